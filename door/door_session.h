@@ -1,0 +1,62 @@
+#pragma once
+// The game door's one state record per call.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct DoorPlatform;  // the caller's line, the sysop's console and the clock (door/door_platform.h)
+
+struct DoorSession {
+  // Caller and line (drop file).
+  std::string programName = "Quarn Street Jorvo";
+  std::string versionText = "VK3.1";
+  std::string bbsName;
+  std::string dropFilePath;
+  std::string comPort = "0";       // "1", "2" or "0"
+  std::string connectSpeed;
+  std::string portSpeed;
+  std::string fullName;            // padded to 25
+  std::string firstName;
+  std::string lastName;
+  std::int16_t minutesLeft = 0;
+  float secondsAllowed = 0;
+  bool localMode = true;
+  bool displayOn = true;
+  bool ansiMode = false;
+  std::string startClock;          // hh:mm:ss
+  float startSeconds = 0;
+  std::int16_t statusRegisterPort = 0;
+
+  // Terminal state.
+  std::string outputText;
+  int pendingColour = 0;
+  std::string colourPrefix;
+  std::array<std::string, 10> colourTexts{};
+  std::string echoColourText;
+  std::string inputLine;
+  std::string typeAhead;
+  std::string commandWord;
+  std::string currentChar;
+
+  // Supervision state.
+  float elapsedSeconds = 0;
+  float lastKeySeconds = 0;
+  float idleSeconds = 0;
+  float secondsLeft = 0;
+  int warningLevel = 0;
+  std::string pendingWarning;
+  bool warningPending = false;
+  bool inInput = false;
+  bool chatMode = false;
+  std::string lastClockMinute;
+
+  // Game state the framework needs to know about.
+  bool presentationAtExit = false;
+  // The game's farewell (thanks line, presentation screen, returnToBbs); the
+  // framework calls it for F8, expired time, inactivity and the error trap.
+  void (*farewell)(DoorSession&) = nullptr;
+
+  std::shared_ptr<DoorPlatform> platform;
+};

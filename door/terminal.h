@@ -1,0 +1,38 @@
+#pragma once
+// The door's only output and input paths: to the caller's line and the
+// sysop's console at once.
+
+#include <string>
+
+#include "door/door_session.h"
+
+// Colour numbers of the door (0 default grey ... 8 black on white).
+void applyColour(DoorSession& s);
+void printPart(DoorSession& s);   // prints outputText in pendingColour, line stays open
+void printLine(DoorSession& s);   // same, and ends the line
+// Conveniences: append `text` to outputText, set pendingColour, print.
+void printPart(DoorSession& s, const std::string& text, int colour = 0);
+void printLine(DoorSession& s, const std::string& text = "", int colour = 0);
+void clearScreen(DoorSession& s);
+void printCentred(DoorSession& s);
+void printCentred(DoorSession& s, const std::string& text, int colour = 0);
+void printErrorLine(DoorSession& s);  // alert in colour 5 with a bell; drops typeAhead; an empty line
+void printErrorLine(DoorSession& s, const std::string& text);
+void showScreenFile(DoorSession& s, const std::string& baseName);
+void continuePrompt(DoorSession& s);
+
+// Prints outputText as the prompt and reads a line into inputLine, as typed.
+void readLine(DoorSession& s);
+// Prints outputText as the prompt unless commands were typed ahead; yields the
+// next upper-cased command word in commandWord.
+void readCommandWord(DoorSession& s);
+void trimInput(DoorSession& s);        // blanks and semicolons off both ends of inputLine
+void upperCaseInput(DoorSession& s);   // a ... z to A ... Z in inputLine
+
+// The framework's entry: installs the error trap, starts the door from the
+// command line (config file, drop file, line), then runs `game`. Returns the
+// process exit status once the call has ended in any way.
+int runDoor(int argc, char** argv, void (*game)(DoorSession&));
+
+// The last step of every orderly end (pause, "POOF", "Returning to", close the line). Does not return.
+[[noreturn]] void returnToBbs(DoorSession& s);

@@ -1,0 +1,100 @@
+#pragma once
+// Random-access record files in the current directory and the four main
+// data files with their cached counts.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "market/records.h"
+#include "platform/clock.h"
+
+constexpr const char* kStocksFileName = "QXSTOCKS.dat";
+constexpr const char* kTradersFileName = "QXTRADER.dat";
+constexpr const char* kOwnersFileName = "QXOWNERS.dat";
+constexpr const char* kOptionsFileName = "QXOPTION.dat";
+constexpr const char* kBrokerMessagesFileName = "QXPMSG.dat";
+constexpr const char* kSysopLogFileName = "QXSMSG.dat";
+constexpr const char* kNewsFileName = "QXNEWS.dat";
+
+// The path of `name` in `folder`, matched without regard to letter case; the
+// name itself when no such file exists yet.
+std::string findFileIgnoringCase(const std::string& name, const std::string& folder = ".");
+
+struct RecordFile {
+  int fd = -1;
+  int recordLength = 0;
+  std::string path;
+};
+
+enum class OpenMode { existing, createEmpty };
+// Throws Failure (53 for a missing file in OpenMode::existing, 70 ...).
+RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mode);
+void closeRecordFile(RecordFile& f);
+// Whole records in the file.
+int recordCount(const RecordFile& f);
+// Record n (from 1), or nothing when the file ends before it.
+std::optional<Bytes> readRecordBytes(const RecordFile& f, int n);
+// Writes record n whole; writing the record after the last extends the file. Throws Failure.
+void writeRecordBytes(const RecordFile& f, int n, const Bytes& record);
+
+// Thrown by openMarketFiles when a data file is missing or too short to hold
+// its header records: the market has not been set up here.
+struct MarketUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct MarketFiles {
+  RecordFile options, stocks, owners, traders;
+  // Cached when opened; the counts are written back to record 1 when a record is appended.
+  std::int16_t optionHighest = 0;
+  std::int16_t ownerHighest = 0;
+  std::int16_t traderHighest = 0;
+  float startYear = 0;
+  float startDay = 0;
+  float lastMarketDay = 0;
+  float currentSlot = 0;
+  std::int16_t companyCount = 0;
+  std::int16_t primeRateStep = 0;
+};
+
+// Opens QXOPTION.dat, QXSTOCKS.dat, QXOWNERS.dat and QXTRADER.dat, in that
+// order, and caches the counts. Throws MarketUnavailable.
+MarketFiles openMarketFiles();
+void closeMarketFiles(MarketFiles& m);
+
+MarketHeader readMarketHeader(const MarketFiles& m);
+void writeMarketHeader(const MarketFiles& m, const MarketHeader& r);
+IndexRecord readIndexRecord(const MarketFiles& m);
+void writeIndexRecord(const MarketFiles& m, const IndexRecord& r);
+CompanyRecord readCompany(const MarketFiles& m, int record);
+void writeCompany(const MarketFiles& m, int record, const CompanyRecord& r);
+TraderFileHeader readTraderFileHeader(const MarketFiles& m);
+void writeTraderFileHeader(const MarketFiles& m, const TraderFileHeader& r);
+// The data-record readers and writers refuse record numbers below 2 (Failure 5):
+// nothing but its header is ever written into record 1 of a file.
+TraderRecord readTrader(const MarketFiles& m, int record);
+void writeTrader(const MarketFiles& m, int record, const TraderRecord& r);
+SharePosition readPosition(const MarketFiles& m, int record);
+void writePosition(const MarketFiles& m, int record, const SharePosition& r);
+OptionPosition readOption(const MarketFiles& m, int record);
+void writeOption(const MarketFiles& m, int record, const OptionPosition& r);
+
+// Writes `highestRecord` into record 1 of an owners, options or broker-message file.
+void writeCountHeader(const RecordFile& f, std::int16_t highestRecord);
+
+// The company record (3 ... companyCount + 2) whose symbol equals the whole text, or 0.
+int findCompany(const MarketFiles& m, const std::string& symbol);
+// The trader record whose 25-character name equals `paddedName`, or 0.
+int findTrader(const MarketFiles& m, const std::string& paddedName);
+// The first free trader record in 2 ... traderHighest, or traderHighest + 1 (not yet written).
+int freeTraderRecord(const MarketFiles& m);
+// A free record (first int16 = 0) among 2 ... highestRecord, or else highestRecord
+// raised by one and written into record 1. The caller fills the record.
+int takeRecord(const RecordFile& f, std::int16_t& highestRecord);
+
+// Day count since 1 January of the start year (two-digit years, leap years divisible by 4).
+int dayNumber(int month, int day, int year, int startYear);
+int todayDayNumber(const MarketFiles& m, const ClockReading& now);
+int todayDayNumber(const MarketFiles& m);

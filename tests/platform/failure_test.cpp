@@ -1,0 +1,11 @@
+#include "platform/failure.h"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+TEST(FailureCodes, ErrnoMapsToTrapCodes) {
+  EXPECT_EQ(failureCodeForErrno(ENOENT), kFailFileNotFound);
+  EXPECT_EQ(failureCodeForErrno(EACCES), kFailPermissionDenied);
+  EXPECT_EQ(failureCodeForErrno(ENOSPC), kFailDiskFull);
+}
