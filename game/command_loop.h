@@ -1,0 +1,12 @@
+#pragma once
+// "Your Command, Sir" and the ends of a call.
+
+#include "door/door_session.h"
+#include "game/game_state.h"
+
+// Runs the command prompt from `entry` until the call ends (never returns normally).
+[[noreturn]] void commandLoop(GameState& g, PromptEntry entry);
+// One of the eight bad-command answers, at random, as an alert line.
+void badCommand(DoorSession& s);
+// The end of every orderly call: presentation screen, thanks line, returnToBbs.
+[[noreturn]] void farewell(DoorSession& s);
