@@ -4,7 +4,7 @@
 #include "game/game_state.h"
 
 // Prints calls then puts with value, cost and return; returns the number of
-// holdings listed. `onlyCompany` receives the company of the last holding listed.
+// holdings listed. `lastCompany` receives the company of the last holding listed.
 int showOptionPortfolio(GameState& g, int* lastCompany = nullptr);
 // The call or put premium table ("CA" or "PU") of one company.
 void showPremiumTable(GameState& g, const std::string& kind, const CompanyRecord& company);
