@@ -13,7 +13,7 @@ const char* const kDashes = "   ---   ---   ----   ------   ------    -------   
 void printHoldingLine(GameState& g, const OptionPosition& h, const ClockReading& now) {
   DoorSession& s = g.session;
   CompanyRecord company = readCompany(g.market, h.company);
-  float premium = seriesPremium(g.market, h, now);
+  float premium = seriesPremium(company, h, now);
   HoldingFigures f = holdingFigures(h.quantity, premium, h.premiumPaid);
   printPart(s, "   " + company.symbol() + "   ", 3);
   printPart(s, monthName(h.expiryMonth) + "   ", 2);

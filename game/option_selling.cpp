@@ -46,7 +46,7 @@ int listSelection(GameState& g, const HoldingFilter& filter) {
       company = readCompany(g.market, h.company);
       printSelectionHeader(g, company);
     }
-    printSelectedHolding(g, h, seriesPremium(g.market, h, now));
+    printSelectedHolding(g, h, seriesPremium(company, h, now));
     ++count;
   }
   return count;
@@ -80,7 +80,7 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   DoorSession& s = g.session;
   OptionPosition holding = readOption(g.market, record);
   CompanyRecord company = readCompany(g.market, holding.company);
-  float premium = seriesPremium(g.market, holding, readClock());
+  float premium = seriesPremium(company, holding, readClock());
   bool call = holding.kind == "CA";
   printPart(s, "You own");
   printPart(s, numberText(holding.quantity), 7);
