@@ -1,0 +1,54 @@
+#include "game/instructions.h"
+
+#include <fstream>
+#include <string>
+
+#include "door/terminal.h"
+#include "game/listing_pause.h"
+#include "game/market_info_commands.h"
+#include "game/page_counter.h"
+#include "game/stock_dialogue.h"
+#include "market/market_files.h"
+#include "platform/failure.h"
+
+namespace {
+// Lines end in CR LF; a lone LF ends one too.
+bool readTextLine(std::ifstream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+}  // namespace
+
+void showInstructions(GameState& g) {
+  DoorSession& s = g.session;
+  printLine(s, "");
+  std::ifstream in(findFileIgnoringCase(kInstructionsFileName), std::ios::binary);
+  if (!in) throwFailure(kFailFileNotFound, std::string("File not found: ") + kInstructionsFileName);
+  PageCounter counter{1, 22, 1};
+  std::string line;
+  while (!stopAnswered(g) && readTextLine(in, line)) {
+    printLine(s, line);
+    if (counter.countLine() && !nonstopAnswered(g)) {
+      pauseListing(g);
+      counter.restart();
+    }
+  }
+  in.close();
+  printLine(s, "");
+  continuePrompt(s);
+}
+
+PromptEntry instructionsCommand(GameState& g) {
+  DoorSession& s = g.session;
+  printLine(s, "Instructions...", 7);
+  printPart(s, "Do you want instructions [");
+  printPart(s, "y", 6);
+  printPart(s, "/");
+  printPart(s, "N", 6);
+  s.outputText = "]? ";
+  readLine(s);
+  if (s.inputLine == "Y" || s.inputLine == "y") showInstructions(g);
+  s.typeAhead.clear();
+  return PromptEntry::commandPromptAfterBlank;
+}
