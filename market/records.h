@@ -84,7 +84,7 @@ struct TraderRecord {
   std::int16_t marginCalls = 0;
   std::int16_t nextRanked = 0;
 
-  bool isFree() const { return name == std::string(kTraderNameLength, ' '); }
+  bool isFree() const { return name.find_first_not_of(' ') == std::string::npos; }  // all blanks
 };
 
 // Record 1 of QXOWNERS.dat, QXOPTION.dat and QXPMSG.dat.

@@ -1,0 +1,242 @@
+#include "market/market_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+// A minimal market written record by record: header records plus `companies`.
+void writeMinimalMarket(const std::vector<std::string>& companies, const char* stocksName = kStocksFileName) {
+  RecordFile stocks = openRecordFile(stocksName, kStockRecordLength, OpenMode::createEmpty);
+  MarketHeader h{"PW", 26, 73, 72, 60, static_cast<std::int16_t>(companies.size()), 1};
+  writeRecordBytes(stocks, 1, encodeMarketHeader(h));
+  IndexRecord index;
+  index.nameField = "Market Value Index";
+  index.primeRateStep = 8;
+  writeRecordBytes(stocks, 2, encodeIndexRecord(index));
+  for (std::size_t k = 0; k < companies.size(); ++k) {
+    CompanyRecord c;
+    c.nameField = companies[k];
+    c.price = 10.0f + k;
+    writeRecordBytes(stocks, static_cast<int>(k) + 3, encodeCompanyRecord(c));
+  }
+  closeRecordFile(stocks);
+  RecordFile traders = openRecordFile(kTradersFileName, kTraderRecordLength, OpenMode::createEmpty);
+  writeRecordBytes(traders, 1, encodeTraderFileHeader({2, 10000, 30}));
+  writeRecordBytes(traders, 2, encodeTraderRecord(TraderRecord{}));
+  closeRecordFile(traders);
+  RecordFile owners = openRecordFile(kOwnersFileName, kOwnerRecordLength, OpenMode::createEmpty);
+  writeRecordBytes(owners, 1, encodeCountHeader({2}, kOwnerRecordLength));
+  writeRecordBytes(owners, 2, encodeSharePosition({}));
+  closeRecordFile(owners);
+  RecordFile options = openRecordFile(kOptionsFileName, kOptionRecordLength, OpenMode::createEmpty);
+  writeRecordBytes(options, 1, encodeCountHeader({2}, kOptionRecordLength));
+  writeRecordBytes(options, 2, encodeOptionPosition({}));
+  closeRecordFile(options);
+}
+
+struct MarketFilesTest : ::testing::Test {
+  ScratchFolder folder{"market"};
+  CurrentDirectoryGuard inFolder{folder.path};
+};
+
+TEST_F(MarketFilesTest, OpensAndCachesCounts) {
+  writeMinimalMarket({"AAA Alpha", "BBB Beta"});
+  MarketFiles m = openMarketFiles();
+  EXPECT_EQ(m.companyCount, 2);
+  EXPECT_EQ(m.startYear, 26);
+  EXPECT_EQ(m.startDay, 73);
+  EXPECT_EQ(m.lastMarketDay, 72);
+  EXPECT_EQ(m.currentSlot, 60);
+  EXPECT_EQ(m.primeRateStep, 8);
+  EXPECT_EQ(m.optionHighest, 2);
+  EXPECT_EQ(m.ownerHighest, 2);
+  EXPECT_EQ(m.traderHighest, 2);
+  closeMarketFiles(m);
+  EXPECT_EQ(m.stocks.fd, -1);
+}
+
+TEST_F(MarketFilesTest, FileNamesMatchWithoutRegardToCase) {
+  writeMinimalMarket({"AAA Alpha"}, "qxstocks.dat");
+  EXPECT_EQ(findFileIgnoringCase(kStocksFileName), "qxstocks.dat");
+  EXPECT_EQ(findFileIgnoringCase("QXNEWS.dat"), "QXNEWS.dat");  // not there: the name itself
+  EXPECT_EQ(findFileIgnoringCase("QXSTOCKS.DAT", folder.path), folder.path + "/qxstocks.dat");
+  MarketFiles m = openMarketFiles();
+  EXPECT_EQ(m.stocks.path, "qxstocks.dat");
+  EXPECT_EQ(findCompany(m, "AAA"), 3);
+  closeMarketFiles(m);
+}
+
+TEST_F(MarketFilesTest, MissingOrShortFileMakesTheMarketUnavailable) {
+  try {
+    openMarketFiles();
+    ADD_FAILURE() << "opened a market that is not there";
+  } catch (const MarketUnavailable& e) {
+    EXPECT_NE(std::string(e.what()).find("QXOPTION.dat"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::ifstream(kOptionsFileName).good());  // nothing created
+
+  writeMinimalMarket({});
+  ASSERT_EQ(truncate(kStocksFileName, kStockRecordLength * 2 - 1), 0);  // index record one byte short
+  try {
+    openMarketFiles();
+    ADD_FAILURE() << "opened a stock file without its index record";
+  } catch (const MarketUnavailable& e) {
+    EXPECT_NE(std::string(e.what()).find("QXSTOCKS.dat"), std::string::npos) << e.what();
+  }
+  writeMinimalMarket({});
+  ASSERT_EQ(unlink(kTradersFileName), 0);
+  try {
+    openMarketFiles();
+    ADD_FAILURE() << "opened a market without its trader file";
+  } catch (const MarketUnavailable& e) {
+    EXPECT_NE(std::string(e.what()).find("QXTRADER.dat"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::ifstream(kTradersFileName).good());
+}
+
+TEST_F(MarketFilesTest, RecordsByNumberAndPastTheEnd) {
+  RecordFile f = openRecordFile("TEST.dat", kOwnerRecordLength, OpenMode::createEmpty);
+  EXPECT_EQ(recordCount(f), 0);
+  EXPECT_FALSE(readRecordBytes(f, 1).has_value());
+  writeRecordBytes(f, 1, encodeCountHeader({2}, kOwnerRecordLength));
+  writeRecordBytes(f, 2, encodeSharePosition({4, 3, 100, 9, 2.5f}));
+  EXPECT_EQ(recordCount(f), 2);
+  auto second = readRecordBytes(f, 2);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(decodeSharePosition(*second).shares, 100);
+  EXPECT_FALSE(readRecordBytes(f, 3).has_value());
+  EXPECT_FALSE(readRecordBytes(f, 0).has_value());
+  // A file that ends inside a record does not yield a half-filled one.
+  ASSERT_EQ(ftruncate(f.fd, kOwnerRecordLength * 2 - 1), 0);
+  EXPECT_FALSE(readRecordBytes(f, 2).has_value());
+  EXPECT_EQ(recordCount(f), 1);
+  // Record n starts at byte (n - 1) * length.
+  writeRecordBytes(f, 2, encodeSharePosition({4, 3, 100, 9, 2.5f}));
+  std::ifstream raw("TEST.dat", std::ios::binary);
+  raw.seekg(kOwnerRecordLength + 4);
+  EXPECT_EQ(raw.get(), 100);
+  EXPECT_THROW(writeRecordBytes(f, 0, encodeSharePosition({})), Failure);
+  EXPECT_THROW(writeRecordBytes(f, 3, Bytes(11, 0)), Failure);
+  closeRecordFile(f);
+}
+
+TEST_F(MarketFilesTest, FailedWritesCarryTheErrorCode) {
+  RecordFile full{open("/dev/full", O_RDWR), kOwnerRecordLength, "/dev/full"};
+  ASSERT_GE(full.fd, 0);
+  try {
+    writeRecordBytes(full, 2, encodeSharePosition({}));
+    ADD_FAILURE() << "a write to a full device succeeded";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code, kFailDiskFull);
+  }
+  closeRecordFile(full);
+  try {
+    openRecordFile("NOSUCH.dat", kOwnerRecordLength, OpenMode::existing);
+    ADD_FAILURE() << "opened a missing file";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code, kFailFileNotFound);
+  }
+}
+
+TEST_F(MarketFilesTest, DataRecordWritersRefuseTheHeaderRecord) {
+  writeMinimalMarket({"AAA Alpha"});
+  MarketFiles m = openMarketFiles();
+  for (int record : {0, 1}) {
+    EXPECT_THROW(writeTrader(m, record, TraderRecord{}), Failure);
+    EXPECT_THROW(writePosition(m, record, SharePosition{}), Failure);
+    EXPECT_THROW(writeOption(m, record, OptionPosition{}), Failure);
+    EXPECT_THROW(readTrader(m, record), Failure);
+  }
+  EXPECT_THROW(writeCompany(m, 2, CompanyRecord{}), Failure);
+  EXPECT_EQ(readTraderFileHeader(m).highestRecord, 2);  // record 1 untouched
+  closeMarketFiles(m);
+}
+
+TEST_F(MarketFilesTest, TakeRecordReusesFreeRecordsThenGrows) {
+  writeMinimalMarket({"AAA Alpha"});
+  MarketFiles m = openMarketFiles();
+  // A fresh file: the free record 2 is taken and the count stays at 2.
+  EXPECT_EQ(takeRecord(m.owners, m.ownerHighest), 2);
+  EXPECT_EQ(m.ownerHighest, 2);
+  writePosition(m, 2, {2, 3, 100, 73, 10.0f});
+  // The second appends record 3 and writes the count into record 1.
+  EXPECT_EQ(takeRecord(m.owners, m.ownerHighest), 3);
+  EXPECT_EQ(m.ownerHighest, 3);
+  EXPECT_EQ(decodeCountHeader(*readRecordBytes(m.owners, 1)).highestRecord, 3);
+  EXPECT_EQ(*readRecordBytes(m.owners, 1), encodeCountHeader({3}, kOwnerRecordLength));
+  writePosition(m, 3, {2, 3, 200, 73, 10.0f});
+  writePosition(m, 2, {0, 0, 0, 0, 0.0f});  // freed: reused before the file grows
+  EXPECT_EQ(takeRecord(m.owners, m.ownerHighest), 2);
+  EXPECT_EQ(takeRecord(m.options, m.optionHighest), 2);
+  writeOption(m, 2, {2, 3, 10, 6, 15, "CA", 1.5f});
+  EXPECT_EQ(takeRecord(m.options, m.optionHighest), 3);
+  EXPECT_EQ(*readRecordBytes(m.options, 1), encodeCountHeader({3}, kOptionRecordLength));
+  closeMarketFiles(m);
+}
+
+TEST_F(MarketFilesTest, FindsCompaniesAndTraders) {
+  writeMinimalMarket({"AAA Alpha", "BBB Beta", "AAA Second Alpha"});
+  MarketFiles m = openMarketFiles();
+  EXPECT_EQ(findCompany(m, "BBB"), 4);
+  EXPECT_EQ(findCompany(m, "AAA"), 3);  // the lower record wins
+  EXPECT_EQ(findCompany(m, "aaa"), 0);
+  EXPECT_EQ(findCompany(m, "AA"), 0);
+  EXPECT_EQ(findCompany(m, "AAA "), 0);
+  EXPECT_EQ(findCompany(m, "ZZZ"), 0);
+
+  const std::string jane = padText("Jane Doe", kTraderNameLength);
+  EXPECT_EQ(findTrader(m, jane), 0);
+  EXPECT_EQ(freeTraderRecord(m), 2);
+  writeTrader(m, 2, TraderRecord{jane, 73, 10000, 10000, 0, 73, 0, 0});
+  EXPECT_EQ(findTrader(m, jane), 2);
+  EXPECT_EQ(freeTraderRecord(m), 3);  // none free: highestRecord + 1
+  EXPECT_EQ(findTrader(m, std::string(kTraderNameLength, ' ')), 0);  // blank names are free records
+  writeTrader(m, 2, TraderRecord{});
+  EXPECT_EQ(findTrader(m, jane), 0);
+  EXPECT_EQ(freeTraderRecord(m), 2);
+  closeMarketFiles(m);
+}
+
+TEST(DayNumber, CountsFromTheFirstOfJanuaryOfTheStartYear) {
+  const struct {
+    int month, day, year, startYear, expected;
+  } cases[] = {
+      {1, 1, 1993, 93, 1},
+      {6, 21, 1993, 93, 172},
+      {12, 31, 1993, 93, 365},          // non-leap starting year
+      {1, 1, 1994, 93, 366},
+      {3, 1, 1996, 96, 61},             // leap year: February has 29 days
+      {2, 29, 1996, 96, 60},
+      {12, 31, 1996, 96, 366},
+      {1, 1, 1997, 96, 367},
+      {1, 1, 2000, 93, 7 * 365 + 1 + 1},  // century carry: 00 counts as 100
+      {3, 1, 2000, 99, 365 + 60 + 1},   // 00 is divisible by 4
+      {3, 14, 2026, 26, 73},
+      {3, 14, 26, 26, 73},              // two-digit years work too
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dayNumber(c.month, c.day, c.year, c.startYear), c.expected)
+        << c.month << "/" << c.day << "/" << c.year << " from " << c.startYear;
+  }
+}
+
+TEST_F(MarketFilesTest, TodayUsesTheMarketsStartYear) {
+  writeMinimalMarket({});
+  MarketFiles m = openMarketFiles();
+  ClockReading now;
+  now.year = 2027;
+  now.month = 1;
+  now.day = 2;
+  EXPECT_EQ(todayDayNumber(m, now), 365 + 2);
+  closeMarketFiles(m);
+}
+
+}  // namespace
