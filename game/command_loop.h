@@ -1,6 +1,8 @@
 #pragma once
 // "Your Command, Sir" and the ends of a call.
 
+#include <string>
+
 #include "door/door_session.h"
 #include "game/game_state.h"
 
@@ -10,3 +12,8 @@
 void badCommand(DoorSession& s);
 // The end of every orderly call: presentation screen, thanks line, returnToBbs.
 [[noreturn]] void farewell(DoorSession& s);
+
+// The bad-command answer number `choice` (1 ... 8).
+std::string badCommandText(int choice);
+// The sysop is known by his drop-file name alone: "SYSOP" in capitals.
+bool callerIsSysop(const DoorSession& s);

@@ -1,0 +1,40 @@
+#include "game/command_table.h"
+
+#include "game/core_commands.h"
+// Trading commands' headers:
+
+// Information commands' headers:
+
+// Options commands' headers:
+
+namespace {
+
+struct CommandEntry {
+  char letter;
+  CommandAction action;
+};
+
+// One group per kind of command, so that each can grow without touching the others.
+constexpr CommandEntry kCommands[] = {
+    // The prompt's own.
+    {'E', sysopEditorCommand},
+    {'I', financialStatusCommand},
+    {'M', brokerMessagesCommand},
+    {'Q', quitCommand},
+    {'?', mainMenuCommand},
+    // Trading: B, S.
+
+    // Information: A, C, D, G, H, N, P, R, X, Z.
+
+    // Options: O.
+
+};
+
+}  // namespace
+
+CommandAction commandFor(char letter) {
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.letter == letter) return entry.action;
+  }
+  return nullptr;
+}

@@ -1,0 +1,92 @@
+#include "game/log_on.h"
+
+#include <string>
+
+#include "door/number_text.h"
+#include "door/terminal.h"
+#include "game/account_valuation.h"
+#include "game/broker_message_display.h"
+#include "market/broker_messages.h"
+#include "market/market_files.h"
+
+namespace {
+
+void printBanner(DoorSession& s) {
+  printLine(s, "");
+  printPart(s, "The ");
+  printPart(s, "Quarn Street ", 3);
+  printPart(s, "Jorvo ", 1);
+  printLine(s, "Stock Market Simulation");
+  printPart(s, "Release ");
+  printPart(s, s.versionText, 4);
+  printPart(s, " For ");
+  printPart(s, "Bulletin Board", 2);
+  printLine(s, " Systems.");
+  printLine(s, "");
+}
+
+void welcomeBack(GameState& g, int record) {
+  DoorSession& s = g.session;
+  g.traderRecord = record;
+  appendLogLine(g.market, s.fullName + " (" + std::to_string(record) + ") Logged on", readClock());
+  TraderRecord trader = readTrader(g.market, record);
+  printLine(s, "");
+  printLine(s, "");
+  // A last log-on "in the future" (the clock was set back) counts as today.
+  if (trader.lastOnDay < g.today) {
+    printPart(s, "You were last on");
+    printPart(s, numberText(static_cast<float>(g.today - trader.lastOnDay)), 3);
+    printLine(s, " days ago!");
+  } else {
+    printLine(s, "You have been on already today.");
+  }
+  printLine(s, "");
+  showBrokerMessages(s, record);
+  printLine(s, "");
+  continuePrompt(s);
+  clearScreen(s);
+}
+
+void printGreeting(DoorSession& s) {
+  printPart(s, "Good Luck ", 3);
+  printPart(s, s.firstName, 4);
+  printPart(s, "!  ", 3);
+  printPart(s, "Here's To A ");
+  printPart(s, "Prosperous ", 5);
+  printPart(s, "Day On ");
+  printLine(s, "Quarn Street...", 7);
+  printLine(s, "");
+}
+
+}  // namespace
+
+void logOn(GameState& g) {
+  DoorSession& s = g.session;
+  s.presentationAtExit = true;
+  showScreenFile(s, "QXOPEN");
+  readCommandWord(s);  // on the screen's "] To Continue..."; the answer does not matter
+  clearScreen(s);
+
+  g.market = openMarketFiles();
+  g.today = todayDayNumber(g.market);
+  printBanner(s);
+  printLine(s, "Searching Stock Exchange Records For Your Name. ");
+  printPart(s, "Please stand by....", 7);
+
+  int record = findTrader(g.market, s.fullName);
+  if (record == 0) {
+    registerTrader(g);
+  } else {
+    welcomeBack(g, record);
+  }
+
+  // Nothing typed during the log-on carries over to the command prompt.
+  s.typeAhead.clear();
+  s.presentationAtExit = true;
+  printGreeting(s);
+  g.trader = readTrader(g.market, g.traderRecord);
+  g.trader.lastOnDay = static_cast<std::int16_t>(g.today);
+  writeTrader(g.market, g.traderRecord, g.trader);
+  showFinancialStatus(g);
+  printLine(s, "");
+}

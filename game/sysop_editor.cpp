@@ -1,0 +1,48 @@
+// The sysop's E command: the external editor takes the door's place.
+
+#include <cerrno>
+#include <unistd.h>
+
+#include "door/terminal.h"
+#include "game/command_loop.h"
+#include "game/core_commands.h"
+#include "platform/failure.h"
+
+namespace {
+
+// Run by this fixed name from the market directory, without a shell, so nothing
+// the caller or the drop file says can change what is started.
+constexpr const char* kEditorProgram = "./QXREPORT";
+constexpr const char* kEditorName = "QXREPORT";
+
+[[noreturn]] void startEditor(DoorSession& s) {
+  (void)s;
+  char* const arguments[] = {const_cast<char*>(kEditorName), nullptr};
+  execv(kEditorProgram, arguments);
+  throwErrnoFailure(errno, kEditorName);
+}
+
+}  // namespace
+
+PromptEntry sysopEditorCommand(GameState& g) {
+  DoorSession& s = g.session;
+  if (!callerIsSysop(s)) {
+    badCommand(s);
+    return PromptEntry::commandPrompt;
+  }
+  printPart(s, "Do you really wish to use the editor [");
+  printPart(s, "y", 6);
+  printPart(s, "/");
+  printPart(s, "N", 6);
+  s.outputText = "]? ";
+  readCommandWord(s);
+  if (s.commandWord != "Y") {
+    s.typeAhead.clear();
+    return PromptEntry::commandPrompt;
+  }
+  printPart(s, "Loading The ");
+  printPart(s, "Quarn Street ", 3);
+  printPart(s, "Jorvo ", 1);
+  printLine(s, "Editor...", 7);
+  startEditor(s);
+}
