@@ -4,8 +4,9 @@
 // Trading commands' headers:
 
 // Information commands' headers:
-
+#include "game/market_info_commands.h"
 // Options commands' headers:
+#include "game/options_exchange.h"
 
 namespace {
 
@@ -25,9 +26,18 @@ constexpr CommandEntry kCommands[] = {
     // Trading: B, S.
 
     // Information: A, C, D, G, H, N, P, R, X, Z.
-
+    {'A', analysisCommand},
+    {'C', quotesCommand},
+    {'D', marketStatisticsCommand},
+    {'G', chartCommand},
+    {'H', instructionsCommand},
+    {'N', newsCommand},
+    {'P', portfolioCommand},
+    {'R', rankingsCommand},
+    {'X', exchangeReportCommand},
+    {'Z', instructionsCommand},
     // Options: O.
-
+    {'O', optionsExchange},
 };
 
 }  // namespace
