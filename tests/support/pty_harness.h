@@ -1,0 +1,71 @@
+#pragma once
+// Runs a built program on pseudo-terminals: its console (stdin, stdout and
+// stderr, its controlling tty) and optionally a caller's line whose slave
+// path goes into an environment variable. Every wait has a timeout.
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tests/support/scratch_dir.h"
+
+constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+struct PtyRunOptions {
+  std::string program;                 // path of the program
+  std::vector<std::string> args;       // without the program name
+  std::string workDir;                 // empty: the test's current directory
+  std::vector<std::pair<std::string, std::string>> env;  // added to (or replacing in) the test's environment
+  bool callerLine = false;
+  std::string lineVariable = "QXJORVO_COM1";
+  std::string fakeTime;                // "2026-03-14 10:00:00": starts there, clock advancing
+  int rows = 25, cols = 80;
+};
+
+struct PtyRun {
+  pid_t pid = -1;
+  int consoleMaster = -1;
+  int consoleSlave = -1;  // held open by the test so no output is lost when the program ends
+  int lineMaster = -1;
+  int lineSlave = -1;
+  std::string linePath;
+  std::string console;    // bytes captured since the last takeConsoleOutput
+  std::string line;       // bytes captured since the last takeLineOutput
+  bool exited = false;
+  int exitStatus = -1;
+
+  PtyRun() = default;
+  PtyRun(PtyRun&& other) noexcept;
+  PtyRun& operator=(PtyRun&& other) noexcept;
+  PtyRun(const PtyRun&) = delete;
+  PtyRun& operator=(const PtyRun&) = delete;
+  ~PtyRun();
+};
+
+PtyRun startPtyRun(const PtyRunOptions& options);
+
+void typeOnConsole(PtyRun& run, std::string_view bytes);
+void typeOnLine(PtyRun& run, std::string_view bytes);
+
+// Both drain both terminals while waiting; they search the bytes captured since the last take.
+bool waitForConsole(PtyRun& run, std::string_view needle, int timeoutMs = 5000);
+bool waitForLine(PtyRun& run, std::string_view needle, int timeoutMs = 5000);
+
+const std::string& consoleOutput(const PtyRun& run);
+const std::string& lineOutput(const PtyRun& run);
+std::string takeConsoleOutput(PtyRun& run);  // returns and clears
+std::string takeLineOutput(PtyRun& run);
+
+// Drains both terminals for `ms` milliseconds (to see that nothing more comes).
+void drainFor(PtyRun& run, int ms);
+
+void hangUpLine(PtyRun& run);  // closes the caller's side of the line
+// The exit status (128 + signal when killed by one), or -1 on timeout, after which the program is killed.
+int waitForExit(PtyRun& run, int timeoutMs = 10000);
+void stopPtyRun(PtyRun& run);  // kills the program if it still runs; safe to call twice
+
+// The path of a program built next to the tests.
+std::string builtProgram(const std::string& name);
