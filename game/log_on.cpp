@@ -6,6 +6,7 @@
 #include "door/terminal.h"
 #include "game/account_valuation.h"
 #include "game/broker_message_display.h"
+#include "game/command_loop.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
 
@@ -58,6 +59,16 @@ void printGreeting(DoorSession& s) {
   printLine(s, "");
 }
 
+// Without a market there is nothing to play: say so on both screens and leave
+// without touching a file. The presentation screen would clear the message away.
+[[noreturn]] void marketNotSetUp(DoorSession& s, const MarketUnavailable& e) {
+  s.outputText = std::string("The stock market is not set up on this board: ") + e.what() + ".";
+  printErrorLine(s);
+  printLine(s, "Please ask the sysop to set up the market first.");
+  s.presentationAtExit = false;
+  farewell(s);
+}
+
 }  // namespace
 
 void logOn(GameState& g) {
@@ -67,7 +78,11 @@ void logOn(GameState& g) {
   readCommandWord(s);  // on the screen's "] To Continue..."; the answer does not matter
   clearScreen(s);
 
-  g.market = openMarketFiles();
+  try {
+    g.market = openMarketFiles();
+  } catch (const MarketUnavailable& e) {
+    marketNotSetUp(s, e);
+  }
   g.today = todayDayNumber(g.market);
   printBanner(s);
   printLine(s, "Searching Stock Exchange Records For Your Name. ");
