@@ -2,6 +2,8 @@
 
 #include "game/core_commands.h"
 // Trading commands' headers:
+#include "game/buy_command.h"
+#include "game/sell_command.h"
 
 // Information commands' headers:
 #include "game/market_info_commands.h"
@@ -24,6 +26,8 @@ constexpr CommandEntry kCommands[] = {
     {'Q', quitCommand},
     {'?', mainMenuCommand},
     // Trading: B, S.
+    {'B', buyShares},
+    {'S', sellShares},
 
     // Information: A, C, D, G, H, N, P, R, X, Z.
     {'A', analysisCommand},
