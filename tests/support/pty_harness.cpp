@@ -164,6 +164,39 @@ PtyRun& PtyRun::operator=(PtyRun&& other) noexcept {
 
 PtyRun::~PtyRun() { stopPtyRun(*this); }
 
+namespace {
+
+// In the child: the console slave becomes the controlling terminal and stdin, stdout, stderr.
+void takeConsole(int slave) {
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  dup2(slave, 0);
+  dup2(slave, 1);
+  dup2(slave, 2);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT}) signal(sig, SIG_DFL);
+}
+
+}  // namespace
+
+PtyRun startPtyFunction(const std::function<int()>& body, int rows, int cols) {
+  PtyRun run;
+  openTerminal(run.consoleMaster, run.consoleSlave, rows, cols);
+  std::fflush(nullptr);
+  run.pid = fork();
+  if (run.pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  if (run.pid == 0) {
+    takeConsole(run.consoleSlave);
+    int status = 1;
+    try {
+      status = body();
+    } catch (...) {
+      status = 125;
+    }
+    _exit(status);
+  }
+  return run;
+}
+
 PtyRun startPtyRun(const PtyRunOptions& options) {
   PtyRun run;
   openTerminal(run.consoleMaster, run.consoleSlave, options.rows, options.cols);
@@ -183,12 +216,7 @@ PtyRun startPtyRun(const PtyRunOptions& options) {
   run.pid = fork();
   if (run.pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (run.pid == 0) {
-    setsid();
-    ioctl(run.consoleSlave, TIOCSCTTY, 0);
-    dup2(run.consoleSlave, 0);
-    dup2(run.consoleSlave, 1);
-    dup2(run.consoleSlave, 2);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT}) signal(sig, SIG_DFL);
+    takeConsole(run.consoleSlave);
     if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) {
       std::perror(options.workDir.c_str());
       _exit(126);

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +47,9 @@ struct PtyRun {
 };
 
 PtyRun startPtyRun(const PtyRunOptions& options);
+// Runs `body` in a child process on a console pseudo-terminal (stdin, stdout,
+// stderr); its return value is the exit status. For units that talk to the console.
+PtyRun startPtyFunction(const std::function<int()>& body, int rows = 25, int cols = 80);
 
 void typeOnConsole(PtyRun& run, std::string_view bytes);
 void typeOnLine(PtyRun& run, std::string_view bytes);

@@ -1,0 +1,170 @@
+#include "platform/local_console.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+constexpr char kEscape = 27;
+constexpr const char* kResetColours = "\x1b[0m";
+
+int shownColour = -1;  // what the console shows now; -1 unknown
+
+// Saved once; restored by every way out.
+termios savedSettings{};
+volatile sig_atomic_t rawActive = 0;
+std::terminate_handler previousTerminate = nullptr;
+bool exitHandlersInstalled = false;
+
+void writeAll(std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (put > 0) {
+      done += static_cast<std::size_t>(put);
+    } else if (put < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the console has gone; there is no one left to tell
+    }
+  }
+}
+
+// Async-signal-safe: only tcsetattr and write.
+void restoreTerminal() {
+  if (!rawActive) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  rawActive = 0;
+  const ssize_t ignored = write(STDOUT_FILENO, kResetColours, 4);
+  (void)ignored;
+}
+
+void restoreOnSignal(int sig) {
+  restoreTerminal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void restoreOnTerminate() {
+  restoreTerminal();
+  if (previousTerminate != nullptr) previousTerminate();
+  std::abort();
+}
+
+void installExitHandlers() {
+  if (exitHandlersInstalled) return;
+  exitHandlersInstalled = true;
+  std::atexit(restoreTerminal);
+  previousTerminate = std::set_terminate(restoreOnTerminate);
+  struct sigaction action{};
+  action.sa_handler = restoreOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+std::string colourSequence(int colour) {
+  if (colour < 0 || colour >= kColourCount) return "";
+  // Text-mode colour order (blue before red) against ANSI order (red before blue).
+  static constexpr int kAnsiHue[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  std::string s(1, kEscape);
+  s += colour >= 8 ? "[1;3" : "[0;3";
+  s += static_cast<char>('0' + kAnsiHue[colour % 8]);
+  s += ";40m";
+  return s;
+}
+
+void setConsoleColour(int colour) {
+  if (colour < 0 || colour >= kColourCount || colour == shownColour) return;
+  shownColour = colour;
+  writeAll(colourSequence(colour));
+}
+
+void consolePrint(std::string_view text, int colour) {
+  std::string out;
+  if (colour >= 0 && colour < kColourCount && colour != shownColour) {
+    shownColour = colour;
+    out = colourSequence(colour);
+  }
+  out += text;
+  writeAll(out);
+}
+
+void consolePrintLine(std::string_view text, int colour) {
+  std::string withEnd(text);
+  withEnd += rawModeActive() ? "\r\n" : "\n";
+  consolePrint(withEnd, colour);
+}
+
+void consoleClearScreen() { writeAll("\x1b[2J\x1b[H"); }
+
+void consoleBell() { writeAll("\a"); }
+
+RawModeGuard::RawModeGuard() {
+  if (rawActive || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedSettings) != 0) return;
+  installExitHandlers();
+  termios raw = savedSettings;
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | INPCK);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // TCSANOW, not TCSAFLUSH: keys typed ahead stay in the queue.
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) rawActive = 1;
+}
+
+RawModeGuard::~RawModeGuard() { restoreTerminal(); }
+
+bool rawModeActive() { return rawActive != 0; }
+
+int pollConsoleKey(int timeoutMs) {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&fd, 1, timeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return kConsoleClosed;
+    if (ready == 0) return kNoKey;
+    unsigned char key = 0;
+    const ssize_t got = read(STDIN_FILENO, &key, 1);
+    if (got == 1) return key;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return kConsoleClosed;
+  }
+}
+
+std::optional<std::string> readConsoleLine(std::size_t maxLength) {
+  // A terminal that ends lines with CR LF must not end the next line at once.
+  static bool lastEndedByCr = false;
+  std::string line;
+  for (bool first = true;; first = false) {
+    const int key = pollConsoleKey(-1);
+    if (key == kConsoleClosed) return std::nullopt;
+    if (key == '\n' && first && lastEndedByCr) {
+      lastEndedByCr = false;
+      continue;
+    }
+    if (key == '\r' || key == '\n') {
+      lastEndedByCr = key == '\r';
+      consolePrintLine();
+      return line;
+    }
+    if (key == 8 || key == 127) {
+      if (!line.empty()) {
+        line.pop_back();
+        writeAll("\b \b");
+      }
+      continue;
+    }
+    if (key < 32 || key > 126 || line.size() >= maxLength) continue;
+    line += static_cast<char>(key);
+    writeAll(std::string(1, static_cast<char>(key)));
+  }
+}
