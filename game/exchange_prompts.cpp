@@ -21,6 +21,7 @@ float askQuantity(DoorSession& s, const std::string& text) {
   printPart(s, "0", 6);
   s.outputText += "]? ";
   readLine(s);
+  printLine(s, "");
   return static_cast<float>(numericValue(s.inputLine));
 }
 

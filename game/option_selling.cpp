@@ -112,6 +112,7 @@ std::string askMonthAnswer(GameState& g) {
   printPart(s, "Dec", 6);
   s.outputText += "] of option to sell? ";
   readLine(s);
+  printLine(s, "");
   trimInput(s);
   upperCaseInput(s);
   return s.inputLine;
@@ -123,6 +124,7 @@ std::string askStrikeAnswer(GameState& g) {
   printPart(s, "nn", 6);
   s.outputText += "] of option to sell? ";
   readLine(s);
+  printLine(s, "");
   return s.inputLine;
 }
 
