@@ -4,10 +4,25 @@
 // game's rankings command and maintenance.
 
 #include <functional>
+#include <vector>
 
 #include "market/market_files.h"
+#include "market/records.h"
 
 // Rebuilds the links of every trader in use over records 2 ... traderHighest
 // and returns the head (0 when no trader is in use). `eachRecord` runs once per
 // record examined, free ones included (the progress dots).
 int rankTraders(const MarketFiles& m, const std::function<void()>& eachRecord);
+
+// The same over traders already in memory (traders[k] is record k + 2, as in
+// the file): links them, writes every record whose nextRanked changed, and
+// returns the head. `eachRecord` as above.
+int rankTraders(const MarketFiles& m, std::vector<TraderRecord>& traders,
+                const std::function<void()>& eachRecord);
+
+// The links alone: sets nextRanked of every trader in use in `traders`
+// (traders[k] is record k + 2) and returns the head; free records keep theirs.
+// The order is the one inserting the traders one by one in record order gives:
+// descending returnRate, equal rates in record order. A rate that is not a
+// number ranks below every number, NaN ranks in record order among themselves.
+int linkRanking(std::vector<TraderRecord>& traders);

@@ -1,0 +1,145 @@
+#include "maint/bulletins.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "door/number_text.h"
+#include "game/option_pricing.h"
+#include "maint/pictures.h"
+#include "platform/failure.h"
+
+namespace {
+
+const std::string kRed = "\x1b[1;31;40m";
+const std::string kGreen = "\x1b[1;32;40m";
+const std::string kYellow = "\x1b[1;33;40m";
+const std::string kBlue = "\x1b[1;34;40m";
+const std::string kMagenta = "\x1b[1;35;40m";
+const std::string kCyan = "\x1b[1;36;40m";
+const std::string kWhite = "\x1b[1;37;40m";
+const std::string kGrey = "\x1b[0;37;40m";
+const std::string kLineEnd = "\r\n";
+constexpr int kRankedRows = 10;
+const std::string kIndent(8, ' ');
+
+// Appends to both texts, the colour sequence to the colour file only.
+struct PairWriter {
+  BulletinText& out;
+  PairWriter& put(const std::string& text) {
+    out.plain += text;
+    out.colour += text;
+    return *this;
+  }
+  PairWriter& put(const std::string& colour, const std::string& text) {
+    out.colour += colour;
+    return put(text);
+  }
+  PairWriter& end() { return put(kLineEnd); }
+};
+
+std::string wholePicture(int value, int width) { return pictureText(static_cast<float>(value), width, 0); }
+
+}  // namespace
+
+BulletinText rankingBulletin(MaintRun& run, int head) {
+  BulletinText text;
+  PairWriter w{text};
+  w.end();
+  w.put(kRed, std::string(17, ' ') + "Q U A R N     S T R E E T     J O R V O").end();
+  w.put(kWhite, std::string(17, ' ') + "   $$$  Stock Market Simulation  $$$   ").end();
+  w.put(kCyan, kIndent + "Rankings For " + fullDateText(run.now) + " -> Based On Annual Rate Of Return").end();
+  w.end();
+  w.put(kMagenta, kIndent + "Investor                     NetWorth    Days         ROR").end();
+  w.put(kGrey, kIndent + "=========================   ==========   ====   =========").end();
+  MaintMarket& mk = run.market;
+  int r = head;
+  for (int row = 0; row < kRankedRows && r >= 2 && r <= mk.lastTrader(); ++row) {
+    const TraderRecord& t = mk.trader(r);
+    w.put(kYellow, kIndent + t.name + "   ");
+    w.put(kGreen, moneyPicture(t.netWorth) + "    ");
+    w.put(kWhite, wholePicture(run.today - t.joinedDay, 3) + "    ");
+    w.put(kCyan, moneyPicture(t.returnRate)).end();
+    r = t.nextRanked;
+  }
+  return text;
+}
+
+BulletinText exchangeReport(MaintRun& run) {
+  MaintMarket& mk = run.market;
+  BulletinText text;
+  PairWriter w{text};
+  for (int c = mk.firstCompany(); c <= mk.lastCompany(); ++c) {
+    run.show(".");
+    const CompanyRecord& co = mk.company(c);
+    w.put(kWhite, co.displayName() + co.symbol()).end();
+    w.put(kBlue, std::string(31, '-')).end();
+    w.put(kGrey, "   High: ").put(kGreen, formatFixed3(co.high60, 0));
+    w.put(kGrey, "   Low: ").put(kRed, formatFixed3(co.low60, 0));
+    w.put(kGrey, "   Current: ").put(kYellow, formatFixed3(co.price, 0)).end();
+    w.put(kGrey, "   Shares Outstanding:").put(kMagenta, numberText(co.sharesOutstanding));
+    w.put(kGrey, "   Market Value: ").put(kWhite, formatWhole(co.sharesOutstanding * co.price, 0)).end();
+    w.end();
+    bool listed = false;
+    const auto& positions = mk.positionsOfCompany[static_cast<std::size_t>(c)];
+    for (const bool longSide : {true, false}) {
+      for (int p : positions) {
+        const SharePosition& h = mk.position(p);
+        if (h.trader == 0 || h.company != c || (longSide ? h.shares <= 0 : h.shares >= 0)) continue;
+        run.show(".");
+        w.put("     ").put(longSide ? kGreen : kRed, wholePicture(h.shares, 5));
+        w.put(kGrey, longSide ? " shares owned by " : " shares short by ");
+        w.put(kCyan, mk.trader(h.trader).name).end();
+        listed = true;
+      }
+    }
+    const auto& options = mk.optionsOfCompany[static_cast<std::size_t>(c)];
+    for (const char* kind : {"CA", "PU"}) {
+      const bool call = std::string(kind) == "CA";
+      for (int o : options) {
+        const OptionPosition& h = mk.option(o);
+        if (h.trader == 0 || h.company != c || h.quantity <= 0 || h.kind != kind) continue;
+        run.show(".");
+        w.put("     ").put(kWhite, wholePicture(h.quantity, 5));
+        w.put(call ? kGreen : kRed,
+              " " + monthName(h.expiryMonth) + numberText(static_cast<float>(h.strike)));
+        w.put(kGrey, call ? " call options owned by " : " put  options owned by ");
+        w.put(kCyan, mk.trader(h.trader).name).end();
+        listed = true;
+      }
+    }
+    if (!listed) w.put(kBlue, "            No Current Activity").end();
+    w.end().end();
+  }
+  return text;
+}
+
+void writeTextFile(const std::string& name, const std::string& content) {
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) throwErrnoFailure(errno, name);
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      close(fd);
+      throwErrnoFailure(err, name);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0) throwErrnoFailure(errno, name);
+}
+
+void writeRankingBulletins(MaintRun& run, int head, const std::string& bulletinName) {
+  const BulletinText text = rankingBulletin(run, head);
+  writeTextFile(bulletinName, text.plain);
+  writeTextFile(bulletinName + "G", text.colour);
+}
+
+void writeExchangeReport(MaintRun& run) {
+  const BulletinText text = exchangeReport(run);
+  writeTextFile("QXRPT", text.plain);
+  writeTextFile("QXRPTG", text.colour);
+}

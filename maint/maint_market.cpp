@@ -1,0 +1,123 @@
+#include "maint/maint_market.h"
+
+#include <cmath>
+
+#include "market/record_block.h"
+
+namespace {
+
+[[noreturn]] void damaged(const RecordFile& f, const std::string& what) {
+  throw DamagedMarket(f.path + ": " + what);
+}
+
+// Records 2 ... highest of `f`, decoded; the file must hold all of them.
+template <typename Decode>
+auto readDataRecords(const RecordFile& f, int highest, Decode decode) {
+  std::vector<decltype(decode(Bytes{}))> records;
+  if (highest < 1) damaged(f, "the record count in record 1 is below 1");
+  const std::vector<Bytes> raw = readRecordRange(f, 2, highest);
+  if (static_cast<int>(raw.size()) != highest - 1) {
+    damaged(f, "holds fewer records than the count in record 1 (" + std::to_string(highest) + ")");
+  }
+  records.reserve(raw.size());
+  for (const Bytes& b : raw) records.push_back(decode(b));
+  return records;
+}
+
+bool isWholeNumber(float v) { return std::isfinite(v) && std::floor(v) == v; }
+
+void checkStocks(const MaintMarket& m, const RecordFile& f) {
+  const float slot = m.header.currentSlot;
+  if (!isWholeNumber(slot) || slot < 1 || slot > kHistorySlots) damaged(f, "current slot outside 1 ... 60");
+  if (!isWholeNumber(m.header.lastMarketDay) || !isWholeNumber(m.header.startYear) ||
+      !isWholeNumber(m.header.startDay)) {
+    damaged(f, "day numbers in the market header are not whole numbers");
+  }
+  if (m.index.primeRateStep < 0 || m.index.primeRateStep > 12) damaged(f, "prime rate step outside 0 ... 12");
+  for (std::size_t k = 0; k < m.companies.size(); ++k) {
+    const float price = m.companies[k].price;
+    // The price draw can only end from a price of at least 1.00.
+    if (!std::isfinite(price) || price < 1) {
+      damaged(f, "company record " + std::to_string(k + 3) + " has a price below 1.00");
+    }
+  }
+}
+
+template <typename Holding>
+void checkHoldings(const MaintMarket& m, const RecordFile& f, const std::vector<Holding>& holdings) {
+  for (std::size_t k = 0; k < holdings.size(); ++k) {
+    const Holding& h = holdings[k];
+    if (h.trader == 0) continue;
+    const std::string where = "record " + std::to_string(k + 2);
+    if (h.trader < 2 || h.trader > m.lastTrader()) damaged(f, where + " names no trader record");
+    if (h.company < 3 || h.company > m.lastCompany()) damaged(f, where + " names no company record");
+  }
+}
+
+}  // namespace
+
+MaintMarket loadMaintMarket(const MarketFiles& files) {
+  MaintMarket m;
+  m.files = &files;
+  const std::vector<Bytes> head = readRecordRange(files.stocks, 1, 2);
+  if (head.size() != 2) damaged(files.stocks, "no market header and index record");
+  m.header = decodeMarketHeader(head[0]);
+  m.index = decodeIndexRecord(head[1]);
+  if (m.header.companyCount < 0) damaged(files.stocks, "company count below 0");
+  const std::vector<Bytes> stocks = readRecordRange(files.stocks, 3, m.header.companyCount + 2);
+  if (static_cast<int>(stocks.size()) != m.header.companyCount) {
+    damaged(files.stocks, "holds fewer company records than the market header lists");
+  }
+  for (const Bytes& b : stocks) m.companies.push_back(decodeCompanyRecord(b));
+  checkStocks(m, files.stocks);
+
+  m.traders = readDataRecords(files.traders, files.traderHighest, decodeTraderRecord);
+  m.positions = readDataRecords(files.owners, files.ownerHighest, decodeSharePosition);
+  m.options = readDataRecords(files.options, files.optionHighest, decodeOptionPosition);
+  checkHoldings(m, files.owners, m.positions);
+  checkHoldings(m, files.options, m.options);
+  indexHoldings(m);
+  return m;
+}
+
+void indexHoldings(MaintMarket& m) {
+  const std::size_t traderSlots = static_cast<std::size_t>(m.lastTrader()) + 1;
+  const std::size_t companySlots = static_cast<std::size_t>(m.lastCompany()) + 1;
+  m.positionsOfTrader.assign(traderSlots, {});
+  m.optionsOfTrader.assign(traderSlots, {});
+  m.positionsOfCompany.assign(companySlots, {});
+  m.optionsOfCompany.assign(companySlots, {});
+  for (int p = 2; p <= m.lastPosition(); ++p) {
+    const SharePosition& h = m.position(p);
+    if (h.trader == 0) continue;
+    m.positionsOfTrader[static_cast<std::size_t>(h.trader)].push_back(p);
+    m.positionsOfCompany[static_cast<std::size_t>(h.company)].push_back(p);
+  }
+  for (int o = 2; o <= m.lastOption(); ++o) {
+    const OptionPosition& h = m.option(o);
+    if (h.trader == 0) continue;
+    m.optionsOfTrader[static_cast<std::size_t>(h.trader)].push_back(o);
+    m.optionsOfCompany[static_cast<std::size_t>(h.company)].push_back(o);
+  }
+}
+
+void saveHeader(MaintMarket& m) {
+  if (m.files) writeMarketHeader(*m.files, m.header);
+}
+void saveIndex(MaintMarket& m) {
+  if (m.files) writeIndexRecord(*m.files, m.index);
+}
+void saveCompany(MaintMarket& m, int c) {
+  if (m.files) writeCompany(*m.files, c, m.company(c));
+}
+void saveTrader(MaintMarket& m, int r) {
+  if (m.files) writeTrader(*m.files, r, m.trader(r));
+}
+void savePosition(MaintMarket& m, int p) {
+  if (m.files) writePosition(*m.files, p, m.position(p));
+}
+void saveOption(MaintMarket& m, int o) {
+  if (m.files) writeOption(*m.files, o, m.option(o));
+}
+
+OptionPosition freedOption() { return OptionPosition{}; }

@@ -1,0 +1,57 @@
+#pragma once
+// The market as maintenance works on it: every data record read once into
+// memory, holdings indexed by trader and by company, and each change written
+// to its file at once through the save functions.
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "market/market_files.h"
+#include "market/records.h"
+
+// A data file that is missing, too short for the records its counts promise,
+// or holding values no program writes. Nothing has been written when it is thrown.
+struct DamagedMarket : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct MaintMarket {
+  const MarketFiles* files = nullptr;   // nullptr: changes stay in memory (tests)
+  MarketHeader header;
+  IndexRecord index;
+  std::vector<CompanyRecord> companies;   // record c at [c - 3]
+  std::vector<TraderRecord> traders;      // record r at [r - 2]
+  std::vector<SharePosition> positions;   // record p at [p - 2]
+  std::vector<OptionPosition> options;    // record o at [o - 2]
+  // Record numbers in record order, per trader record r at [r] and per
+  // company record c at [c]; built once, entries stay when a record is freed.
+  std::vector<std::vector<int>> positionsOfTrader, optionsOfTrader;
+  std::vector<std::vector<int>> positionsOfCompany, optionsOfCompany;
+
+  CompanyRecord& company(int c) { return companies[static_cast<std::size_t>(c - 3)]; }
+  TraderRecord& trader(int r) { return traders[static_cast<std::size_t>(r - 2)]; }
+  SharePosition& position(int p) { return positions[static_cast<std::size_t>(p - 2)]; }
+  OptionPosition& option(int o) { return options[static_cast<std::size_t>(o - 2)]; }
+  int firstCompany() const { return 3; }
+  int lastCompany() const { return static_cast<int>(companies.size()) + 2; }
+  int lastTrader() const { return static_cast<int>(traders.size()) + 1; }
+  int lastPosition() const { return static_cast<int>(positions.size()) + 1; }
+  int lastOption() const { return static_cast<int>(options.size()) + 1; }
+};
+
+// Reads the four main files whole and checks them. Throws DamagedMarket.
+MaintMarket loadMaintMarket(const MarketFiles& files);
+// The holdings indexes of a market filled by hand (loadMaintMarket builds them itself).
+void indexHoldings(MaintMarket& market);
+
+void saveHeader(MaintMarket& market);
+void saveIndex(MaintMarket& market);
+void saveCompany(MaintMarket& market, int c);
+void saveTrader(MaintMarket& market, int r);
+void savePosition(MaintMarket& market, int p);
+void saveOption(MaintMarket& market, int o);
+
+// An option record as freed: five int16 zeros, two blanks, 0.0.
+OptionPosition freedOption();

@@ -1,0 +1,186 @@
+#include "maint/maint_program.h"
+
+#include <optional>
+
+#include "door/number_text.h"
+#include "game/ranking.h"
+#include "maint/bulletins.h"
+#include "maint/maint_run.h"
+#include "maint/news_items.h"
+#include "maint/pictures.h"
+#include "market/broker_messages.h"
+#include "platform/failure.h"
+
+namespace {
+
+constexpr int kGrey = 7;
+constexpr int kLightBlue = 9;
+constexpr int kLightGreen = 10;
+constexpr int kLightCyan = 11;
+constexpr int kLightRed = 12;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+const char* const kDefaultBulletinName = "QXJORVO";
+const char* const kVersion = "VK3.1";
+
+void printBanner(const MaintConsole& con) {
+  con.clearScreen();
+  con.endLine();
+  con.print(kGrey, "The ");
+  con.print(kLightCyan, "Quarn Street ");
+  con.print(kLightBlue, "Jorvo ");
+  con.print(kGrey, "Stock Market Simulation");
+  con.endLine();
+  con.print(kGrey, "Quarn Street Jorvo Maintenance Utility v");
+  con.print(kLightRed, kVersion);
+  con.endLine();
+  con.endLine();
+}
+
+std::string numberOf(double v) { return numberText(static_cast<float>(v)); }
+
+void printStatusBlock(const MaintConsole& con, const MaintMarket& mk, int today) {
+  const MarketHeader& h = mk.header;
+  con.print(kGrey, "Companies Listed On Exchange:");
+  con.print(kWhite, numberOf(h.companyCount));
+  con.endLine();
+  con.print(kGrey, " Days Since Last Maintenance:");
+  con.print(kYellow, numberOf(today - h.lastMarketDay));
+  con.endLine();
+  con.print(kGrey, "Initial Year:");
+  con.print(kLightGreen, numberOf(h.startYear));
+  con.print(kGrey, " Initial Day:");
+  con.print(kLightGreen, numberOf(h.startDay));
+  con.endLine();
+  con.print(kGrey, " Current Day:");
+  con.print(kLightGreen, numberOf(today));
+  con.print(kGrey, "   Game Days:");
+  con.print(kWhite, numberOf(today - h.startDay));
+  con.endLine();
+  con.print(kGrey, "  Prime Rate:");
+  con.print(kLightRed, primeRatePicture(primeRate(mk.index.primeRateStep)));
+  con.endLine();
+  con.print(kGrey, "");
+  con.endLine();
+}
+
+// The message and news files must be there with their first record before
+// anything is written.
+void checkLineFile(const char* name, int recordLength) {
+  RecordFile f = openRecordFile(name, recordLength, OpenMode::existing);
+  const bool hasHeader = readRecordBytes(f, 1).has_value();
+  closeRecordFile(f);
+  if (!hasHeader) throw DamagedMarket(f.path + ": no header record");
+}
+
+struct Stop {
+  std::string message;
+};
+
+// Steps 6 to 11: everything that only a new day brings.
+void runDailySteps(MaintRun& run, const MaintConsole& con) {
+  MaintMarket& mk = run.market;
+  run.show("Deleting Inactive Players...");
+  deleteInactiveTraders(run);
+  con.endLine();
+  run.show("Packing Broker Messages...");
+  packBrokerMessages();
+  con.endLine();
+  run.show("Checking For Expired Options...");
+  expireOptions(run);
+  con.endLine();
+  run.show("Updating Stock Prices...");
+  while (mk.header.lastMarketDay < static_cast<float>(run.today)) advanceMarketDay(run);
+  con.endLine();
+  run.show("Updating Player Records...");
+  std::optional<BrokerMailbox> mailbox;
+  run.sendMessage = [&](int trader, const std::string& text) {
+    if (!mailbox) mailbox = openBrokerMailbox();
+    sendBrokerMessage(*mailbox, trader, text);
+  };
+  try {
+    updateTraderAccounts(run);
+  } catch (...) {
+    if (mailbox) closeBrokerMailbox(*mailbox);
+    throw;
+  }
+  if (mailbox) closeBrokerMailbox(*mailbox);
+  run.sendMessage = nullptr;
+  con.endLine();
+  adjustPrimeRate(run);
+}
+
+int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, MarketFiles& files,
+                  const ClockReading& now, const RandomDraw& draw) {
+  std::optional<MaintMarket> loaded;
+  try {
+    loaded = loadMaintMarket(files);
+    checkLineFile(kBrokerMessagesFileName, kBrokerMessageRecordLength);
+    checkLineFile(kNewsFileName, kLogLineRecordLength);
+  } catch (const Failure& f) {
+    throw Stop{f.what()};
+  } catch (const DamagedMarket& d) {
+    throw Stop{d.what()};
+  }
+  MaintMarket& mk = *loaded;
+  MaintRun run{mk, now, todayDayNumber(files, now), draw, {}, {}, {}, {}};
+  run.progress = [&](const std::string& text) { con.print(kGrey, text); };
+  run.appendNews = [](const std::string& line) { appendNewsLine(line); };
+  run.dropMessages = [](const std::vector<int>& traders) { dropBrokerMessages(traders); };
+
+  printStatusBlock(con, mk, run.today);
+  if (mk.header.lastMarketDay != static_cast<float>(run.today)) runDailySteps(run, con);
+
+  run.show("Ranking Players...");
+  const int head = rankTraders(files, mk.traders, [&] { run.show("."); });
+  con.endLine();
+  if (head == 0) {
+    con.print(kGrey, "Maintenance program complete!");
+    con.endLine();
+    return 0;
+  }
+  run.show("Generating Bulletins...");
+  writeRankingBulletins(run, head, bulletinName);
+  con.endLine();
+  run.show("Generating Exchange Report...");
+  writeExchangeReport(run);
+  con.endLine();
+  con.endLine();
+  con.print(kGrey, "Maintenance program complete!");
+  con.endLine();
+  return 0;
+}
+
+void reportStop(const MaintConsole& con, const std::string& message) {
+  con.endLine();
+  con.print(kLightRed, "QXMAINT stopped: " + message);
+  con.endLine();
+}
+
+}  // namespace
+
+int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con, const ClockReading& now,
+                   const RandomDraw& draw) {
+  const std::string bulletinName = args.empty() ? kDefaultBulletinName : args.front();
+  printBanner(con);
+  std::optional<MarketFiles> files;
+  try {
+    files = openMarketFiles();
+  } catch (const MarketUnavailable& e) {
+    reportStop(con, e.what());
+    return 1;
+  } catch (const Failure& e) {
+    reportStop(con, e.what());
+    return 1;
+  }
+  int status = 1;
+  try {
+    status = runOpenMarket(bulletinName, con, *files, now, draw);
+  } catch (const Stop& s) {
+    reportStop(con, s.message + " - nothing was changed");
+  } catch (const Failure& e) {
+    reportStop(con, e.what());
+  }
+  closeMarketFiles(*files);
+  return status;
+}

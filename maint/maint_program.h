@@ -1,0 +1,22 @@
+#pragma once
+// The QXMAINT run from its command line to its last line on the console.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/random.h"
+
+// Where the run's console output goes, in the 16 text colours.
+struct MaintConsole {
+  std::function<void(int colour, const std::string& text)> print;
+  std::function<void()> endLine;
+  std::function<void()> clearScreen;
+};
+
+// Runs maintenance in the current directory; `args` are the command-line
+// arguments after the program name. Returns the exit status: 0, or 1 when a
+// data file is missing or damaged (nothing written then) or a step failed.
+int runMaintenance(const std::vector<std::string>& args, const MaintConsole& console,
+                   const ClockReading& now, const RandomDraw& draw);

@@ -1,0 +1,12 @@
+#pragma once
+// The arithmetic of the nightly account step (updateTraderAccounts is in maint_run.h).
+
+#include "maint/maint_market.h"
+#include "platform/clock.h"
+
+// One day of interest on 365 days: prime - 2 on a positive balance, prime + 2 on a debit.
+float chargeInterest(float cash, float primeRatePercent);
+// Cash plus shares and options at current prices, without commission.
+float accountWorth(MaintMarket& market, int trader, const ClockReading& today);
+// The annualised percentage gain on the starting 10000 over `days`; 0 when days <= 0.
+float annualReturnRate(float worth, int days);

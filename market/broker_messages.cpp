@@ -1,0 +1,156 @@
+#include "market/broker_messages.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "door/number_text.h"
+#include "market/record_block.h"
+#include "platform/failure.h"
+
+namespace {
+
+constexpr int kHighestRecordNumber = 32767;
+
+RecordFile openMessageFile() {
+  return openRecordFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, OpenMode::existing);
+}
+
+// The count in record 1; a damaged count below 1 is read as 1 so that no
+// message ever goes into record 1.
+std::int16_t readMessageCount(const RecordFile& f) {
+  const std::optional<Bytes> header = readRecordBytes(f, 1);
+  if (!header) throwFailure(kFailInputPastEnd, f.path + ": no header record");
+  const std::int16_t count = decodeCountHeader(*header).highestRecord;
+  return count < 1 ? std::int16_t{1} : count;
+}
+
+// Records 2 ... highest; records missing at the end of a short file read as free.
+std::vector<BrokerMessage> readMessages(const RecordFile& f, std::int16_t highest) {
+  std::vector<BrokerMessage> messages;
+  for (const Bytes& b : readRecordRange(f, 2, highest)) messages.push_back(decodeBrokerMessage(b));
+  messages.resize(static_cast<std::size_t>(highest - 1));
+  return messages;
+}
+
+// Text of a number without its first character (the blank, or the minus sign).
+std::string unsignedText(float value) { return numberText(value).substr(1); }
+
+}  // namespace
+
+BrokerMailbox openBrokerMailbox() {
+  BrokerMailbox box;
+  box.file = openMessageFile();
+  box.highestRecord = readMessageCount(box.file);
+  for (const BrokerMessage& msg : readMessages(box.file, box.highestRecord)) {
+    box.inUse.push_back(msg.trader != 0);
+  }
+  return box;
+}
+
+void sendBrokerMessage(BrokerMailbox& box, int trader, const std::string& text) {
+  int target = box.highestRecord + 1;
+  for (int r = box.searchFrom; r <= box.highestRecord; ++r) {
+    if (!box.inUse[static_cast<std::size_t>(r - 2)]) {
+      target = r;
+      break;
+    }
+  }
+  if (target > kHighestRecordNumber) {
+    throwFailure(kFailOverflow, box.file.path + ": no record left for another message");
+  }
+  BrokerMessage msg;
+  msg.trader = static_cast<std::int16_t>(trader);
+  msg.unread = 1;
+  msg.text = padText(text, kMessageTextLength);
+  writeRecordBytes(box.file, target, encodeBrokerMessage(msg));
+  if (target == box.highestRecord + 1) {
+    box.highestRecord = static_cast<std::int16_t>(target);
+    box.inUse.push_back(true);
+    writeCountHeader(box.file, box.highestRecord);
+  } else {
+    box.inUse[static_cast<std::size_t>(target - 2)] = true;
+  }
+  box.searchFrom = target + 1;
+}
+
+void closeBrokerMailbox(BrokerMailbox& box) { closeRecordFile(box.file); }
+
+void sendBrokerMessage(int trader, const std::string& text) {
+  BrokerMailbox box = openBrokerMailbox();
+  try {
+    sendBrokerMessage(box, trader, text);
+  } catch (...) {
+    closeBrokerMailbox(box);
+    throw;
+  }
+  closeBrokerMailbox(box);
+}
+
+namespace {
+
+// Frees every message `shouldFree` picks, writing only records that change.
+template <typename Pick>
+void freeMessages(Pick shouldFree) {
+  RecordFile f = openMessageFile();
+  try {
+    const std::int16_t highest = readMessageCount(f);
+    std::vector<BrokerMessage> messages = readMessages(f, highest);
+    for (std::size_t k = 0; k < messages.size(); ++k) {
+      BrokerMessage& msg = messages[k];
+      if (msg.trader == 0 || !shouldFree(msg)) continue;
+      msg.trader = 0;
+      msg.unread = 0;
+      writeRecordBytes(f, static_cast<int>(k) + 2, encodeBrokerMessage(msg));
+    }
+  } catch (...) {
+    closeRecordFile(f);
+    throw;
+  }
+  closeRecordFile(f);
+}
+
+}  // namespace
+
+void packBrokerMessages() {
+  freeMessages([](const BrokerMessage& msg) { return msg.unread == 0; });
+}
+
+void dropBrokerMessages(const std::vector<int>& traders) {
+  if (traders.empty()) return;
+  const std::unordered_set<int> dropped(traders.begin(), traders.end());
+  freeMessages([&](const BrokerMessage& msg) { return dropped.count(msg.trader) != 0; });
+}
+
+void dropBrokerMessages(int trader) { dropBrokerMessages(std::vector<int>{trader}); }
+
+void appendLogLine(const MarketFiles& m, const std::string& text, const ClockReading& now) {
+  if (readMarketHeader(m).sysopLogSwitch == 0) return;
+  RecordFile f = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
+  try {
+    const std::optional<Bytes> header = readRecordBytes(f, 1);
+    if (!header) throwFailure(kFailInputPastEnd, f.path + ": no header record");
+    // A damaged count below 1 still puts the line behind record 1; a log that
+    // has reached the last record number takes no more lines.
+    int last = decodeLineFileHeader(*header);
+    if (last < 1) last = 1;
+    if (last < kHighestRecordNumber) {
+      const std::string line = monthDayStamp(now) + " at " + hourMinuteStamp(now) + " - " + text;
+      writeRecordBytes(f, 1, encodeLineFileHeader(static_cast<std::int16_t>(last + 1)));
+      writeRecordBytes(f, last + 1, encodeLine(padText(line, kLineTextLength)));
+    }
+  } catch (...) {
+    closeRecordFile(f);
+    throw;
+  }
+  closeRecordFile(f);
+}
+
+std::string marginCallText(const ClockReading& now, int callNumber, float amount) {
+  return monthDayStamp(now) + " Margin call #" + unsignedText(static_cast<float>(callNumber)) +
+         " for $" + unsignedText(std::floor(amount));
+}
+
+std::string forcedSaleText(const ClockReading& now, int shares, const std::string& symbol, float price) {
+  return monthDayStamp(now) + " You sold" + numberText(static_cast<float>(shares)) + " shares of " +
+         symbol + " at $" + unsignedText(price) + " to cover margin.";
+}
