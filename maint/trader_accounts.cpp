@@ -13,16 +13,6 @@ constexpr int kCallsBeforeSale = 5;
 constexpr int kLot = 100;
 constexpr float kSaleFactor = 0.97f;
 
-// The current premium of a holding from the company record in memory, as
-// seriesPremium prices it from the file.
-float holdingPremium(MaintMarket& mk, const OptionPosition& h, const ClockReading& today) {
-  const CompanyRecord& co = mk.company(h.company);
-  const int days = daysToExpiry(h.expiryMonth, today.month, today.day, today.year);
-  const float strike = static_cast<float>(h.strike);
-  return h.kind == "CA" ? callPremium(co.price, strike, days, co.trend)
-                        : putPremium(co.price, strike, days, co.trend);
-}
-
 // The first of the trader's positions holding shares, or 0.
 int firstLongPosition(MaintMarket& mk, int r) {
   for (int p : mk.positionsOfTrader[static_cast<std::size_t>(r)]) {
@@ -79,7 +69,7 @@ float accountWorth(MaintMarket& mk, int r, const ClockReading& today) {
   for (int o : mk.optionsOfTrader[static_cast<std::size_t>(r)]) {
     const OptionPosition& h = mk.option(o);
     if (h.trader != r) continue;
-    worth += static_cast<float>(h.quantity) * holdingPremium(mk, h, today);
+    worth += static_cast<float>(h.quantity) * seriesPremium(mk.company(h.company), h, today);
   }
   return worth;
 }
@@ -89,38 +79,44 @@ float annualReturnRate(float worth, int days) {
   return (worth * 36500.0f - 365000000.0f) / (10000.0f * static_cast<float>(days));
 }
 
+void settleAccount(MaintRun& run, int r) {
+  MaintMarket& mk = run.market;
+  TraderRecord& t = mk.trader(r);
+  bool sold = false;
+  float worth = 0;
+  for (;;) {
+    run.show(".");
+    worth = accountWorth(mk, r, run.now);
+    if (worth + t.cash >= 0) break;
+    const int calls = t.marginCalls;
+    if (calls > kCallsBeforeSale) {
+      const int p = firstLongPosition(mk, r);
+      if (p != 0) {
+        sellToCover(run, r, p, worth);
+        sold = true;
+        continue;
+      }
+      t.marginCalls = static_cast<std::int16_t>(calls);
+    } else {
+      if (run.sendMessage) run.sendMessage(r, marginCallText(run.now, calls + 1, worth + t.cash));
+      t.marginCalls = static_cast<std::int16_t>(calls + 1);
+    }
+    break;
+  }
+  t.netWorth = worth;
+  t.returnRate = annualReturnRate(worth, run.today - t.joinedDay);
+  if (sold) t.marginCalls = 0;
+  saveTrader(mk, r);
+}
+
 void updateTraderAccounts(MaintRun& run) {
   MaintMarket& mk = run.market;
   const float prime = primeRate(mk.index.primeRateStep);
   for (int r = 2; r <= mk.lastTrader(); ++r) {
     TraderRecord& t = mk.trader(r);
     if (t.isFree()) continue;
-    bool sold = false;
     t.cash = chargeInterest(t.cash, prime);
     saveTrader(mk, r);
-    float worth = 0;
-    for (;;) {
-      run.show(".");
-      worth = accountWorth(mk, r, run.now);
-      if (worth + t.cash >= 0) break;
-      const int calls = t.marginCalls;
-      if (calls > kCallsBeforeSale) {
-        const int p = firstLongPosition(mk, r);
-        if (p != 0) {
-          sellToCover(run, r, p, worth);
-          sold = true;
-          continue;
-        }
-        t.marginCalls = static_cast<std::int16_t>(calls);
-      } else {
-        if (run.sendMessage) run.sendMessage(r, marginCallText(run.now, calls + 1, worth + t.cash));
-        t.marginCalls = static_cast<std::int16_t>(calls + 1);
-      }
-      break;
-    }
-    t.netWorth = worth;
-    t.returnRate = annualReturnRate(worth, run.today - t.joinedDay);
-    if (sold) t.marginCalls = 0;
-    saveTrader(mk, r);
+    settleAccount(run, r);
   }
 }

@@ -1,0 +1,90 @@
+#include "tests/support/maint_fixture.h"
+
+#include "market/market_files.h"
+
+CompanyRecord flatCompany(const std::string& symbol, float price) {
+  CompanyRecord c;
+  c.nameField = padText(symbol + " " + symbol + " Industries", kNameFieldLength);
+  c.price = c.high60 = c.low60 = price;
+  c.history.fill(price);
+  c.daysSinceNews = 15;
+  return c;
+}
+
+TraderRecord activeTrader(const std::string& name, float cash, int joinedDay, int lastOnDay) {
+  TraderRecord t;
+  t.name = padText(name, kTraderNameLength);
+  t.cash = t.netWorth = cash;
+  t.joinedDay = static_cast<std::int16_t>(joinedDay);
+  t.lastOnDay = static_cast<std::int16_t>(lastOnDay);
+  return t;
+}
+
+MaintFixture::MaintFixture() : run{market, {}, 0, scriptedDraw(script), {}, {}, {}, {}} {
+  market.header.startYear = 26;
+  market.header.startDay = 60;
+  market.header.lastMarketDay = 73;
+  market.header.currentSlot = 60;
+  market.header.sysopLogSwitch = 1;
+  market.index.nameField = padText("Market Value Index", kNameFieldLength);
+  market.index.primeRateStep = 8;
+  market.index.daysSinceNews = 15;
+  setDate(2026, 3, 15);
+  run.progress = [this](const std::string& t) { console += t; };
+  run.appendNews = [this](const std::string& line) { news.push_back(line); };
+  run.sendMessage = [this](int trader, const std::string& text) { messages.emplace_back(trader, text); };
+  run.dropMessages = [this](const std::vector<int>& traders) { dropped = traders; };
+  indexHoldings(market);
+}
+
+int MaintFixture::addCompany(const CompanyRecord& c) {
+  market.companies.push_back(c);
+  market.header.companyCount = static_cast<std::int16_t>(market.companies.size());
+  indexHoldings(market);
+  return market.lastCompany();
+}
+
+int MaintFixture::addTrader(const TraderRecord& t) {
+  market.traders.push_back(t);
+  indexHoldings(market);
+  return market.lastTrader();
+}
+
+int MaintFixture::addPosition(int trader, int company, int shares, float averagePrice) {
+  SharePosition p;
+  p.trader = static_cast<std::int16_t>(trader);
+  p.company = static_cast<std::int16_t>(company);
+  p.shares = static_cast<std::int16_t>(shares);
+  p.averagePrice = averagePrice;
+  market.positions.push_back(p);
+  market.company(company).sharesOutstanding += static_cast<float>(shares);
+  indexHoldings(market);
+  return market.lastPosition();
+}
+
+int MaintFixture::addOption(int trader, int company, int quantity, int month, int strike, const std::string& kind) {
+  OptionPosition o;
+  o.trader = static_cast<std::int16_t>(trader);
+  o.company = static_cast<std::int16_t>(company);
+  o.quantity = static_cast<std::int16_t>(quantity);
+  o.expiryMonth = static_cast<std::int16_t>(month);
+  o.strike = static_cast<std::int16_t>(strike);
+  o.kind = kind;
+  o.premiumPaid = 1;
+  market.options.push_back(o);
+  indexHoldings(market);
+  return market.lastOption();
+}
+
+void MaintFixture::setDate(int year, int month, int day) {
+  run.now = ClockReading{};
+  run.now.year = year;
+  run.now.month = month;
+  run.now.day = day;
+  run.today = dayNumber(month, day, year, static_cast<int>(market.header.startYear));
+}
+
+void MaintFixture::expectDraws(std::vector<std::pair<int, int>> steps) {
+  script->steps.assign(steps.begin(), steps.end());
+  script->unexpected = 0;
+}
