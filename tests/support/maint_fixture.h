@@ -32,3 +32,10 @@ struct MaintFixture {
   void setDate(int year, int month, int day);   // also sets today
   void expectDraws(std::vector<std::pair<int, int>> steps);
 };
+
+// Writes the seven data files of `market` into the current directory, as
+// setup would leave them: empty message file, empty news ring, a short log.
+// Empty position, option and trader lists still get their free record 2.
+void writeMarketFiles(const MaintMarket& market);
+// The bytes of a file in the current directory ("" when it is missing).
+std::string fileBytes(const std::string& name);
