@@ -1,0 +1,161 @@
+// Whole runs of the built QXMAINT on a small market, under a faked date.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "market/market_files.h"
+#include "tests/support/maint_fixture.h"
+#include "tests/support/pty_harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+const std::string kGrey = "\x1b[0;37;40m";
+const std::string kWhite = "\x1b[1;37;40m";
+const std::string kYellow = "\x1b[1;33;40m";
+const std::string kGreen = "\x1b[1;32;40m";
+const std::string kRed = "\x1b[1;31;40m";
+
+class QxmaintProgram : public ::testing::Test {
+ protected:
+  ScratchFolder folder{"qxmaint"};
+  CurrentDirectoryGuard here{folder.path};
+  MaintFixture f;
+
+  // A market set up on 14 March 2026 (day 73): two companies, two traders.
+  void SetUp() override {
+    f.market.header.startDay = 73;
+    f.market.header.lastMarketDay = 72;
+    const int abc = f.addCompany(flatCompany("ABC", 20.0f));
+    f.addCompany(flatCompany("XYZ", 5.0f));
+    const int alice = f.addTrader(activeTrader("Alice Able", 5000.0f, 73, 73));
+    f.addTrader(activeTrader("Bob Baker", 10000.0f, 73, 73));
+    f.addPosition(alice, abc, 200);
+    writeMarketFiles(f.market);
+  }
+
+  PtyRun run(const std::string& date, std::vector<std::string> args = {}) {
+    PtyRunOptions o;
+    o.program = builtProgram("QXMAINT");
+    o.args = std::move(args);
+    o.workDir = folder.path;
+    o.fakeTime = date + " 23:30:00";
+    PtyRun r = startPtyRun(o);
+    EXPECT_EQ(waitForExit(r, 20000), 0);
+    return r;
+  }
+
+  MarketHeader header() {
+    MarketFiles files = openMarketFiles();
+    const MarketHeader h = readMarketHeader(files);
+    closeMarketFiles(files);
+    return h;
+  }
+};
+
+}  // namespace
+
+TEST_F(QxmaintProgram, FirstRunOnTheSetupDayShowsTheStatusBlockAndWritesEverything) {
+  PtyRun r = run("2026-03-14");
+  const std::string out = consoleOutput(r);
+  const std::string status =
+      "Companies Listed On Exchange:" + kWhite + " 2\r\n" +
+      kGrey + " Days Since Last Maintenance:" + kYellow + " 1\r\n" +
+      kGrey + "Initial Year:" + kGreen + " 26" + kGrey + " Initial Day:" + kGreen + " 73\r\n" +
+      kGrey + " Current Day:" + kGreen + " 73" + kGrey + "   Game Days:" + kWhite + " 0\r\n" +
+      kGrey + "  Prime Rate:" + kRed + " 11.0\r\n" +
+      kGrey + "\r\n";
+  const std::string banner = "\x1b[2J\x1b[H\r\n" + kGrey + "The \x1b[1;36;40mQuarn Street \x1b[1;34;40mJorvo " + kGrey +
+                             "Stock Market Simulation\r\nQuarn Street Jorvo Maintenance Utility v" + kRed + "VK3.1\r\n\r\n" + kGrey;
+  EXPECT_EQ(out.substr(0, banner.size() + status.size()), banner + status) << out;
+  EXPECT_NE(out.find("Deleting Inactive Players...\r\nPacking Broker Messages...\r\n"
+                     "Checking For Expired Options...\r\nUpdating Stock Prices..."),
+            std::string::npos);
+  EXPECT_NE(out.find("Updating Player Records.....\r\n"), std::string::npos);
+  EXPECT_NE(out.find("Ranking Players.....\r\nGenerating Bulletins...\r\nGenerating Exchange Report...."),
+            std::string::npos);
+  EXPECT_NE(out.find("\r\n\r\nMaintenance program complete!\r\n"), std::string::npos);
+
+  const MarketHeader h = header();
+  EXPECT_EQ(h.lastMarketDay, 73.0f);
+  EXPECT_EQ(h.currentSlot, 1.0f);
+  EXPECT_NE(fileBytes("QXJORVO").find("Bob Baker"), std::string::npos);
+  EXPECT_NE(fileBytes("QXJORVOG").find("\x1b[1;33;40m        Bob Baker"), std::string::npos);
+  EXPECT_NE(fileBytes("QXRPT").find("       200 shares owned by Alice Able"), std::string::npos);
+  EXPECT_FALSE(fileBytes("QXRPTG").empty());
+  // Bob, all cash, ranks first on day 0 with a rate of 0 ahead of Alice, also 0: record order.
+  EXPECT_LT(fileBytes("QXJORVO").find("Alice Able"), fileBytes("QXJORVO").find("Bob Baker"));
+}
+
+TEST_F(QxmaintProgram, SecondRunOnTheSameDayOnlyRanksAgain) {
+  run("2026-03-14");
+  const std::string stocks = fileBytes("QXSTOCKS.dat");
+  const std::string traders = fileBytes("QXTRADER.dat");
+  std::filesystem::remove("QXJORVO");
+  PtyRun r = run("2026-03-14");
+  const std::string out = consoleOutput(r);
+  EXPECT_NE(out.find(" Days Since Last Maintenance:" + kYellow + " 0\r\n"), std::string::npos);
+  EXPECT_NE(out.find("  Prime Rate:" + kRed + " 11.0\r\n" + kGrey + "\r\nRanking Players...."), std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Deleting"), std::string::npos);
+  EXPECT_EQ(fileBytes("QXSTOCKS.dat"), stocks);
+  EXPECT_EQ(fileBytes("QXTRADER.dat"), traders);
+  EXPECT_FALSE(fileBytes("QXJORVO").empty());
+}
+
+TEST_F(QxmaintProgram, ThreeDaysLaterCatchesUpThreeTradingDaysAndNamesTheBulletins) {
+  PtyRun r = run("2026-03-16", {"BLT1"});
+  EXPECT_NE(consoleOutput(r).find(" Days Since Last Maintenance:" + kYellow + " 3\r\n"), std::string::npos);
+  const MarketHeader h = header();
+  EXPECT_EQ(h.lastMarketDay, 75.0f);
+  EXPECT_EQ(h.currentSlot, 3.0f);
+  EXPECT_FALSE(fileBytes("BLT1").empty());
+  EXPECT_FALSE(fileBytes("BLT1G").empty());
+  EXPECT_EQ(fileBytes("QXJORVO"), "");
+  EXPECT_NE(fileBytes("QXRPT"), "");
+}
+
+TEST_F(QxmaintProgram, NoTraderMeansNoBulletins) {
+  f.market.traders.clear();
+  f.market.positions.clear();
+  writeMarketFiles(f.market);
+  PtyRun r = run("2026-03-14");
+  EXPECT_NE(consoleOutput(r).find("Ranking Players....\r\nMaintenance program complete!\r\n"), std::string::npos)
+      << consoleOutput(r);
+  EXPECT_EQ(fileBytes("QXJORVO"), "");
+  EXPECT_EQ(fileBytes("QXRPT"), "");
+}
+
+TEST_F(QxmaintProgram, MissingOrDamagedFilesStopTheRunBeforeAnythingIsWritten) {
+  struct Case { std::string file; std::string damage; };
+  const Case cases[] = {{"QXOWNERS.dat", "missing"}, {"QXNEWS.dat", "missing"}, {"QXPMSG.dat", "missing"},
+                        {"QXTRADER.dat", "short"}, {"QXSTOCKS.dat", "short"}};
+  for (const Case& c : cases) {
+    writeMarketFiles(f.market);
+    if (c.damage == "missing") {
+      std::filesystem::remove(c.file);
+    } else {
+      const std::string bytes = fileBytes(c.file);
+      std::filesystem::resize_file(c.file, bytes.size() - 10);
+    }
+    std::vector<std::string> before;
+    for (const char* name : {"QXSTOCKS.dat", "QXTRADER.dat", "QXOWNERS.dat", "QXOPTION.dat", "QXPMSG.dat",
+                             "QXNEWS.dat", "QXSMSG.dat"}) {
+      before.push_back(fileBytes(name));
+    }
+    PtyRunOptions o;
+    o.program = builtProgram("QXMAINT");
+    o.workDir = folder.path;
+    o.fakeTime = "2026-03-20 23:30:00";
+    PtyRun r = startPtyRun(o);
+    EXPECT_EQ(waitForExit(r, 20000), 1) << c.file;
+    EXPECT_NE(consoleOutput(r).find(c.file), std::string::npos) << consoleOutput(r);
+    int k = 0;
+    for (const char* name : {"QXSTOCKS.dat", "QXTRADER.dat", "QXOWNERS.dat", "QXOPTION.dat", "QXPMSG.dat",
+                             "QXNEWS.dat", "QXSMSG.dat"}) {
+      EXPECT_EQ(fileBytes(name), before[static_cast<std::size_t>(k++)]) << c.file << " changed " << name;
+    }
+    EXPECT_EQ(fileBytes("QXJORVO"), "");
+  }
+}
