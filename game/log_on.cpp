@@ -9,6 +9,7 @@
 #include "game/command_loop.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
+#include "market/market_validation.h"
 
 namespace {
 
@@ -62,9 +63,12 @@ void printGreeting(DoorSession& s) {
 // Without a market there is nothing to play: say so on both screens and leave
 // without touching a file. The presentation screen would clear the message away.
 [[noreturn]] void marketNotSetUp(DoorSession& s, const MarketUnavailable& e) {
-  s.outputText = std::string("The stock market is not set up on this board: ") + e.what() + ".";
+  const bool damaged = dynamic_cast<const MarketDamaged*>(&e) != nullptr;
+  s.outputText = std::string(damaged ? "The stock market files on this board are damaged: "
+                                     : "The stock market is not set up on this board: ") +
+                 e.what() + ".";
   printErrorLine(s);
-  printLine(s, "Please ask the sysop to set up the market first.");
+  printLine(s, damaged ? "Please tell the sysop; nothing has been changed." : "Please ask the sysop to set up the market first.");
   s.presentationAtExit = false;
   farewell(s);
 }

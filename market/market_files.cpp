@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include "market/market_validation.h"
 #include "platform/failure.h"
 
 std::string findFileIgnoringCase(const std::string& name, const std::string& folder) {
@@ -34,7 +35,7 @@ RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mo
   f.path = findFileIgnoringCase(name);
   const int flags = O_RDWR | O_CLOEXEC | (mode == OpenMode::createEmpty ? O_CREAT | O_TRUNC : 0);
   do {
-    f.fd = open(f.path.c_str(), flags, 0644);
+    f.fd = open(f.path.c_str(), flags, 0660);  // the stock file holds the editor password
   } while (f.fd < 0 && errno == EINTR);
   if (f.fd < 0) throwErrnoFailure(errno, f.path);
   return f;
@@ -138,6 +139,7 @@ MarketFiles openMarketFiles() {
     m.primeRateStep = readIndexRecord(m).primeRateStep;
     m.ownerHighest = decodeCountHeader(readExisting(m.owners, 1)).highestRecord;
     m.traderHighest = readTraderFileHeader(m).highestRecord;
+    validateMarketFiles(m);
   } catch (...) {
     closeMarketFiles(m);
     throw;

@@ -60,7 +60,8 @@ struct MarketFiles {
 };
 
 // Opens QXOPTION.dat, QXSTOCKS.dat, QXOWNERS.dat and QXTRADER.dat, in that
-// order, and caches the counts. Throws MarketUnavailable.
+// order, caches the counts and checks the files (market_validation.h).
+// Throws MarketUnavailable, or MarketDamaged for files that cannot be this market's.
 MarketFiles openMarketFiles();
 void closeMarketFiles(MarketFiles& m);
 

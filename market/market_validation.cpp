@@ -1,0 +1,105 @@
+#include "market/market_validation.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace {
+
+[[noreturn]] void damaged(const RecordFile& f, const std::string& what) {
+  throw MarketDamaged(f.path + ": " + what);
+}
+
+std::string text(double v) {
+  if (std::isnan(v)) return "not a number";
+  std::string t = std::to_string(v);
+  t.erase(t.find_last_not_of('0') + 1);
+  if (!t.empty() && t.back() == '.') t.pop_back();
+  return t;
+}
+
+bool wholeBetween(float v, double low, double high) {
+  return v >= low && v <= high && v == std::floor(v);
+}
+
+// Every write is a whole record, so a file of another length is cut short or
+// was written by something else.
+int checkedRecordCount(const RecordFile& f) {
+  struct stat st{};
+  if (fstat(f.fd, &st) != 0) throwErrnoFailure(errno, f.path);
+  if (st.st_size % f.recordLength != 0) {
+    damaged(f, std::to_string(st.st_size) + " bytes are not a whole number of " +
+                   std::to_string(f.recordLength) + "-byte records");
+  }
+  return static_cast<int>(st.st_size / f.recordLength);
+}
+
+// A header count may run one record ahead of the file: a program stopped
+// between raising the count and writing the new record.
+void checkHighestRecord(const RecordFile& f, int highest, int records) {
+  if (highest < 1 || highest > records + 1) {
+    damaged(f, "the header counts " + std::to_string(highest) + " records but the file holds " +
+                   std::to_string(records));
+  }
+}
+
+void checkMarketHeader(const MarketFiles& m, int stockRecords) {
+  const RecordFile& f = m.stocks;
+  if (!wholeBetween(m.startYear, 0, 99)) damaged(f, "starting year " + text(m.startYear) + " is not 0 ... 99");
+  if (!wholeBetween(m.startDay, 1, 366)) damaged(f, "starting day " + text(m.startDay) + " is not 1 ... 366");
+  if (!wholeBetween(m.lastMarketDay, m.startDay - 1, INT16_MAX)) {
+    damaged(f, "last market day " + text(m.lastMarketDay) + " is before the starting day " + text(m.startDay) +
+                   " or not a day number");
+  }
+  if (!wholeBetween(m.currentSlot, 1, kHistorySlots)) {
+    damaged(f, "current price slot " + text(m.currentSlot) + " is not 1 ... 60");
+  }
+  if (m.companyCount < 0 || m.companyCount > stockRecords - 2) {
+    damaged(f, "the header lists " + std::to_string(m.companyCount) + " companies but the file holds " +
+                   std::to_string(stockRecords - 2 < 0 ? 0 : stockRecords - 2));
+  }
+}
+
+// Positions in use must name a listed company and a trader record of the file.
+void checkOwner(const RecordFile& f, int record, int trader, int company, const MarketFiles& m) {
+  const std::string where = "record " + std::to_string(record);
+  if (trader < 2 || trader > m.traderHighest) {
+    damaged(f, where + " names trader " + std::to_string(trader) + ", not one of 2 ... " +
+                   std::to_string(m.traderHighest));
+  }
+  if (company < 3 || company > m.companyCount + 2) {
+    damaged(f, where + " names company " + std::to_string(company) + ", not one of 3 ... " +
+                   std::to_string(m.companyCount + 2));
+  }
+}
+
+}  // namespace
+
+void validateMarketFiles(const MarketFiles& m) {
+  const int stockRecords = checkedRecordCount(m.stocks);
+  const int traderRecords = checkedRecordCount(m.traders);
+  const int ownerRecords = checkedRecordCount(m.owners);
+  const int optionRecords = checkedRecordCount(m.options);
+  checkMarketHeader(m, stockRecords);
+  checkHighestRecord(m.traders, m.traderHighest, traderRecords);
+  checkHighestRecord(m.owners, m.ownerHighest, ownerRecords);
+  checkHighestRecord(m.options, m.optionHighest, optionRecords);
+
+  for (int r = 2; r <= m.ownerHighest && r <= ownerRecords; ++r) {
+    const SharePosition p = readPosition(m, r);
+    if (p.trader != 0) checkOwner(m.owners, r, p.trader, p.company, m);
+  }
+  for (int r = 2; r <= m.optionHighest && r <= optionRecords; ++r) {
+    const OptionPosition o = readOption(m, r);
+    if (o.trader == 0) continue;
+    checkOwner(m.options, r, o.trader, o.company, m);
+    if (o.expiryMonth < 1 || o.expiryMonth > 12) {
+      damaged(m.options, "record " + std::to_string(r) + " expires in month " + std::to_string(o.expiryMonth));
+    }
+  }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Checks an opened market for damaged or foreign data files before anything
+// reads a record by a number the files cannot back up.
+
+#include "market/market_files.h"
+
+// Thrown when a data file is there but cannot be this market's: the message
+// names the file and what is wrong with it.
+struct MarketDamaged : MarketUnavailable {
+  using MarketUnavailable::MarketUnavailable;
+};
+
+// Record lengths, header counts, the market header's days and slot, and the
+// company and trader every position in use names. Throws MarketDamaged.
+void validateMarketFiles(const MarketFiles& m);

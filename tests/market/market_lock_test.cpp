@@ -1,0 +1,92 @@
+#include "market/market_lock.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+struct MarketLockTest : ::testing::Test {
+  ScratchFolder folder{"lock"};
+};
+
+TEST_F(MarketLockTest, OneHolderAtATime) {
+  auto first = tryLockMarket(folder.path);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(tryLockMarket(folder.path));  // a second open of the file conflicts, even in one process
+  releaseMarketLock(*first);
+  auto again = tryLockMarket(folder.path);
+  EXPECT_TRUE(again);
+  releaseMarketLock(*again);
+}
+
+TEST_F(MarketLockTest, ALockFileNamedInAnotherCaseIsTheSameLock) {
+  auto first = tryLockMarket(folder.path);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(rename((folder.path + "/" + kMarketLockFileName).c_str(), (folder.path + "/qxmarket.lck").c_str()), 0);
+  EXPECT_FALSE(tryLockMarket(folder.path));
+  releaseMarketLock(*first);
+}
+
+TEST_F(MarketLockTest, AKilledHolderLeavesTheMarketFree) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto held = tryLockMarket(folder.path);
+    const char ok = held ? 'y' : 'n';
+    if (write(ready[1], &ok, 1) != 1) _exit(2);
+    pause();
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  EXPECT_EQ(ok, 'y');
+  EXPECT_FALSE(tryLockMarket(folder.path));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  auto after = tryLockMarket(folder.path);
+  EXPECT_TRUE(after);
+  if (after) releaseMarketLock(*after);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST_F(MarketLockTest, WaitingGivesUpAfterItsLimitAndReportsEachSecond) {
+  auto held = tryLockMarket(folder.path);
+  ASSERT_TRUE(held);
+  std::vector<int> reports;
+  const auto start = std::chrono::steady_clock::now();
+  auto waited = waitForMarketLock(1.5, [&](int s) { reports.push_back(s); }, folder.path);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_FALSE(waited);
+  EXPECT_GE(took, 1.5);
+  EXPECT_LT(took, 3.0);
+  EXPECT_EQ(reports, std::vector<int>{1});
+  releaseMarketLock(*held);
+  auto now = waitForMarketLock(1.5, nullptr, folder.path);
+  EXPECT_TRUE(now);
+  if (now) releaseMarketLock(*now);
+}
+
+TEST_F(MarketLockTest, ALockFileThatCannotBeWrittenStillLocks) {
+  const std::string path = folder.path + "/" + kMarketLockFileName;
+  auto first = tryLockMarket(folder.path);
+  ASSERT_TRUE(first);
+  releaseMarketLock(*first);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  auto read_only = tryLockMarket(folder.path);
+  EXPECT_TRUE(read_only);
+  EXPECT_FALSE(tryLockMarket(folder.path));
+  if (read_only) releaseMarketLock(*read_only);
+}
+
+}  // namespace
