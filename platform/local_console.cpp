@@ -140,7 +140,7 @@ int pollConsoleKey(int timeoutMs) {
   }
 }
 
-std::optional<std::string> readConsoleLine(std::size_t maxLength) {
+std::optional<std::string> readConsoleLine(std::size_t maxLength, char echoMask) {
   // A terminal that ends lines with CR LF must not end the next line at once.
   static bool lastEndedByCr = false;
   std::string line;
@@ -165,6 +165,6 @@ std::optional<std::string> readConsoleLine(std::size_t maxLength) {
     }
     if (key < 32 || key > 126 || line.size() >= maxLength) continue;
     line += static_cast<char>(key);
-    writeAll(std::string(1, static_cast<char>(key)));
+    writeAll(std::string(1, echoMask != 0 ? echoMask : static_cast<char>(key)));
   }
 }

@@ -42,5 +42,6 @@ int pollConsoleKey(int timeoutMs);
 // A typed line, echoed as typed: printable characters are stored and shown,
 // backspace or delete removes the last one, CR or LF ends the line (shown as a
 // line end). At most maxLength characters are stored; further keys are not
-// echoed. Nothing when standard input ends first.
-std::optional<std::string> readConsoleLine(std::size_t maxLength = 254);
+// echoed. A nonzero `echoMask` is shown instead of each character (for
+// passwords). Nothing when standard input ends first.
+std::optional<std::string> readConsoleLine(std::size_t maxLength = 254, char echoMask = 0);

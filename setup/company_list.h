@@ -1,0 +1,37 @@
+#pragma once
+// The company list QXSETUP.ini: fields separated by commas or line ends, a
+// field in double quotes keeps its commas and blanks, an unquoted field loses
+// its leading and trailing blanks. Fields pair up as name, starting price.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr const char* kCompanyListFileName = "QXSETUP.ini";
+constexpr int kMaxCompanies = 500;
+constexpr float kLowestStartingPrice = 0.75f;    // below it the walk could never reach 1.00
+constexpr float kHighestStartingPrice = 1000000.0f;  // keeps every step a whole number of eighths
+
+struct CompanyEntry {
+  std::string nameField;  // as read; stored cut to 32 characters
+  float price = 0;
+};
+
+struct RefusedEntry {
+  std::string nameField;
+  std::string priceText;
+  std::string reason;     // "starting price \"abc\" is not a number", ...
+};
+
+struct CompanyList {
+  std::vector<CompanyEntry> companies;  // at most kMaxCompanies, in file order
+  std::vector<RefusedEntry> refused;
+};
+
+// All fields of the text in order. Blank lines hold no field; a Ctrl-Z ends the text.
+std::vector<std::string> splitFields(std::string_view text);
+
+// Pairs the fields into companies until the text ends or kMaxCompanies are
+// accepted. A price that is not a plain decimal number, or lies outside
+// 0.75 ... 1,000,000, refuses its entry; so does a name left without a price.
+CompanyList parseCompanyList(std::string_view text);
