@@ -60,7 +60,10 @@ struct MarketFixture {
   // Writes all seven files as they are described above.
   void write() const {
     writeStocks();
-    writeFile(kTradersFileName, kTraderRecordLength, encodeTraderFileHeader(traderHeader()), traders,
+    // As setup leaves it, an empty trader file has its free record 2.
+    std::vector<TraderRecord> traderRecords = traders;
+    if (traderRecords.empty()) traderRecords.push_back(TraderRecord{});
+    writeFile(kTradersFileName, kTraderRecordLength, encodeTraderFileHeader(traderHeader()), traderRecords,
               encodeTraderRecord);
     writeCounted(kOwnersFileName, kOwnerRecordLength, positions, encodeSharePosition);
     writeCounted(kOptionsFileName, kOptionRecordLength, options, encodeOptionPosition);
