@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/market_fixture.h"
+#include "tests/support/market_builder.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -36,24 +37,25 @@ TEST(AccountValuation, SumsHoldingsAtCurrentPrices) {
       {"others and empty records skipped",
        1000,
        {{3, 3, 100, 1, 40}, {kTrader, 3, 0, 1, 40}, {0, 0, 0, 0, 0}},
-       {MarketFixture::option(3, 5, 100, 5, 30, "CA", 1), MarketFixture::option(kTrader, 5, 0, 5, 30, "CA", 1)},
+       {builtOption(3, 5, 100, 5, 30, "CA", 1), builtOption(kTrader, 5, 0, 5, 30, "CA", 1)},
        0, 0, 0, 2000, 1000},
       {"options by kind",
        1000,
        {},
-       {MarketFixture::option(kTrader, 5, 100, 5, 30, "CA", 1), MarketFixture::option(kTrader, 5, 100, 5, 30, "PU", 1)},
+       {builtOption(kTrader, 5, 100, 5, 30, "CA", 1), builtOption(kTrader, 5, 100, 5, 30, "PU", 1)},
        0, 0, call + put, 2000, 1000},
       {"cash 0", 0, {{kTrader, 3, 100, 1, 40}}, {}, 0, 4850, 0, 4850, 4850},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    MarketFixture fixture;
-    fixture.companies = {MarketFixture::company("AAA", "Alpha", 50), MarketFixture::company("BBB", "Beta", 20),
-                         MarketFixture::company("CCC", "Gamma", 35)};
-    fixture.traders = {MarketFixture::trader("ONE", c.cash, 1), MarketFixture::trader("TWO", 0, 1)};
-    fixture.positions = c.positions;
-    fixture.options = c.options;
-    fixture.write();
+    ScratchFolder folder("valuation");
+    MarketDescription d;
+    d.companies = {builtCompany("AAA", "Alpha", 50), builtCompany("BBB", "Beta", 20), builtCompany("CCC", "Gamma", 35)};
+    d.traders = {builtTrader("ONE", c.cash), builtTrader("TWO", 0)};
+    d.positions = c.positions;
+    d.options = c.options;
+    buildMarket(folder.path, d);
+    CurrentDirectoryGuard here(folder.path);
     MarketFiles m = openMarketFiles();
     AccountValuation v = valueHoldings(m, kTrader, c.cash, sixteenthOfMarch());
     closeMarketFiles(m);
