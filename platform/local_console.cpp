@@ -19,6 +19,7 @@ int shownColour = -1;  // what the console shows now; -1 unknown
 // Saved once; restored by every way out.
 termios savedSettings{};
 volatile sig_atomic_t rawActive = 0;
+volatile sig_atomic_t coloursChanged = 0;
 std::terminate_handler previousTerminate = nullptr;
 bool exitHandlersInstalled = false;
 
@@ -38,11 +39,13 @@ void writeAll(std::string_view text) {
 
 // Async-signal-safe: only tcsetattr and write.
 void restoreTerminal() {
-  if (!rawActive) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
   rawActive = 0;
-  const ssize_t ignored = write(STDOUT_FILENO, kResetColours, 4);
-  (void)ignored;
+  if (coloursChanged) {
+    const ssize_t ignored = write(STDOUT_FILENO, kResetColours, 4);
+    (void)ignored;
+  }
+  coloursChanged = 0;
 }
 
 void restoreOnSignal(int sig) {
@@ -81,18 +84,23 @@ std::string colourSequence(int colour) {
   return s;
 }
 
-void setConsoleColour(int colour) {
-  if (colour < 0 || colour >= kColourCount || colour == shownColour) return;
+namespace {
+
+// The sequence that brings the console to `colour`, empty when it shows it already.
+std::string colourChange(int colour) {
+  if (colour < 0 || colour >= kColourCount || colour == shownColour) return "";
+  installExitHandlers();  // whatever way the program ends, the colours are put back
   shownColour = colour;
-  writeAll(colourSequence(colour));
+  coloursChanged = 1;
+  return colourSequence(colour);
 }
 
+}  // namespace
+
+void setConsoleColour(int colour) { writeAll(colourChange(colour)); }
+
 void consolePrint(std::string_view text, int colour) {
-  std::string out;
-  if (colour >= 0 && colour < kColourCount && colour != shownColour) {
-    shownColour = colour;
-    out = colourSequence(colour);
-  }
+  std::string out = colourChange(colour);
   out += text;
   writeAll(out);
 }
