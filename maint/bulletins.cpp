@@ -39,8 +39,6 @@ struct PairWriter {
   PairWriter& end() { return put(kLineEnd); }
 };
 
-std::string wholePicture(int value, int width) { return pictureText(static_cast<float>(value), width, 0); }
-
 }  // namespace
 
 BulletinText rankingBulletin(MaintRun& run, int head) {
@@ -69,6 +67,11 @@ BulletinText rankingBulletin(MaintRun& run, int head) {
 BulletinText exchangeReport(MaintRun& run) {
   MaintMarket& mk = run.market;
   BulletinText text;
+  // Room for every block and holding line up front: the report of a full
+  // market runs to megabytes.
+  const std::size_t estimate = 256 * mk.companies.size() + 96 * (mk.positions.size() + mk.options.size());
+  text.plain.reserve(estimate);
+  text.colour.reserve(2 * estimate);
   PairWriter w{text};
   for (int c = mk.firstCompany(); c <= mk.lastCompany(); ++c) {
     run.show(".");
@@ -103,7 +106,7 @@ BulletinText exchangeReport(MaintRun& run) {
         run.show(".");
         w.put("     ").put(kWhite, wholePicture(h.quantity, 5));
         w.put(call ? kGreen : kRed,
-              " " + monthName(h.expiryMonth) + numberText(static_cast<float>(h.strike)));
+              " " + monthName(h.expiryMonth) + wholeNumberText(h.strike));
         w.put(kGrey, call ? " call options owned by " : " put  options owned by ");
         w.put(kCyan, mk.trader(h.trader).name).end();
         listed = true;

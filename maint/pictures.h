@@ -10,5 +10,10 @@
 // showing a wrong number; so are NaN and infinities ("nan", "inf", "-inf").
 std::string pictureText(float value, int width, int decimals);
 
+// A whole number in the picture of `width` "#" (its digits, right-aligned; wider ones whole).
+std::string wholePicture(int value, int width);
+// numberText of a whole number: a blank or minus sign, then its digits.
+std::string wholeNumberText(int value);
+
 inline std::string moneyPicture(float value) { return pictureText(value, 9, 2); }   // "######.##"
 inline std::string primeRatePicture(float value) { return pictureText(value, 5, 1); } // "###.#"

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "game/ranking.h"
+#include "door/number_text.h"
 #include "maint/pictures.h"
 #include "tests/support/maint_fixture.h"
 
@@ -128,4 +129,11 @@ TEST(ExchangeReport, BlocksWithHoldingsInTheirOrderAndQuietCompanies) {
             std::string::npos);
   EXPECT_NE(text.colour.find("\x1b[1;34;40m            No Current Activity\r\n"), std::string::npos);
   EXPECT_EQ(f.console, "......");   // two companies, four holding lines
+}
+
+TEST(Pictures, WholeNumbersMatchTheNumberTextAndRealPictures) {
+  for (const int v : {0, 7, 40, 999, 1000, -200, 32000, -32000, 32767, -32768}) {
+    EXPECT_EQ(wholeNumberText(v), numberText(static_cast<float>(v))) << v;
+    for (const int width : {3, 5}) EXPECT_EQ(wholePicture(v, width), pictureText(static_cast<float>(v), width, 0)) << v;
+  }
 }

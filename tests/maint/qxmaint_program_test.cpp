@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "maint/trader_accounts.h"
 #include "market/market_files.h"
 #include "tests/support/maint_fixture.h"
 #include "tests/support/pty_harness.h"
@@ -110,6 +111,10 @@ TEST_F(QxmaintProgram, ThreeDaysLaterCatchesUpThreeTradingDaysAndNamesTheBulleti
   const MarketHeader h = header();
   EXPECT_EQ(h.lastMarketDay, 75.0f);
   EXPECT_EQ(h.currentSlot, 3.0f);
+  MarketFiles files = openMarketFiles();
+  const TraderRecord bob = readTrader(files, 3);
+  closeMarketFiles(files);
+  EXPECT_EQ(bob.cash, 10000.0f + 9.0f * 10000.0f / 36500.0f);   // one day of interest per run
   EXPECT_FALSE(fileBytes("BLT1").empty());
   EXPECT_FALSE(fileBytes("BLT1G").empty());
   EXPECT_EQ(fileBytes("QXJORVO"), "");
@@ -158,4 +163,19 @@ TEST_F(QxmaintProgram, MissingOrDamagedFilesStopTheRunBeforeAnythingIsWritten) {
     }
     EXPECT_EQ(fileBytes("QXJORVO"), "");
   }
+}
+
+TEST_F(QxmaintProgram, AClockSetBackRunsTheAccountsButMovesNoPrices) {
+  run("2026-03-14");
+  const std::string prices = fileBytes("QXSTOCKS.dat").substr(0, 2 * kStockRecordLength);
+  PtyRun r = run("2026-03-12");
+  const std::string out = consoleOutput(r);
+  EXPECT_NE(out.find(" Days Since Last Maintenance:" + kYellow + "-2\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Updating Stock Prices...\r\nUpdating Player Records....."), std::string::npos) << out;
+  const MarketHeader h = header();
+  EXPECT_EQ(h.lastMarketDay, 73.0f);
+  EXPECT_EQ(h.currentSlot, 1.0f);
+  MarketFiles files = openMarketFiles();
+  EXPECT_EQ(readTrader(files, 3).cash, chargeInterest(chargeInterest(10000.0f, 11.0f), 11.0f));
+  closeMarketFiles(files);
 }

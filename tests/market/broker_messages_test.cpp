@@ -139,3 +139,12 @@ TEST_F(BrokerMessages, LogLinesAreStampedCutAt72AndOnlyWrittenWhenSwitchedOn) {
   closeRecordFile(log);
   closeMarketFiles(files);
 }
+
+TEST_F(BrokerMessages, ADamagedCountBelowOneNeverSendsIntoRecordOne) {
+  RecordFile f = open();
+  writeCountHeader(f, 0);
+  closeRecordFile(f);
+  sendBrokerMessage(5, "safe");
+  EXPECT_EQ(message(2).trader, 5);
+  EXPECT_EQ(highest(), 2);
+}
