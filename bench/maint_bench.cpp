@@ -28,15 +28,7 @@ constexpr int kTraders = 32000;
 constexpr int kHoldings = 32000;
 
 // 20 March 2026 is day 79 of a market started in 26.
-ClockReading runDate() {
-  ClockReading c;
-  c.year = 2026;
-  c.month = 3;
-  c.day = 20;
-  c.hour = 23;
-  c.minute = 30;
-  return c;
-}
+ClockReading runDate() { return clockAt(2026, 3, 20, 23, 30); }
 
 void buildMarket() {
   std::mt19937 gen(20260320);

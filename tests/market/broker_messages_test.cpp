@@ -7,15 +7,7 @@
 
 namespace {
 
-ClockReading march15() {
-  ClockReading c;
-  c.year = 2026;
-  c.month = 3;
-  c.day = 15;
-  c.hour = 9;
-  c.minute = 5;
-  return c;
-}
+ClockReading march15() { return clockAt(2026, 3, 15, 9, 5); }
 
 class BrokerMessages : public ::testing::Test {
  protected:

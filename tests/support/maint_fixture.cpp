@@ -5,6 +5,16 @@
 
 #include "market/market_files.h"
 
+ClockReading clockAt(int year, int month, int day, int hour, int minute) {
+  ClockReading c;
+  c.year = year;
+  c.month = month;
+  c.day = day;
+  c.hour = hour;
+  c.minute = minute;
+  return c;
+}
+
 CompanyRecord flatCompany(const std::string& symbol, float price) {
   CompanyRecord c;
   c.nameField = padText(symbol + " " + symbol + " Industries", kNameFieldLength);
@@ -80,10 +90,7 @@ int MaintFixture::addOption(int trader, int company, int quantity, int month, in
 }
 
 void MaintFixture::setDate(int year, int month, int day) {
-  run.now = ClockReading{};
-  run.now.year = year;
-  run.now.month = month;
-  run.now.day = day;
+  run.now = clockAt(year, month, day);
   run.today = dayNumber(month, day, year, static_cast<int>(market.header.startYear));
 }
 

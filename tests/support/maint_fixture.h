@@ -10,6 +10,8 @@
 #include "maint/maint_run.h"
 #include "tests/support/scripted_draw.h"
 
+// A clock reading of that date and time.
+ClockReading clockAt(int year, int month, int day, int hour = 0, int minute = 0);
 // A company record with symbol `symbol`, every history slot at `price`.
 CompanyRecord flatCompany(const std::string& symbol, float price);
 TraderRecord activeTrader(const std::string& name, float cash, int joinedDay, int lastOnDay);
