@@ -1,6 +1,10 @@
 #include "door/number_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -131,6 +135,43 @@ TEST(NumberText, NumericValueOfText) {
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << "text \"" << c.text << "\"";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Over floats of every magnitude: the text has the standard shape, at most 7
+// significant digits, and reads back within half a unit of its 7th digit.
+TEST(NumberText, AnyFloatReadsBackWithinSevenDigits) {
+  std::uint32_t bits = 0x12345678u;
+  for (int i = 0; i < 100000; ++i) {
+    bits = bits * 1664525u + 1013904223u;  // a fixed sequence of bit patterns
+    const float v = std::bit_cast<float>(bits);
+    if (!std::isfinite(v) || v == 0.0f) continue;
+    const std::string t = numberText(v);
+    ASSERT_EQ(t[0], v < 0 ? '-' : ' ') << t;
+    const std::string body = t.substr(1);
+    ASSERT_FALSE(body.size() > 1 && body[0] == '0') << "zero before the point: " << t;
+    const std::size_t e = body.find('E');
+    const std::string mantissa = body.substr(0, e);
+    int digits = 0;
+    for (char c : mantissa) digits += (c >= '0' && c <= '9') ? 1 : 0;
+    std::string significant = mantissa;
+    significant.erase(std::remove(significant.begin(), significant.end(), '.'), significant.end());
+    significant.erase(0, significant.find_first_not_of('0'));
+    ASSERT_LE(significant.size(), 7u) << t;
+    if (e != std::string::npos) {
+      ASSERT_EQ(body.size() - e, 4u) << t;  // E, sign, two digits
+      ASSERT_TRUE(mantissa.size() == 1 || mantissa[1] == '.') << t;
+    } else {
+      ASSERT_LE(digits, 7) << t;
+    }
+    const double back = std::strtod(body.c_str(), nullptr);
+    const double magnitude = std::fabs(static_cast<double>(v));
+    const double unit = std::pow(10.0, std::floor(std::log10(back)) - 6);
+    ASSERT_LE(std::fabs(back - magnitude), 0.5 * unit * (1 + 1e-9)) << t << " for " << v;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "setup/company_list.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,30 @@ TEST(CompanyList, AtMostFiveHundredCompanies) {
   ASSERT_EQ(list.companies.size(), 500u);
   EXPECT_EQ(list.companies.back().nameField, "C499 Company");
   EXPECT_TRUE(list.refused.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever bytes the list holds, reading it ends, and keeps within its limits.
+TEST(CompanyList, AnyBytesAreReadSafely) {
+  std::uint32_t seed = 7;
+  const char alphabet[] = {'"', ',', '\r', '\n', ' ', '\t', 'A', '1', '.', '5', 'E', '-', 26, 0};
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int length = static_cast<int>(seed % 400);
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += (seed >> 16) % 3 == 0 ? static_cast<char>(seed >> 8) : alphabet[(seed >> 16) % sizeof alphabet];
+    }
+    const CompanyList list = parseCompanyList(text);
+    EXPECT_LE(list.companies.size(), static_cast<std::size_t>(kMaxCompanies));
+    for (const CompanyEntry& c : list.companies) {
+      EXPECT_GE(c.price, kLowestStartingPrice);
+      EXPECT_LE(c.price, kHighestStartingPrice);
+    }
+  }
 }
 
 }  // namespace
