@@ -22,6 +22,7 @@ constexpr int kYellow = 14;
 constexpr int kWhite = 15;
 const char* const kDefaultBulletinName = "QXJORVO";
 const char* const kVersion = "VK3.1";
+const char* const kNothingChanged = " - nothing was changed";
 
 void printBanner(const MaintConsole& con) {
   con.clearScreen();
@@ -167,17 +168,17 @@ int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con
   try {
     files = openMarketFiles();
   } catch (const MarketUnavailable& e) {
-    reportStop(con, e.what());
+    reportStop(con, std::string(e.what()) + kNothingChanged);
     return 1;
   } catch (const Failure& e) {
-    reportStop(con, e.what());
+    reportStop(con, std::string(e.what()) + kNothingChanged);
     return 1;
   }
   int status = 1;
   try {
     status = runOpenMarket(bulletinName, con, *files, now, draw);
   } catch (const Stop& s) {
-    reportStop(con, s.message + " - nothing was changed");
+    reportStop(con, s.message + kNothingChanged);
   } catch (const Failure& e) {
     reportStop(con, e.what());
   }
