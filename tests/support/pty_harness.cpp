@@ -90,12 +90,29 @@ void pump(PtyRun& run, int ms) {
   }
 }
 
+// The terminal hands a program's last output to its master a moment after the
+// program has written it, maybe after it has ended: read until it stays quiet.
+void drainAfterExit(PtyRun& run) {
+  constexpr int kQuietMs = 50;
+  if (run.drained) return;
+  run.drained = true;
+  std::size_t before = 0;
+  do {
+    before = run.console.size() + run.line.size();
+    pump(run, kQuietMs);
+  } while (run.console.size() + run.line.size() != before);
+}
+
 bool waitFor(PtyRun& run, const std::string& buffer, std::string_view needle, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (buffer.find(needle) != std::string::npos) return true;
     if (run.exited || remainingMs(deadline) == 0) {
-      pump(run, 0);
+      if (run.exited) {
+        drainAfterExit(run);
+      } else {
+        pump(run, 0);
+      }
       return buffer.find(needle) != std::string::npos;
     }
     pump(run, std::min(remainingMs(deadline), 50));
@@ -158,6 +175,7 @@ PtyRun& PtyRun::operator=(PtyRun&& other) noexcept {
     line = std::move(other.line);
     exited = std::exchange(other.exited, false);
     exitStatus = std::exchange(other.exitStatus, -1);
+    drained = std::exchange(other.drained, false);
   }
   return *this;
 }
@@ -260,7 +278,7 @@ int waitForExit(PtyRun& run, int timeoutMs) {
   for (;;) {
     reap(run, false);
     if (run.exited) {
-      pump(run, 0);
+      drainAfterExit(run);
       return run.exitStatus;
     }
     if (remainingMs(deadline) == 0) {

@@ -37,6 +37,7 @@ struct PtyRun {
   std::string line;       // bytes captured since the last takeLineOutput
   bool exited = false;
   int exitStatus = -1;
+  bool drained = false;   // the output left after the end has been read
 
   PtyRun() = default;
   PtyRun(PtyRun&& other) noexcept;
