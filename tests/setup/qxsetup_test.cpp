@@ -88,6 +88,15 @@ struct SetupRun {
     run = startPtyRun(o);
   }
   std::string path(const std::string& name) const { return folder.path + "/" + name; }
+
+  // Confirms with y and takes the default password with Enter.
+  void startAndTakeTheDefaultPassword() {
+    start();
+    ASSERT_TRUE(waitForConsole(run, "]?"));
+    typeOnConsole(run, "y");
+    ASSERT_TRUE(waitForConsole(run, passwordPrompt("HOLDFAST")));
+    typeOnConsole(run, "\r");
+  }
 };
 
 // The folder holds its old QXSTOCKS.dat unchanged and no other data file.
@@ -257,11 +266,7 @@ TEST(QxSetup, PasswordLoop) {
 TEST(QxSetup, MissingCompanyListChangesNothing) {
   SetupRun s;
   writeFile(s.path("QXSTOCKS.dat"), "the old market");
-  s.start();
-  ASSERT_TRUE(waitForConsole(s.run, "]?"));
-  typeOnConsole(s.run, "y");
-  ASSERT_TRUE(waitForConsole(s.run, passwordPrompt("HOLDFAST")));
-  typeOnConsole(s.run, "\r");
+  s.startAndTakeTheDefaultPassword();
   EXPECT_EQ(waitForExit(s.run), 1);
   EXPECT_NE(consoleOutput(s.run).find("QXSETUP.ini not found"), std::string::npos) << consoleOutput(s.run);
   expectOldMarketUntouched(s);
@@ -272,11 +277,7 @@ TEST(QxSetup, LongListsAndBadEntries) {
   std::string list = "\"BAD Cheap Co\",0.5\nWRD Wordy Co,lots\n";
   for (int i = 0; i < 600; ++i) list += "C" + std::to_string(i % 10) + std::to_string(i) + " Company,10\n";
   writeFile(s.path("qxsetup.ini"), list);
-  s.start();
-  ASSERT_TRUE(waitForConsole(s.run, "]?"));
-  typeOnConsole(s.run, "y");
-  ASSERT_TRUE(waitForConsole(s.run, passwordPrompt("HOLDFAST")));
-  typeOnConsole(s.run, "\r");
+  s.startAndTakeTheDefaultPassword();
   ASSERT_EQ(waitForExit(s.run), 0);
   const std::string out = consoleOutput(s.run);
   EXPECT_NE(out.find("Loading QXSETUP.ini..." + std::string(500, '.') + "\r\n" + kLightRed +
@@ -300,11 +301,7 @@ TEST(QxSetup, MarketInUseIsLeftAlone) {
   writeFile(s.path("QXSTOCKS.dat"), "the old market");
   std::optional<MarketLock> held = tryLockMarket(s.folder.path);
   ASSERT_TRUE(held.has_value());
-  s.start();
-  ASSERT_TRUE(waitForConsole(s.run, "]?"));
-  typeOnConsole(s.run, "y");
-  ASSERT_TRUE(waitForConsole(s.run, passwordPrompt("HOLDFAST")));
-  typeOnConsole(s.run, "\r");
+  s.startAndTakeTheDefaultPassword();
   EXPECT_EQ(waitForExit(s.run), 1);
   EXPECT_NE(consoleOutput(s.run).find("The market is in use by another program"), std::string::npos);
   expectOldMarketUntouched(s);
