@@ -1,0 +1,18 @@
+# -DQX_SANITIZE=ON builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer; -DQX_FUZZ=ON (clang only) adds the coverage
+# that libFuzzer needs and the fuzz programs of fuzz/, and implies QX_SANITIZE.
+option(QX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(QX_FUZZ "Build the libFuzzer programs (needs clang++)" OFF)
+
+if(QX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QX_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  set(QX_SANITIZE ON)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+if(QX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,55 @@
+#include "market/sysop_log_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "market/market_files.h"
+#include "market/records.h"
+#include "platform/failure.h"
+
+SysopLog readSysopLog(const std::string& folder) {
+  const std::string path = findFileIgnoringCase(kSysopLogFileName, folder);
+  RecordFile f;
+  f.recordLength = kLogLineRecordLength;
+  f.path = path;
+  f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f.fd < 0) throwErrnoFailure(errno, path);
+
+  SysopLog log;
+  const int records = recordCount(f);
+  const auto header = readRecordBytes(f, 1);
+  if (!header) {
+    log.problem = path + " is empty";
+    closeRecordFile(f);
+    return log;
+  }
+  const int count = decodeLineFileHeader(*header);
+  // The count may run one line ahead of the file when a program was stopped mid-append.
+  if (count < 1 || count > records + 1) {
+    log.problem = path + " counts " + std::to_string(count) + " lines but holds " + std::to_string(records);
+  }
+  struct stat st{};
+  if (fstat(f.fd, &st) == 0 && st.st_size % kLogLineRecordLength != 0) {
+    log.problem = path + " ends in a part of a line (" + std::to_string(st.st_size) + " bytes)";
+  }
+  const int last = count < records ? count : records;
+  for (int n = 2; n <= last; ++n) {
+    const auto b = readRecordBytes(f, n);
+    if (!b) break;
+    std::string line = decodeLine(*b);
+    line.erase(line.find_last_not_of(' ') + 1);
+    log.lines.push_back(line);
+  }
+  closeRecordFile(f);
+  return log;
+}
+
+std::string printableLogLine(const std::string& line) {
+  std::string out;
+  out.reserve(line.size());
+  for (unsigned char c : line) out += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+  return out;
+}
