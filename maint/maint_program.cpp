@@ -1,5 +1,6 @@
 #include "maint/maint_program.h"
 
+#include <cstdlib>
 #include <optional>
 
 #include "door/number_text.h"
@@ -9,6 +10,7 @@
 #include "maint/news_items.h"
 #include "maint/pictures.h"
 #include "market/broker_messages.h"
+#include "market/market_lock.h"
 #include "platform/failure.h"
 
 namespace {
@@ -158,12 +160,47 @@ void reportStop(const MaintConsole& con, const std::string& message) {
   con.endLine();
 }
 
+// Seconds to wait for a market in use: QXMAINT_WAIT_SECONDS, 30 minutes when unset.
+double marketWaitLimit() {
+  const char* setting = std::getenv("QXMAINT_WAIT_SECONDS");
+  char* end = nullptr;
+  const long seconds = setting ? std::strtol(setting, &end, 10) : -1;
+  return setting && *setting && *end == '\0' && seconds >= 0 ? static_cast<double>(seconds) : 1800.0;
+}
+
+// A caller or setup on the market: wait for it, with a line a minute, for a bounded time.
+std::optional<MarketLock> waitForMarket(const MaintConsole& con) {
+  if (auto lock = tryLockMarket()) return lock;
+  const double limit = marketWaitLimit();
+  con.print(kYellow, "The market is in use by another program: waiting up to " +
+                         std::to_string(static_cast<long>(limit)) + " seconds...");
+  con.endLine();
+  auto lock = waitForMarketLock(limit, [&](int seconds) {
+    if (seconds % 60 != 0) return;
+    con.print(kGrey, "  still waiting after " + std::to_string(seconds / 60) + " minute(s)");
+    con.endLine();
+  });
+  if (!lock) {
+    reportStop(con, "the market was still in use after " + std::to_string(static_cast<long>(limit)) +
+                        " seconds - nothing was changed");
+  }
+  return lock;
+}
+
 }  // namespace
 
 int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con, const ClockReading& now,
                    const RandomDraw& draw) {
   const std::string bulletinName = args.empty() ? kDefaultBulletinName : args.front();
   printBanner(con);
+  std::optional<MarketLock> lock;
+  try {
+    lock = waitForMarket(con);
+  } catch (const Failure& e) {
+    reportStop(con, e.what());
+    return 1;
+  }
+  if (!lock) return 1;
   std::optional<MarketFiles> files;
   try {
     files = openMarketFiles();

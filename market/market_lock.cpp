@@ -17,10 +17,10 @@ int openLockFile(const std::string& folder) {
   const std::string path = findFileIgnoringCase(kMarketLockFileName, folder);
   int fd;
   do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT, 0660);
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
   } while (fd < 0 && errno == EINTR);
   // A lock file the sysop made read-only still locks.
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throwErrnoFailure(errno, path);
   return fd;
 }
@@ -64,6 +64,22 @@ std::optional<MarketLock> waitForMarketLock(double limitSeconds, const std::func
   }
   close(fd);
   return std::nullopt;
+}
+
+MarketLock& MarketLock::operator=(MarketLock&& other) noexcept {
+  if (this != &other) {
+    releaseMarketLock(*this);
+    fd = other.fd;
+    other.fd = -1;
+  }
+  return *this;
+}
+
+MarketLock::~MarketLock() { releaseMarketLock(*this); }
+
+void keepMarketLockAcrossExec(const MarketLock& lock) {
+  const int flags = fcntl(lock.fd, F_GETFD);
+  if (flags < 0 || fcntl(lock.fd, F_SETFD, flags & ~FD_CLOEXEC) != 0) throwErrnoFailure(errno, kMarketLockFileName);
 }
 
 void releaseMarketLock(MarketLock& lock) {

@@ -90,3 +90,34 @@ TEST_F(MarketLockTest, ALockFileThatCannotBeWrittenStillLocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child that execs a shell which sleeps; whether it still has the market.
+bool execedChildKeepsTheLock(const std::string& folder, bool keep) {
+  auto lock = tryLockMarket(folder);
+  if (!lock) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (keep) keepMarketLockAcrossExec(*lock);
+    execl("/bin/sleep", "sleep", "5", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  releaseMarketLock(*lock);
+  // Until its exec the child has every descriptor: give it 300 ms to get there.
+  bool held = true;
+  for (int i = 0; i < 30 && held; ++i) {
+    usleep(10000);
+    held = !tryLockMarket(folder);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return held;
+}
+
+TEST_F(MarketLockTest, OnlyAnExecThatAsksForItInheritsTheLock) {
+  EXPECT_TRUE(execedChildKeepsTheLock(folder.path, true));
+  EXPECT_FALSE(execedChildKeepsTheLock(folder.path, false));
+}
+
+}  // namespace

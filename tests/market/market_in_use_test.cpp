@@ -1,0 +1,92 @@
+// One program at a time: whole programs meeting a market another one holds.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "market/market_lock.h"
+#include "tests/support/market_builder.h"
+#include "tests/support/pty_harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+const char* const kDataFiles[] = {"QXSTOCKS.dat", "QXTRADER.dat", "QXOWNERS.dat", "QXOPTION.dat",
+                                  "QXSMSG.dat",   "QXPMSG.dat",   "QXNEWS.dat"};
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct MarketInUse : ::testing::Test {
+  ScratchFolder folder{"inuse"};
+
+  void SetUp() override {
+    MarketDescription d;
+    d.companies = {BuiltCompany{"ABC", "Alpha Bits", 20.0f, {}, 0, 15, 0}};
+    d.traders = {BuiltTrader{"Alice Able", 5000, {}, 0, 73, 73, 0, 0}};
+    buildMarket(folder.path, d);
+  }
+  std::vector<std::string> dataFiles() const {
+    std::vector<std::string> all;
+    for (const char* name : kDataFiles) all.push_back(fileText(folder.path + "/" + name));
+    return all;
+  }
+  PtyRun start(const std::string& program, std::vector<std::pair<std::string, std::string>> env = {}) {
+    PtyRunOptions o;
+    o.program = builtProgram(program);
+    o.workDir = folder.path;
+    o.fakeTime = "2026-03-14 23:30:00";
+    o.env = std::move(env);
+    return startPtyRun(o);
+  }
+};
+
+TEST_F(MarketInUse, MaintenanceGivesUpAfterItsWaitWithoutWriting) {
+  auto held = tryLockMarket(folder.path);
+  ASSERT_TRUE(held);
+  const auto before = dataFiles();
+  PtyRun r = start("QXMAINT", {{"QXMAINT_WAIT_SECONDS", "1"}});
+  EXPECT_EQ(waitForExit(r, 10000), 1);
+  EXPECT_NE(consoleOutput(r).find("The market is in use by another program: waiting up to 1 seconds..."),
+            std::string::npos)
+      << consoleOutput(r);
+  EXPECT_NE(consoleOutput(r).find("QXMAINT stopped: the market was still in use after 1 seconds - nothing was changed"),
+            std::string::npos)
+      << consoleOutput(r);
+  EXPECT_EQ(consoleOutput(r).find("Companies Listed"), std::string::npos);
+  EXPECT_EQ(dataFiles(), before);
+  EXPECT_FALSE(std::filesystem::exists(folder.path + "/QXJORVO"));
+}
+
+TEST_F(MarketInUse, MaintenanceRunsOnceTheMarketIsFree) {
+  auto held = tryLockMarket(folder.path);
+  ASSERT_TRUE(held);
+  PtyRun r = start("QXMAINT", {{"QXMAINT_WAIT_SECONDS", "20"}});
+  ASSERT_TRUE(waitForConsole(r, "waiting up to 20 seconds"));
+  drainFor(r, 300);
+  EXPECT_FALSE(r.exited);
+  releaseMarketLock(*held);
+  EXPECT_EQ(waitForExit(r, 20000), 0);
+  EXPECT_NE(consoleOutput(r).find("Maintenance program complete!"), std::string::npos) << consoleOutput(r);
+  // Once it has ended, the kernel has let go of its lock.
+  EXPECT_TRUE(tryLockMarket(folder.path));
+}
+
+TEST_F(MarketInUse, SetupRefusesToReplaceAMarketInUse) {
+  auto held = tryLockMarket(folder.path);
+  ASSERT_TRUE(held);
+  { std::ofstream(folder.path + "/QXSETUP.ini") << "\"NEW New Company\",12\r\n"; }
+  const auto before = dataFiles();
+  PtyRun r = start("QXSETUP");
+  EXPECT_EQ(waitForExit(r, 10000), 1);
+  EXPECT_NE(consoleOutput(r).find("The market here is in use by another program"), std::string::npos)
+      << consoleOutput(r);
+  EXPECT_EQ(consoleOutput(r).find("Do you wish to continue"), std::string::npos);
+  EXPECT_EQ(dataFiles(), before);
+}
+
+}  // namespace
