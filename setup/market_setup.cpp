@@ -58,14 +58,6 @@ void createDataFiles(const std::string& password, const CompanyList& list) {
 int runMarketSetup() {
   RawModeGuard raw;
   showOpeningScreen();
-  // Setup replaces the files a caller or maintenance keeps open: never under them.
-  const std::optional<MarketLock> lock = tryLockMarket();
-  if (!lock) {
-    consolePrintLine("The market here is in use by another program (a caller or QXMAINT): try again when it is",
-                     kLightRed);
-    consolePrintLine("free. No data file was created or changed.", kLightRed);
-    return 1;
-  }
   if (!askToContinue()) return 0;
   const std::optional<std::string> password = askEditorPassword(defaultEditorPassword());
   if (!password) {

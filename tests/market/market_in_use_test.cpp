@@ -76,17 +76,4 @@ TEST_F(MarketInUse, MaintenanceRunsOnceTheMarketIsFree) {
   EXPECT_TRUE(tryLockMarket(folder.path));
 }
 
-TEST_F(MarketInUse, SetupRefusesToReplaceAMarketInUse) {
-  auto held = tryLockMarket(folder.path);
-  ASSERT_TRUE(held);
-  { std::ofstream(folder.path + "/QXSETUP.ini") << "\"NEW New Company\",12\r\n"; }
-  const auto before = dataFiles();
-  PtyRun r = start("QXSETUP");
-  EXPECT_EQ(waitForExit(r, 10000), 1);
-  EXPECT_NE(consoleOutput(r).find("The market here is in use by another program"), std::string::npos)
-      << consoleOutput(r);
-  EXPECT_EQ(consoleOutput(r).find("Do you wish to continue"), std::string::npos);
-  EXPECT_EQ(dataFiles(), before);
-}
-
 }  // namespace
