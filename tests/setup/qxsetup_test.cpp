@@ -1,8 +1,6 @@
 // QXSETUP driven through its console as the sysop would, with the clock at
 // 14 March 2026, 10:00.
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -84,7 +82,7 @@ struct SetupRun {
     o.workDir = folder.path;
     o.fakeTime = "2026-03-14 10:00:00";
     o.env = std::move(env);
-    unsetenv("QXSETUP_DEFAULT_PASSWORD");  // the program's environment is the test's plus `env`
+    o.unsetEnv = {"QXSETUP_DEFAULT_PASSWORD"};  // unless the test sets it in `env`
     run = startPtyRun(o);
   }
   std::string path(const std::string& name) const { return folder.path + "/" + name; }

@@ -152,6 +152,7 @@ std::vector<std::string> childEnvironment(const PtyRunOptions& o, const std::str
     const std::string entry = *e;
     bool replaced = false;
     for (const auto& [name, value] : settings) replaced = replaced || entry.rfind(name + "=", 0) == 0;
+    for (const auto& name : o.unsetEnv) replaced = replaced || entry.rfind(name + "=", 0) == 0;
     if (!replaced) result.push_back(entry);
   }
   for (const auto& [name, value] : settings) result.push_back(name + "=" + value);

@@ -20,6 +20,7 @@ struct PtyRunOptions {
   std::vector<std::string> args;       // without the program name
   std::string workDir;                 // empty: the test's current directory
   std::vector<std::pair<std::string, std::string>> env;  // added to (or replacing in) the test's environment
+  std::vector<std::string> unsetEnv;   // names taken out of the test's environment
   bool callerLine = false;
   std::string lineVariable = "QXJORVO_COM1";
   std::string fakeTime;                // "2026-03-14 10:00:00": starts there, clock advancing
