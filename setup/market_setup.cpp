@@ -70,6 +70,12 @@ int runMarketSetup() {
     consolePrintLine("Company list QXSETUP.ini not found: no data file was created or changed.", kLightRed);
     return 1;
   }
+  // The game or maintenance may not have the files open while they are replaced.
+  const std::optional<MarketLock> lock = tryLockMarket();
+  if (!lock) {
+    consolePrintLine("The market is in use by another program: no data file was created or changed.", kLightRed);
+    return 1;
+  }
   consolePrint("Loading QXSETUP.ini...");
   const CompanyList list = parseCompanyList(*listText);
   consolePrint(std::string(list.companies.size(), '.'));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "market/market_lock.h"
 #include "market/records.h"
 #include "tests/support/pty_harness.h"
 
@@ -286,6 +287,23 @@ TEST(QxSetup, LongListsAndBadEntries) {
   const std::string stocks = fileText(s.path("QXSTOCKS.dat"));
   EXPECT_EQ(stocks.size(), 502u * 320u);
   EXPECT_EQ(decodeCompanyRecord(recordOf(stocks, 320, 502)).nameField, padText("C9499 Company", 32));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QxSetup, MarketInUseIsLeftAlone) {
+  SetupRun s;
+  writeFile(s.path("QXSETUP.ini"), twelveCompanies());
+  writeFile(s.path("QXSTOCKS.dat"), "the old market");
+  std::optional<MarketLock> held = tryLockMarket(s.folder.path);
+  ASSERT_TRUE(held.has_value());
+  s.startAndTakeTheDefaultPassword();
+  EXPECT_EQ(waitForExit(s.run), 1);
+  EXPECT_NE(consoleOutput(s.run).find("The market is in use by another program"), std::string::npos);
+  expectOldMarketUntouched(s);
+  releaseMarketLock(*held);
 }
 
 }  // namespace
