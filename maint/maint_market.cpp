@@ -10,29 +10,25 @@ namespace {
   throw DamagedMarket(f.path + ": " + what);
 }
 
-// Records 2 ... highest of `f`, decoded; the file must hold all of them.
-template <typename Decode>
-auto readDataRecords(const RecordFile& f, int highest, Decode decode) {
-  std::vector<decltype(decode(Bytes{}))> records;
-  if (highest < 1) damaged(f, "the record count in record 1 is below 1");
+// Records 2 ... highest of `f`, decoded. A count one ahead of the file (a
+// program stopped between raising the count and writing the record) leaves
+// the last record unwritten: it reads as `freeRecord`.
+template <typename Record, typename Decode>
+std::vector<Record> readDataRecords(const RecordFile& f, int highest, Decode decode, const Record& freeRecord) {
+  std::vector<Record> records;
   const std::vector<Bytes> raw = readRecordRange(f, 2, highest);
-  if (static_cast<int>(raw.size()) != highest - 1) {
+  const int wanted = highest - 1;
+  if (static_cast<int>(raw.size()) + 1 < wanted) {
     damaged(f, "holds fewer records than the count in record 1 (" + std::to_string(highest) + ")");
   }
-  records.reserve(raw.size());
+  records.reserve(static_cast<std::size_t>(wanted > 0 ? wanted : 0));
   for (const Bytes& b : raw) records.push_back(decode(b));
+  if (static_cast<int>(records.size()) < wanted) records.push_back(freeRecord);
   return records;
 }
 
-bool isWholeNumber(float v) { return std::isfinite(v) && std::floor(v) == v; }
-
+// What the opening checks leave to maintenance: the values its own steps rely on.
 void checkStocks(const MaintMarket& m, const RecordFile& f) {
-  const float slot = m.header.currentSlot;
-  if (!isWholeNumber(slot) || slot < 1 || slot > kHistorySlots) damaged(f, "current slot outside 1 ... 60");
-  if (!isWholeNumber(m.header.lastMarketDay) || !isWholeNumber(m.header.startYear) ||
-      !isWholeNumber(m.header.startDay)) {
-    damaged(f, "day numbers in the market header are not whole numbers");
-  }
   if (m.index.primeRateStep < 0 || m.index.primeRateStep > 12) damaged(f, "prime rate step outside 0 ... 12");
   for (std::size_t k = 0; k < m.companies.size(); ++k) {
     const float price = m.companies[k].price;
@@ -40,17 +36,6 @@ void checkStocks(const MaintMarket& m, const RecordFile& f) {
     if (!std::isfinite(price) || price < 1) {
       damaged(f, "company record " + std::to_string(k + 3) + " has a price below 1.00");
     }
-  }
-}
-
-template <typename Holding>
-void checkHoldings(const MaintMarket& m, const RecordFile& f, const std::vector<Holding>& holdings) {
-  for (std::size_t k = 0; k < holdings.size(); ++k) {
-    const Holding& h = holdings[k];
-    if (h.trader == 0) continue;
-    const std::string where = "record " + std::to_string(k + 2);
-    if (h.trader < 2 || h.trader > m.lastTrader()) damaged(f, where + " names no trader record");
-    if (h.company < 3 || h.company > m.lastCompany()) damaged(f, where + " names no company record");
   }
 }
 
@@ -71,11 +56,11 @@ MaintMarket loadMaintMarket(const MarketFiles& files) {
   for (const Bytes& b : stocks) m.companies.push_back(decodeCompanyRecord(b));
   checkStocks(m, files.stocks);
 
-  m.traders = readDataRecords(files.traders, files.traderHighest, decodeTraderRecord);
-  m.positions = readDataRecords(files.owners, files.ownerHighest, decodeSharePosition);
-  m.options = readDataRecords(files.options, files.optionHighest, decodeOptionPosition);
-  checkHoldings(m, files.owners, m.positions);
-  checkHoldings(m, files.options, m.options);
+  TraderRecord freeTrader;
+  freeTrader.name = std::string(kTraderNameLength, ' ');
+  m.traders = readDataRecords(files.traders, files.traderHighest, decodeTraderRecord, freeTrader);
+  m.positions = readDataRecords(files.owners, files.ownerHighest, decodeSharePosition, SharePosition{});
+  m.options = readDataRecords(files.options, files.optionHighest, decodeOptionPosition, freedOption());
   indexHoldings(m);
   return m;
 }
@@ -87,15 +72,20 @@ void indexHoldings(MaintMarket& m) {
   m.optionsOfTrader.assign(traderSlots, {});
   m.positionsOfCompany.assign(companySlots, {});
   m.optionsOfCompany.assign(companySlots, {});
+  // Opening the files has checked that holdings in use name a trader and a
+  // company that exist; anything else is left out of the indexes.
+  auto known = [&](int trader, int company) {
+    return trader >= 2 && trader <= m.lastTrader() && company >= 3 && company <= m.lastCompany();
+  };
   for (int p = 2; p <= m.lastPosition(); ++p) {
     const SharePosition& h = m.position(p);
-    if (h.trader == 0) continue;
+    if (h.trader == 0 || !known(h.trader, h.company)) continue;
     m.positionsOfTrader[static_cast<std::size_t>(h.trader)].push_back(p);
     m.positionsOfCompany[static_cast<std::size_t>(h.company)].push_back(p);
   }
   for (int o = 2; o <= m.lastOption(); ++o) {
     const OptionPosition& h = m.option(o);
-    if (h.trader == 0) continue;
+    if (h.trader == 0 || !known(h.trader, h.company)) continue;
     m.optionsOfTrader[static_cast<std::size_t>(h.trader)].push_back(o);
     m.optionsOfCompany[static_cast<std::size_t>(h.company)].push_back(o);
   }

@@ -89,6 +89,23 @@ TEST_F(QxmaintProgram, FirstRunOnTheSetupDayShowsTheStatusBlockAndWritesEverythi
   EXPECT_LT(fileBytes("QXJORVO").find("Alice Able"), fileBytes("QXJORVO").find("Bob Baker"));
 }
 
+TEST_F(QxmaintProgram, AMarginCallReachesTheMessageFile) {
+  f.addTrader(activeTrader("Deep Debt", -100.0f, 73, 73));
+  writeMarketFiles(f.market);
+  run("2026-03-14");
+  // -100 with a day at 13 percent is -100.0356; no holdings: worth + cash is -200.07.
+  RecordFile messages = openRecordFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, OpenMode::existing);
+  const BrokerMessage m = decodeBrokerMessage(*readRecordBytes(messages, 2));
+  EXPECT_EQ(decodeCountHeader(*readRecordBytes(messages, 1)).highestRecord, 2);
+  closeRecordFile(messages);
+  EXPECT_EQ(m.trader, 4);
+  EXPECT_EQ(m.unread, 1);
+  EXPECT_EQ(m.text, padText("03-14 Margin call #1 for $201", 74));
+  MarketFiles files = openMarketFiles();
+  EXPECT_EQ(readTrader(files, 4).marginCalls, 1);
+  closeMarketFiles(files);
+}
+
 TEST_F(QxmaintProgram, SecondRunOnTheSameDayOnlyRanksAgain) {
   run("2026-03-14");
   const std::string stocks = fileBytes("QXSTOCKS.dat");
@@ -97,7 +114,12 @@ TEST_F(QxmaintProgram, SecondRunOnTheSameDayOnlyRanksAgain) {
   PtyRun r = run("2026-03-14");
   const std::string out = consoleOutput(r);
   EXPECT_NE(out.find(" Days Since Last Maintenance:" + kYellow + " 0\r\n"), std::string::npos);
-  EXPECT_NE(out.find("  Prime Rate:" + kRed + " 11.0\r\n" + kGrey + "\r\nRanking Players...."), std::string::npos)
+  // The first run may have moved the rate, so only the lines around it are fixed.
+  const std::size_t rate = out.find("  Prime Rate:" + kRed);
+  ASSERT_NE(rate, std::string::npos) << out;
+  EXPECT_EQ(out.substr(rate + 13 + kRed.size() + 5), "\r\n" + kGrey + "\r\nRanking Players.....\r\n" +
+            "Generating Bulletins...\r\nGenerating Exchange Report......\r\n\r\nMaintenance program complete!\r\n" +
+            "\x1b[0m")
       << out;
   EXPECT_EQ(out.find("Deleting"), std::string::npos);
   EXPECT_EQ(fileBytes("QXSTOCKS.dat"), stocks);
@@ -167,7 +189,10 @@ TEST_F(QxmaintProgram, MissingOrDamagedFilesStopTheRunBeforeAnythingIsWritten) {
 
 TEST_F(QxmaintProgram, AClockSetBackRunsTheAccountsButMovesNoPrices) {
   run("2026-03-14");
-  const std::string prices = fileBytes("QXSTOCKS.dat").substr(0, 2 * kStockRecordLength);
+  MarketFiles before = openMarketFiles();
+  // The first run may have moved the prime rate; the second charges at whatever it left.
+  const float expectedCash = chargeInterest(readTrader(before, 3).cash, primeRate(readIndexRecord(before).primeRateStep));
+  closeMarketFiles(before);
   PtyRun r = run("2026-03-12");
   const std::string out = consoleOutput(r);
   EXPECT_NE(out.find(" Days Since Last Maintenance:" + kYellow + "-2\r\n"), std::string::npos) << out;
@@ -176,6 +201,6 @@ TEST_F(QxmaintProgram, AClockSetBackRunsTheAccountsButMovesNoPrices) {
   EXPECT_EQ(h.lastMarketDay, 73.0f);
   EXPECT_EQ(h.currentSlot, 1.0f);
   MarketFiles files = openMarketFiles();
-  EXPECT_EQ(readTrader(files, 3).cash, chargeInterest(chargeInterest(10000.0f, 11.0f), 11.0f));
+  EXPECT_EQ(readTrader(files, 3).cash, expectedCash);
   closeMarketFiles(files);
 }
