@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "market/record_block.h"
 #include "platform/failure.h"
 
 namespace {
@@ -90,12 +92,17 @@ void validateMarketFiles(const MarketFiles& m) {
   checkHighestRecord(m.owners, m.ownerHighest, ownerRecords);
   checkHighestRecord(m.options, m.optionHighest, optionRecords);
 
-  for (int r = 2; r <= m.ownerHighest && r <= ownerRecords; ++r) {
-    const SharePosition p = readPosition(m, r);
+  // Read in one go each: a full market holds tens of thousands of records.
+  const std::vector<Bytes> owners = readRecordRange(m.owners, 2, std::min<int>(m.ownerHighest, ownerRecords));
+  for (std::size_t k = 0; k < owners.size(); ++k) {
+    const int r = static_cast<int>(k) + 2;
+    const SharePosition p = decodeSharePosition(owners[k]);
     if (p.trader != 0) checkOwner(m.owners, r, p.trader, p.company, m);
   }
-  for (int r = 2; r <= m.optionHighest && r <= optionRecords; ++r) {
-    const OptionPosition o = readOption(m, r);
+  const std::vector<Bytes> options = readRecordRange(m.options, 2, std::min<int>(m.optionHighest, optionRecords));
+  for (std::size_t k = 0; k < options.size(); ++k) {
+    const int r = static_cast<int>(k) + 2;
+    const OptionPosition o = decodeOptionPosition(options[k]);
     if (o.trader == 0) continue;
     checkOwner(m.options, r, o.trader, o.company, m);
     if (o.expiryMonth < 1 || o.expiryMonth > 12) {
