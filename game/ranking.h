@@ -24,5 +24,5 @@ int rankTraders(const MarketFiles& m, std::vector<TraderRecord>& traders,
 // (traders[k] is record k + 2) and returns the head; free records keep theirs.
 // The order is the one inserting the traders one by one in record order gives:
 // descending returnRate, equal rates in record order. A rate that is not a
-// number ranks below every number, NaN ranks in record order among themselves.
+// number (NaN) ranks below every number; NaN rates keep record order among themselves.
 int linkRanking(std::vector<TraderRecord>& traders);
