@@ -75,12 +75,13 @@ Bytes recordOf(const std::string& fileContents, int length, int n) {
 struct SetupRun {
   ScratchFolder folder{"qxsetup"};
   PtyRun run;
+  std::string fakeTime = "2026-03-14 10:00:00";
 
   void start(std::vector<std::pair<std::string, std::string>> env = {}) {
     PtyRunOptions o;
     o.program = builtProgram("QXSETUP");
     o.workDir = folder.path;
-    o.fakeTime = "2026-03-14 10:00:00";
+    o.fakeTime = fakeTime;
     o.env = std::move(env);
     o.unsetEnv = {"QXSETUP_DEFAULT_PASSWORD"};  // unless the test sets it in `env`
     run = startPtyRun(o);
@@ -304,6 +305,36 @@ TEST(QxSetup, MarketInUseIsLeftAlone) {
   EXPECT_NE(consoleOutput(s.run).find("The market is in use by another program"), std::string::npos);
   expectOldMarketUntouched(s);
   releaseMarketLock(*held);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QxSetup, StartingDayIsTheDayOfTheYear) {
+  const struct {
+    const char* clock;
+    const char* startLine;
+    float year, day;
+    const char* logStamp;
+  } cases[] = {
+      {"1993-06-21 09:05:00", "  Starting year: 93  Starting day: 172\r\n", 93, 172, "06-21 at 09:05"},
+      {"2028-12-31 23:58:00", "  Starting year: 28  Starting day: 366\r\n", 28, 366, "12-31 at 23:58"},
+      {"2000-03-01 00:00:00", "  Starting year: 0  Starting day: 61\r\n", 0, 61, "03-01 at 00:00"},
+  };
+  for (const auto& c : cases) {
+    SetupRun s;
+    s.fakeTime = c.clock;
+    writeFile(s.path("QXSETUP.ini"), "");
+    s.startAndTakeTheDefaultPassword();
+    ASSERT_EQ(waitForExit(s.run), 0);
+    EXPECT_NE(consoleOutput(s.run).find(c.startLine), std::string::npos) << consoleOutput(s.run);
+    const MarketHeader h = decodeMarketHeader(recordOf(fileText(s.path("QXSTOCKS.dat")), 320, 1));
+    EXPECT_EQ(h.startYear, c.year) << c.clock;
+    EXPECT_EQ(h.startDay, c.day) << c.clock;
+    EXPECT_EQ(h.lastMarketDay, c.day - 1) << c.clock;
+    EXPECT_EQ(fileText(s.path("QXSMSG.dat")).substr(144, 14), c.logStamp);
+  }
 }
 
 }  // namespace
