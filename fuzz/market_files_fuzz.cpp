@@ -14,11 +14,12 @@
 
 namespace {
 
+// A memory file system when there is one: four files are written per input.
 const std::string& scratchFolder() {
   static const std::string folder = [] {
-    char name[] = "/tmp/qx-fuzz-market-XXXXXX";
-    if (mkdtemp(name) == nullptr || chdir(name) != 0) std::abort();
-    return std::string(name);
+    std::string name = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/qx-fuzz-market-XXXXXX";
+    if (mkdtemp(name.data()) == nullptr || chdir(name.c_str()) != 0) std::abort();
+    return name;
   }();
   return folder;
 }
