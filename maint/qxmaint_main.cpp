@@ -1,5 +1,7 @@
 // QXMAINT [bulletinName]: the nightly maintenance of the market in the current directory.
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ struct PendingConsole {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file grown past the size limit fails its write (reported) instead of killing the program.
+  signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   PendingConsole pending;
   MaintConsole console;

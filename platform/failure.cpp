@@ -14,6 +14,7 @@ int failureCodeForErrno(int err) {
       return kFailPermissionDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the size the system allows a file: as full as a full disk
       return kFailDiskFull;
     case ENAMETOOLONG:
     case EINVAL:

@@ -8,4 +8,5 @@ TEST(FailureCodes, ErrnoMapsToTrapCodes) {
   EXPECT_EQ(failureCodeForErrno(ENOENT), kFailFileNotFound);
   EXPECT_EQ(failureCodeForErrno(EACCES), kFailPermissionDenied);
   EXPECT_EQ(failureCodeForErrno(ENOSPC), kFailDiskFull);
+  EXPECT_EQ(failureCodeForErrno(EFBIG), kFailDiskFull);
 }

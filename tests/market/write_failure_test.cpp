@@ -1,0 +1,92 @@
+// Failed writes (a full disk, a folder that cannot be written) stop the
+// programs with a message and a non-zero status, never with a success line.
+// The file-size limit of prlimit stands in for a full disk: every write past
+// it fails, so with a limit of 0 no write succeeds at all, as in a read-only
+// folder (which root, who runs CI, could still write).
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/market_builder.h"
+#include "tests/support/pty_harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+const char* const kDataFiles[] = {"QXSTOCKS.dat", "QXTRADER.dat", "QXOWNERS.dat", "QXOPTION.dat",
+                                  "QXSMSG.dat",   "QXPMSG.dat",   "QXNEWS.dat"};
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+PtyRunOptions limited(const std::string& program, const std::string& folder, long fileSizeLimit) {
+  PtyRunOptions o;
+  o.program = "/usr/bin/prlimit";
+  o.args = {"--fsize=" + std::to_string(fileSizeLimit), builtProgram(program)};
+  o.workDir = folder;
+  o.fakeTime = "2026-03-20 23:30:00";
+  return o;
+}
+
+struct WriteFailure : ::testing::Test {
+  ScratchFolder folder{"writefail"};
+  void SetUp() override {
+    MarketDescription d;  // set up on 14 March 2026: six trading days to catch up
+    d.companies = {BuiltCompany{"ABC", "Alpha Bits", 20.0f, {}, 0, 15, 0},
+                   BuiltCompany{"XYZ", "Xylo Works", 5.0f, {}, 0, 15, 0}};
+    d.traders = {BuiltTrader{"Alice Able", 5000, {}, 0, 73, 73, 0, 0}};
+    buildMarket(folder.path, d);
+  }
+  std::vector<std::string> dataFiles() const {
+    std::vector<std::string> all;
+    for (const char* name : kDataFiles) all.push_back(fileText(folder.path + "/" + name));
+    return all;
+  }
+};
+
+TEST_F(WriteFailure, MaintenanceStopsAtTheFirstFailedWrite) {
+  const auto before = dataFiles();
+  PtyRun r = startPtyRun(limited("QXMAINT", folder.path, 0));
+  EXPECT_EQ(waitForExit(r, 20000), 1) << consoleOutput(r);
+  EXPECT_NE(consoleOutput(r).find("QXMAINT stopped: "), std::string::npos) << consoleOutput(r);
+  EXPECT_EQ(consoleOutput(r).find("Maintenance program complete!"), std::string::npos);
+  EXPECT_EQ(dataFiles(), before);
+}
+
+TEST_F(WriteFailure, MaintenanceReportsABulletinItCannotWrite) {
+  // A folder in the bulletin's place cannot be written, not even by root.
+  for (const char* bulletin : {"QXJORVOG", "QXRPT"}) {
+    SetUp();
+    std::filesystem::create_directory(folder.path + "/" + bulletin);
+    PtyRunOptions o = limited("QXMAINT", folder.path, 1 << 30);
+    PtyRun r = startPtyRun(o);
+    EXPECT_EQ(waitForExit(r, 20000), 1) << bulletin << consoleOutput(r);
+    EXPECT_NE(consoleOutput(r).find("QXMAINT stopped: "), std::string::npos) << bulletin << consoleOutput(r);
+    EXPECT_NE(consoleOutput(r).find(bulletin), std::string::npos) << bulletin << consoleOutput(r);
+    EXPECT_EQ(consoleOutput(r).find("Maintenance program complete!"), std::string::npos) << bulletin;
+    std::filesystem::remove(folder.path + "/" + bulletin);
+  }
+}
+
+TEST_F(WriteFailure, SetupReportsAFailedWriteInsteadOfCompleting) {
+  for (long limit : {0L, 3000L}) {
+    { std::ofstream(folder.path + "/QXSETUP.ini") << "\"NEW New Company\",12\r\n\"OLD Old Company\",30\r\n"; }
+    PtyRunOptions o = limited("QXSETUP", folder.path, limit);
+    o.fakeTime = "2026-03-14 10:00:00";
+    PtyRun r = startPtyRun(o);
+    ASSERT_TRUE(waitForConsole(r, "]?")) << consoleOutput(r);
+    typeOnConsole(r, "y");
+    ASSERT_TRUE(waitForConsole(r, "password"));
+    typeOnConsole(r, "\r");
+    EXPECT_EQ(waitForExit(r, 20000), 1) << limit << consoleOutput(r);
+    EXPECT_NE(consoleOutput(r).find("Setup failed: "), std::string::npos) << limit << consoleOutput(r);
+    EXPECT_EQ(consoleOutput(r).find("Initialization completed"), std::string::npos) << limit;
+  }
+}
+
+}  // namespace
