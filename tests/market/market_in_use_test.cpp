@@ -2,24 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
 #include "market/market_lock.h"
 #include "tests/support/market_builder.h"
+#include "tests/support/market_snapshot.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
-
-const char* const kDataFiles[] = {"QXSTOCKS.dat", "QXTRADER.dat", "QXOWNERS.dat", "QXOPTION.dat",
-                                  "QXSMSG.dat",   "QXPMSG.dat",   "QXNEWS.dat"};
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 struct MarketInUse : ::testing::Test {
   ScratchFolder folder{"inuse"};
@@ -30,11 +22,7 @@ struct MarketInUse : ::testing::Test {
     d.traders = {BuiltTrader{"Alice Able", 5000, {}, 0, 73, 73, 0, 0}};
     buildMarket(folder.path, d);
   }
-  std::vector<std::string> dataFiles() const {
-    std::vector<std::string> all;
-    for (const char* name : kDataFiles) all.push_back(fileText(folder.path + "/" + name));
-    return all;
-  }
+  std::vector<std::string> dataFiles() const { return dataFileContents(folder.path); }
   PtyRun start(const std::string& program, std::vector<std::pair<std::string, std::string>> env = {}) {
     PtyRunOptions o;
     o.program = builtProgram(program);

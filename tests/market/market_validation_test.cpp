@@ -6,24 +6,16 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "tests/game/market_fixture.h"
+#include "tests/support/market_snapshot.h"
 
 namespace {
 
 const char* const kMainFiles[] = {kStocksFileName, kTradersFileName, kOwnersFileName, kOptionsFileName};
-
-std::string contentsOf(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 void patch(const char* name, off_t at, const void* bytes, std::size_t n) {
   const int fd = open(name, O_WRONLY);
@@ -120,7 +112,7 @@ TEST_F(ValidationTest, DamagedFilesAreNamedAndLeftAsTheyAre) {
     market.write();
     d.apply();
     std::vector<std::string> before;
-    for (const char* name : kMainFiles) before.push_back(contentsOf(name));
+    for (const char* name : kMainFiles) before.push_back(fileContents(name));
     try {
       MarketFiles m = openMarketFiles();
       closeMarketFiles(m);
@@ -128,7 +120,7 @@ TEST_F(ValidationTest, DamagedFilesAreNamedAndLeftAsTheyAre) {
     } catch (const MarketDamaged& e) {
       EXPECT_NE(std::string(e.what()).find(d.message), std::string::npos) << e.what();
     }
-    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(contentsOf(kMainFiles[i]), before[i]) << kMainFiles[i];
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(fileContents(kMainFiles[i]), before[i]) << kMainFiles[i];
   }
 }
 
