@@ -28,6 +28,9 @@ struct DoorSession {
   std::string startClock;          // hh:mm:ss
   float startSeconds = 0;
   std::int16_t statusRegisterPort = 0;
+  // Both drop-file formats in one form: display "-1" on / " 0" off, graphics "Y" / "N".
+  std::string displaySetting = "-1";
+  std::string graphicsSetting = "N";
 
   // Terminal state.
   std::string outputText;
@@ -58,5 +61,16 @@ struct DoorSession {
   // framework calls it for F8, expired time, inactivity and the error trap.
   void (*farewell)(DoorSession&) = nullptr;
 
+  // Framework bookkeeping.
+  bool sysopKeysActive = false;    // F8 and F9, from the end of the start-up
+  bool chatKeyActive = false;      // F10, from a remote line input until a chat begins
+  int sysopKeyDepth = 0;           // a sysop key is being handled
+  bool inErrorTrap = false;
+  int exitStatus = 0;              // what runDoor returns once the call has ended
+  bool lineAfterCarriageReturn = false;  // so CR LF from the caller is one Enter
+  bool keyAfterCarriageReturn = false;
+
+  // The caller's line, the sysop's console and the clock; a console on the
+  // door's own terminal when none is set.
   std::shared_ptr<DoorPlatform> platform;
 };

@@ -12,7 +12,7 @@ void printPart(DoorSession& s);   // prints outputText in pendingColour, line st
 void printLine(DoorSession& s);   // same, and ends the line
 // Conveniences: append `text` to outputText, set pendingColour, print.
 void printPart(DoorSession& s, const std::string& text, int colour = 0);
-void printLine(DoorSession& s, const std::string& text = "", int colour = 0);
+void printLine(DoorSession& s, const std::string& text, int colour = 0);
 void clearScreen(DoorSession& s);
 void printCentred(DoorSession& s);
 void printCentred(DoorSession& s, const std::string& text, int colour = 0);
@@ -31,8 +31,12 @@ void upperCaseInput(DoorSession& s);   // a ... z to A ... Z in inputLine
 
 // The framework's entry: installs the error trap, starts the door from the
 // command line (config file, drop file, line), then runs `game`. Returns the
-// process exit status once the call has ended in any way.
-int runDoor(int argc, char** argv, void (*game)(DoorSession&));
+// process exit status once the call has ended in any way (0, or 1 after a
+// trapped failure). `farewell`, when given, is also the farewell of a failure
+// during the start-up, before the game has set its own in the session.
+int runDoor(int argc, char** argv, void (*game)(DoorSession&), void (*farewell)(DoorSession&) = nullptr);
+// The same on a session whose platform is already set (tests), with the command line as one text.
+int runDoor(DoorSession& s, const std::string& commandLine, void (*game)(DoorSession&));
 
 // The last step of every orderly end (pause, "POOF", "Returning to", close the line). Does not return.
 [[noreturn]] void returnToBbs(DoorSession& s);

@@ -1,0 +1,24 @@
+#pragma once
+// The door's ten colour numbers: a foreground/background pair on the
+// console and, in ANSI mode, an escape sequence for the caller.
+
+#include <string>
+
+#include "door/door_session.h"
+
+struct LocalColour {
+  int foreground;
+  int background;
+};
+
+constexpr int kColourCount = 10;
+LocalColour localColour(int colour);
+std::string ansiColourText(int colour);
+
+constexpr int kEchoColour = 3;  // what the caller types is shown in this colour
+constexpr int kStatusForeground = 15;
+constexpr int kStatusKeysForeground = 14;
+constexpr int kStatusBackground = 1;
+
+// Fills colourTexts and echoColourText for ansiMode (all empty when it is off).
+void buildColourTables(DoorSession& s);

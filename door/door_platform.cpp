@@ -1,0 +1,76 @@
+#include "door/door_platform.h"
+
+#include <unistd.h>
+
+#include "platform/input_wait.h"
+
+namespace {
+
+constexpr float kSecondsPerDay = 86400;
+
+}  // namespace
+
+std::shared_ptr<DoorPlatform> makeTerminalPlatform() {
+  auto p = std::make_shared<DoorPlatform>();
+  p->console.fd = STDOUT_FILENO;
+  p->console.utf8 = localeIsUtf8();
+  p->keyboard.fd = STDIN_FILENO;
+  return p;
+}
+
+DoorPlatform& platformOf(DoorSession& s) {
+  if (!s.platform) s.platform = makeTerminalPlatform();
+  return *s.platform;
+}
+
+ClockReading doorClock(DoorSession& s) { return platformOf(s).clock(); }
+
+float doorSeconds(DoorSession& s) { return static_cast<float>(doorClock(s).secondsSinceMidnight); }
+
+float secondsSince(float now, float reference) {
+  float d = now - reference;
+  if (now < reference) d += kSecondsPerDay;
+  return d;
+}
+
+void waitForInput(DoorSession& s, double seconds) {
+  DoorPlatform& p = platformOf(s);
+  if (p.wait) {
+    p.wait(seconds);
+    return;
+  }
+  double settle = secondsUntilKeySettles(p.keyboard.decoder, monotonicSeconds());
+  if (settle >= 0 && settle < seconds) seconds = settle;
+  int keyboardFd = keyboardActive(p.keyboard) ? p.keyboard.fd : -1;
+  int lineFd = p.lineOpen && !p.line.hungUp ? p.line.readFd : -1;
+  waitForReadable({keyboardFd, lineFd}, seconds);
+}
+
+void pauseFor(DoorSession& s, double seconds) {
+  DoorPlatform& p = platformOf(s);
+  if (p.pause) {
+    p.pause(seconds);
+  } else {
+    sleepSeconds(seconds);
+  }
+}
+
+void sendToCaller(DoorSession& s, std::string_view bytes) {
+  DoorPlatform& p = platformOf(s);
+  if (p.lineOpen && !bytes.empty()) lineSend(p.line, bytes);
+}
+
+bool callerCharacterWaiting(DoorSession& s) {
+  DoorPlatform& p = platformOf(s);
+  return p.lineOpen && lineCharacterWaiting(p.line);
+}
+
+int readCallerByte(DoorSession& s) {
+  DoorPlatform& p = platformOf(s);
+  return p.lineOpen ? lineReadByte(p.line) : -1;
+}
+
+bool carrierPresent(DoorSession& s) {
+  DoorPlatform& p = platformOf(s);
+  return p.lineOpen && lineCarrierPresent(p.line);
+}

@@ -1,0 +1,161 @@
+// Reading a line: keys from the sysop's keyboard and the caller's line, echo
+// in the input colour, backspace, and the 254-character limit.
+
+#include "door/line_input.h"
+
+#include <string>
+
+#include "door/door_platform.h"
+#include "door/local_screen.h"
+#include "door/supervision.h"
+#include "door/sysop_keys.h"
+#include "door/terminal.h"
+
+namespace {
+
+constexpr std::size_t kLongestLine = 254;
+constexpr double kPollSeconds = 0.1;
+constexpr int kInputColour = 3;
+
+void noteKey(DoorSession& s) { s.lastKeySeconds = doorSeconds(s); }
+
+bool lineEnded(const DoorSession& s) { return s.currentChar.size() == 1 && s.currentChar[0] == kCarriageReturn; }
+
+// The caller's next byte with Enter settled, or -1.
+int nextCallerByte(DoorSession& s) {
+  while (callerCharacterWaiting(s)) {
+    int byte = settleEnter(s.lineAfterCarriageReturn, readCallerByte(s));
+    if (byte >= 0) return byte;
+  }
+  return -1;
+}
+
+void readRemoteLine(DoorSession& s) {
+  s.chatKeyActive = true;
+  for (;;) {
+    testCarrier(s);
+    supervisionTick(s);
+    bool busy = false;
+    if (std::optional<unsigned char> key = nextLocalKey(s)) {
+      busy = true;
+      s.currentChar = std::string(1, static_cast<char>(*key));
+      pollLine(s);
+      if (lineEnded(s)) return;
+    }
+    if (callerCharacterWaiting(s)) {
+      busy = true;
+      s.currentChar.clear();
+      pollLine(s);
+      if (lineEnded(s)) return;
+    }
+    if (!busy) waitForInput(s, kPollSeconds);
+  }
+}
+
+void readLocalLine(DoorSession& s) {
+  do {
+    supervisionTick(s);
+    std::optional<unsigned char> key = nextLocalKey(s);
+    s.currentChar = key ? std::string(1, static_cast<char>(*key)) : "";
+    pollLine(s);
+    if (!key) {
+      endCallIfConsoleGone(s);
+      waitForInput(s, kPollSeconds);
+    }
+  } while (!lineEnded(s));
+}
+
+}  // namespace
+
+int settleEnter(bool& afterCarriageReturn, int byte) {
+  if (byte == 0) return 0;  // CR NUL: the NUL is an ignored control character
+  bool after = afterCarriageReturn;
+  afterCarriageReturn = byte == kCarriageReturn;
+  if (byte != '\n') return byte;
+  return after ? -1 : kCarriageReturn;
+}
+
+void pollLine(DoorSession& s) {
+  if (s.inputLine.empty() && s.warningPending) showPendingWarning(s);
+  if (!s.currentChar.empty()) {
+    handleChar(s);
+    return;
+  }
+  if (s.localMode) return;
+  testCarrier(s);
+  int byte = nextCallerByte(s);
+  if (byte < 0) return;
+  s.currentChar = std::string(1, static_cast<char>(byte));
+  handleChar(s);
+}
+
+void handleChar(DoorSession& s) {
+  unsigned char c = static_cast<unsigned char>(s.currentChar[0]);
+  if (c == 8 || c == 127) {
+    deleteChar(s);
+    return;
+  }
+  if ((c < 32 && c != kCarriageReturn) || c > 127) return;
+  noteKey(s);
+  if (!s.localMode) {
+    testCarrier(s);
+    std::string echo = s.echoColourText + static_cast<char>(c);
+    if (s.chatMode && c == kCarriageReturn) echo += '\n';
+    sendToCaller(s, echo);
+  }
+  if (showsLocally(s)) {
+    ConsoleScreen& screen = localScreen(s);
+    consoleText(screen, c == kCarriageReturn ? std::string("\r\n") : std::string(1, static_cast<char>(c)));
+    consoleFlush(screen);
+  }
+  if (c == kCarriageReturn) return;
+  if (s.inputLine.size() >= kLongestLine) {
+    s.currentChar = std::string(1, kCarriageReturn);
+    printLine(s, "");
+    return;
+  }
+  if (!s.chatMode) {
+    s.inputLine += static_cast<char>(c);
+    s.currentChar.clear();
+  }
+}
+
+void deleteChar(DoorSession& s) {
+  if (!s.chatMode) {
+    if (s.inputLine.empty()) return;
+    s.inputLine.pop_back();
+  }
+  if (showsLocally(s)) {
+    ConsoleScreen& screen = localScreen(s);
+    consoleText(screen, "\b \b");
+    consoleFlush(screen);
+  }
+  if (!s.localMode) {
+    testCarrier(s);
+    sendToCaller(s, "\b \b");
+  }
+  noteKey(s);
+}
+
+void readLine(DoorSession& s) {
+  s.typeAhead.clear();
+  s.inputLine.clear();
+  s.currentChar.clear();
+  printPart(s);
+  s.pendingColour = kInputColour;
+  applyColour(s);
+  s.inInput = true;
+  noteKey(s);
+  if (s.localMode) {
+    readLocalLine(s);
+  } else {
+    readRemoteLine(s);
+  }
+  s.inInput = false;
+  if (!s.localMode) {
+    sendToCaller(s, "\r\n");
+    s.outputText.clear();
+    s.colourPrefix.clear();
+  }
+  showPendingWarning(s);
+}

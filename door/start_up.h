@@ -1,0 +1,15 @@
+#pragma once
+// The start of a call: the command line, the configuration file, the drop
+// file, the session record and the caller's line.
+
+#include <string>
+
+#include "door/door_session.h"
+
+// The configuration file's name in the command line (upper-cased, a leading
+// "/" or "\" and the switch "/NETWORK" blanked, trimmed).
+std::string configFileName(const std::string& commandLine);
+// Reads the configuration file's three lines into dropFilePath and bbsName.
+void readConfiguration(DoorSession& s, const std::string& fileName);
+// Everything from the command line to the open line; throws Failure.
+void startDoor(DoorSession& s, const std::string& commandLine);

@@ -1,0 +1,100 @@
+// The supervision tick, the time limit, the carrier and the closing of the line.
+
+#include "door/supervision.h"
+
+#include <array>
+
+#include "door/call_end.h"
+#include "door/colours.h"
+#include "door/door_platform.h"
+#include "door/local_screen.h"
+#include "door/terminal.h"
+
+namespace {
+
+constexpr char kBell = 7;
+constexpr int kWarningColour = 4;
+constexpr int kExpiredLevel = 5;
+
+struct TimeWarning {
+  float belowSeconds;
+  int level;
+  const char* text;
+};
+
+// The first rule that applies sets the warning; each is given at most once.
+constexpr std::array<TimeWarning, 4> kTimeWarnings = {{
+    {1, kExpiredLevel, "Sorry but your time has expired!"},
+    {61, 4, "CAUTION! [1] minute remaining before time expires..."},
+    {121, 3, "CAUTION! [2] minutes remaining before time expires..."},
+    {181, 2, "CAUTION! [3] minutes remaining before time expires..."},
+}};
+
+}  // namespace
+
+void supervisionTick(DoorSession& s) {
+  refreshClock(s, ClockRefresh::onTick);
+  float now = doorSeconds(s);
+  s.elapsedSeconds = secondsSince(now, s.startSeconds);
+  s.idleSeconds = secondsSince(now, s.lastKeySeconds);
+  if (s.idleSeconds > kIdleSecondsAllowed) {
+    printLine(s, "");
+    printLine(s, "");
+    s.pendingColour = kWarningColour;
+    s.colourPrefix += kBell;
+    printLine(s, "Keyboard timeout after three [3] minutes . . .");
+    printLine(s, "");
+    runFarewell(s);
+  }
+  checkTimeLimit(s);
+  if (!s.warningPending) return;
+  bool expired = s.warningLevel == kExpiredLevel;
+  showPendingWarning(s);
+  if (expired) runFarewell(s);
+}
+
+void checkTimeLimit(DoorSession& s) {
+  s.secondsLeft = s.secondsAllowed - s.elapsedSeconds;
+  for (const TimeWarning& w : kTimeWarnings) {
+    if (s.secondsLeft < w.belowSeconds && s.warningLevel < w.level) {
+      s.pendingWarning = w.text;
+      s.warningPending = true;
+      s.warningLevel = w.level;
+      return;
+    }
+  }
+}
+
+void showPendingWarning(DoorSession& s) {
+  if (!s.warningPending) return;
+  printLine(s);
+  s.pendingColour = kWarningColour;
+  s.colourPrefix += kBell;
+  s.outputText = s.pendingWarning;
+  printLine(s);
+  s.pendingWarning.clear();
+  s.warningPending = false;
+  printLine(s, "");
+}
+
+void testCarrier(DoorSession& s) {
+  if (s.localMode || carrierPresent(s)) return;
+  closeLine(s);
+  endCall(s);
+}
+
+void closeLine(DoorSession& s) {
+  DoorPlatform& p = platformOf(s);
+  bool carrierLost = p.lineOpen && !lineCarrierPresent(p.line);
+  if (p.lineOpen) closeSerialLine(p.line);
+  p.lineOpen = false;
+  if (!s.localMode && carrierLost) {
+    ConsoleScreen& c = localScreen(s);
+    LocalColour red = localColour(kWarningColour);
+    consoleSetColour(c, red.foreground, red.background);
+    consoleOnlyLine(s, "");
+    consoleOnlyLine(s, "Carrier Lost...... Returning to " + s.bbsName);
+  }
+  applyColour(s);
+  consoleFlush(localScreen(s));
+}

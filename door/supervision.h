@@ -1,0 +1,26 @@
+#pragma once
+// Supervision of the call: the tick run by every wait for input, the time
+// limit and its warnings, the inactivity time-out, the carrier, the status
+// line and its clock.
+
+#include "door/door_session.h"
+
+constexpr float kIdleSecondsAllowed = 180;
+
+// Status clock, elapsed and idle times, inactivity time-out, time limit.
+// Ends the call (through the farewell) when the caller is idle too long or
+// the time has run out.
+void supervisionTick(DoorSession& s);
+// Sets the next time warning that is due, if any.
+void checkTimeLimit(DoorSession& s);
+void showPendingWarning(DoorSession& s);
+// In a remote call: a lost carrier closes the line and ends the call at once.
+void testCarrier(DoorSession& s);
+// Closes the line; tells the console when the carrier was lost.
+void closeLine(DoorSession& s);
+
+void drawStatusLine(DoorSession& s);
+enum class ClockRefresh { insidePrint, onTick };
+// Redraws the status clock when the minute has changed. Inside a print the
+// piece being printed keeps its colour; on a tick the input colour comes back.
+void refreshClock(DoorSession& s, ClockRefresh when);

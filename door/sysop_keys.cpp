@@ -1,0 +1,111 @@
+#include "door/sysop_keys.h"
+
+#include "door/call_end.h"
+#include "door/door_platform.h"
+#include "door/line_input.h"
+#include "door/local_screen.h"
+#include "door/terminal.h"
+#include "platform/terminal_mode.h"
+
+namespace {
+
+// Keeps a sysop key from acting again while its own output runs.
+struct SysopKeyScope {
+  DoorSession& s;
+  explicit SysopKeyScope(DoorSession& session) : s(session) { ++s.sysopKeyDepth; }
+  ~SysopKeyScope() { --s.sysopKeyDepth; }
+};
+
+// Acts on a sysop key; false for any other key.
+bool actOnSysopKey(DoorSession& s, const Key& key) {
+  switch (key.kind) {
+    case KeyKind::f8:
+      if (s.sysopKeysActive) {
+        SysopKeyScope scope(s);
+        sysopReturnToBbs(s);
+      }
+      return true;
+    case KeyKind::f9:
+      if (s.sysopKeysActive) {
+        SysopKeyScope scope(s);
+        toggleLocalDisplay(s);
+      }
+      return true;
+    case KeyKind::f10:
+      if (s.chatKeyActive && !s.localMode) {
+        SysopKeyScope scope(s);
+        startChat(s);
+      }
+      return true;
+    case KeyKind::ignored:
+      return true;
+    case KeyKind::character:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<unsigned char> nextLocalKey(DoorSession& s) {
+  DoorPlatform& p = platformOf(s);
+  for (;;) {
+    Key key;
+    if (!p.keysTyped.empty()) {
+      key = p.keysTyped.front();
+      p.keysTyped.pop_front();
+    } else if (std::optional<Key> read = readConsoleKey(p.keyboard)) {
+      key = *read;
+    } else {
+      return std::nullopt;
+    }
+    if (actOnSysopKey(s, key)) continue;
+    int byte = settleEnter(s.keyAfterCarriageReturn, key.code);
+    if (byte >= 0) return static_cast<unsigned char>(byte);
+  }
+}
+
+void takeSysopKeysBetweenSteps(DoorSession& s) {
+  if (!s.sysopKeysActive || s.sysopKeyDepth > 0) return;
+  DoorPlatform& p = platformOf(s);
+  if (!keyboardActive(p.keyboard) && p.keyboard.decoder.pending.empty()) return;
+  while (std::optional<Key> key = readConsoleKey(p.keyboard)) {
+    if (key->kind == KeyKind::character) {
+      p.keysTyped.push_back(*key);
+    } else {
+      actOnSysopKey(s, *key);
+    }
+  }
+}
+
+void sysopReturnToBbs(DoorSession& s) {
+  printLine(s, "");
+  printLine(s, "");
+  printPart(s, "The Sysop ", 7);
+  printPart(s, "has requested that you ", 6);
+  printPart(s, "return ", 3);
+  printPart(s, "to ", 6);
+  printLine(s, "the BBS . . .", 4);
+  runFarewell(s);
+}
+
+void toggleLocalDisplay(DoorSession& s) {
+  ConsoleScreen& c = localScreen(s);
+  if (s.displayOn) {
+    s.displayOn = false;
+    consoleSetScrollRegion(c, 1, kConsoleRows);
+    consoleClear(c);
+    consoleFlush(c);
+    return;
+  }
+  s.displayOn = true;
+  clearScreen(s);
+  consoleOnlyLine(s, "[Screen Display On]");
+  consoleOnlyLine(s, "");
+}
+
+void endCallIfConsoleGone(DoorSession& s) {
+  if (!s.localMode) return;
+  const ConsoleKeyboard& k = platformOf(s).keyboard;
+  if ((k.fd >= 0 && k.gone) || hangUpSignalled()) endCall(s);
+}

@@ -1,0 +1,98 @@
+// Printing: the caller gets the colour prefix and the text in one send, the
+// console the text in the local colour pair.
+
+#include <string>
+
+#include "door/colours.h"
+#include "door/door_platform.h"
+#include "door/local_screen.h"
+#include "door/supervision.h"
+#include "door/sysop_keys.h"
+#include "door/terminal.h"
+
+namespace {
+
+constexpr int kAlertColour = 5;
+constexpr char kBell = 7;
+constexpr int kScreenWidth = 80;
+constexpr char kFormFeed = 12;
+
+void print(DoorSession& s, bool endLine) {
+  applyColour(s);
+  refreshClock(s, ClockRefresh::insidePrint);
+  if (!s.localMode) sendToCaller(s, s.colourPrefix + s.outputText + (endLine ? "\r\n" : ""));
+  ConsoleScreen& c = localScreen(s);
+  if (showsLocally(s)) consoleText(c, s.outputText + (endLine ? "\r\n" : ""));
+  s.outputText.clear();
+  s.colourPrefix.clear();
+  consoleFlush(c);
+  takeSysopKeysBetweenSteps(s);
+}
+
+}  // namespace
+
+ConsoleScreen& localScreen(DoorSession& s) { return platformOf(s).console; }
+
+bool showsLocally(const DoorSession& s) { return s.displayOn || s.localMode; }
+
+void consoleOnlyLine(DoorSession& s, std::string_view text) {
+  ConsoleScreen& c = localScreen(s);
+  consoleText(c, std::string(text) + "\r\n");
+  consoleFlush(c);
+}
+
+void applyColour(DoorSession& s) {
+  int colour = s.pendingColour;
+  s.pendingColour = 0;
+  if (colour < 0 || colour >= kColourCount) return;
+  LocalColour local = localColour(colour);
+  consoleSetColour(localScreen(s), local.foreground, local.background);
+  s.colourPrefix += s.colourTexts[static_cast<std::size_t>(colour)];
+}
+
+void printPart(DoorSession& s) { print(s, false); }
+void printLine(DoorSession& s) { print(s, true); }
+
+void printPart(DoorSession& s, const std::string& text, int colour) {
+  s.outputText += text;
+  s.pendingColour = colour;
+  printPart(s);
+}
+
+void printLine(DoorSession& s, const std::string& text, int colour) {
+  s.outputText += text;
+  s.pendingColour = colour;
+  printLine(s);
+}
+
+void clearScreen(DoorSession& s) {
+  consoleSetScrollRegion(localScreen(s), 1, kConsoleRows);
+  s.outputText.assign(1, kFormFeed);
+  printLine(s);
+  if (showsLocally(s)) drawStatusLine(s);
+}
+
+void printCentred(DoorSession& s) {
+  std::size_t length = s.outputText.size();
+  if (length < kScreenWidth) s.outputText.insert(0, (kScreenWidth - length) / 2, ' ');
+  printLine(s);
+}
+
+void printCentred(DoorSession& s, const std::string& text, int colour) {
+  s.outputText += text;
+  s.pendingColour = colour;
+  printCentred(s);
+}
+
+void printErrorLine(DoorSession& s) {
+  s.pendingColour = kAlertColour;
+  s.colourPrefix += kBell;
+  printLine(s);
+  s.typeAhead.clear();
+  printLine(s, "");
+}
+
+void printErrorLine(DoorSession& s, const std::string& text) {
+  s.outputText += text;
+  printErrorLine(s);
+}

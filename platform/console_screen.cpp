@@ -1,0 +1,156 @@
+#include "platform/console_screen.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+#include "platform/terminal_mode.h"
+
+namespace {
+
+// The PC's colour order (blue before red) mapped to ANSI colour numbers.
+constexpr int kAnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string colourSequence(int foreground, int background) {
+  int fg = (foreground < 8 ? 30 : 90) + kAnsiOfPcColour[foreground & 7];
+  int bg = (background < 8 ? 40 : 100) + kAnsiOfPcColour[background & 7];
+  return "\033[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
+}
+
+bool live(const ConsoleScreen& c) { return c.attached && (c.fd >= 0 || c.sink); }
+
+void applyRegion(ConsoleScreen& c) {
+  if (c.regionTop == c.shownRegionTop && c.regionBottom == c.shownRegionBottom) return;
+  if (c.regionTop == 1 && c.regionBottom == kConsoleRows) {
+    c.buffer += "\033[r";
+  } else {
+    c.buffer += "\033[" + std::to_string(c.regionTop) + ";" + std::to_string(c.regionBottom) + "r";
+  }
+  c.shownRegionTop = c.regionTop;
+  c.shownRegionBottom = c.regionBottom;
+}
+
+void applyColour(ConsoleScreen& c) {
+  if (c.foreground == c.shownForeground && c.background == c.shownBackground) return;
+  c.buffer += colourSequence(c.foreground, c.background);
+  c.shownForeground = c.foreground;
+  c.shownBackground = c.background;
+}
+
+void append(ConsoleScreen& c, std::string_view text) {
+  c.drawnOn = true;
+  if (c.utf8) {
+    c.buffer += cp437ToUtf8(text);
+  } else {
+    c.buffer.append(text);
+  }
+}
+
+}  // namespace
+
+bool localeIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string v = value;
+    for (char& ch : v) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+void consoleSetColour(ConsoleScreen& c, int foreground, int background) {
+  c.foreground = foreground & 15;
+  c.background = background & 15;
+}
+
+void consoleSetScrollRegion(ConsoleScreen& c, int top, int bottom) {
+  c.regionTop = top;
+  c.regionBottom = bottom;
+}
+
+void consoleText(ConsoleScreen& c, std::string_view text) {
+  if (!live(c) || text.empty()) return;
+  applyRegion(c);
+  applyColour(c);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\f') continue;
+    append(c, text.substr(start, i - start));
+    c.buffer += "\033[2J\033[H";
+    start = i + 1;
+  }
+  append(c, text.substr(start));
+}
+
+void consoleRaw(ConsoleScreen& c, std::string_view bytes) {
+  if (!live(c)) return;
+  applyRegion(c);
+  append(c, bytes);
+  c.shownForeground = c.shownBackground = -1;
+}
+
+void consoleMoveCursor(ConsoleScreen& c, int row, int column) {
+  if (!live(c)) return;
+  applyRegion(c);
+  c.drawnOn = true;
+  c.buffer += "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+void consoleClear(ConsoleScreen& c) {
+  if (!live(c)) return;
+  applyRegion(c);
+  applyColour(c);
+  c.drawnOn = true;
+  c.buffer += "\033[2J\033[H";
+}
+
+void consoleSaveCursor(ConsoleScreen& c) {
+  if (!live(c)) return;
+  c.buffer += "\0337";
+}
+
+void consoleRestoreCursor(ConsoleScreen& c) {
+  if (!live(c)) return;
+  c.buffer += "\0338";
+  c.shownForeground = c.shownBackground = -1;  // the restore brings back the saved colours too
+}
+
+void consoleFlush(ConsoleScreen& c) {
+  if (c.buffer.empty()) return;
+  if (!live(c)) {
+    c.buffer.clear();
+    return;
+  }
+  if (c.drawnOn && c.fd >= 0) setConsoleResetBytes(c.fd, consoleResetSequence());
+  if (c.sink) {
+    c.sink(c.buffer);
+  } else {
+    std::string_view rest = c.buffer;
+    while (!rest.empty()) {
+      ssize_t n = ::write(c.fd, rest.data(), rest.size());
+      if (n <= 0) {
+        if (n < 0 && errno == EINTR) continue;
+        break;  // a console that went away takes no more output
+      }
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  c.buffer.clear();
+}
+
+std::string consoleResetSequence() { return "\033[r\033[0m\033[25;1H\r\n"; }
+
+void consoleRelease(ConsoleScreen& c) {
+  consoleFlush(c);
+  if (c.drawnOn && live(c)) {
+    c.buffer = consoleResetSequence();
+    c.drawnOn = false;
+    consoleFlush(c);
+  }
+  clearConsoleResetBytes();
+  c.shownForeground = c.shownBackground = c.shownRegionTop = c.shownRegionBottom = -1;
+}

@@ -1,0 +1,118 @@
+#include "platform/terminal_mode.h"
+
+#include <csignal>
+#include <cstring>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+struct SavedTerminal {
+  int fd = -1;
+  termios settings{};
+};
+
+// Fixed storage: the signal handlers read it, so nothing here allocates.
+constexpr int kMaxTerminals = 4;
+SavedTerminal savedTerminals[kMaxTerminals];
+volatile sig_atomic_t savedCount = 0;
+
+constexpr std::size_t kMaxResetBytes = 64;
+char resetBytes[kMaxResetBytes];
+volatile sig_atomic_t resetLength = 0;
+volatile sig_atomic_t resetFd = -1;
+
+volatile sig_atomic_t hangUp = 0;
+
+void writeAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(fd, bytes, length);
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+// Async-signal-safe: write() and tcsetattr() only.
+void restoreNow() {
+  if (resetLength > 0 && resetFd >= 0) {
+    writeAll(resetFd, resetBytes, static_cast<std::size_t>(resetLength));
+    resetLength = 0;
+  }
+  for (int i = savedCount - 1; i >= 0; --i) tcsetattr(savedTerminals[i].fd, TCSANOW, &savedTerminals[i].settings);
+}
+
+void onFatalSignal(int sig) {
+  restoreNow();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void onHangUp(int) { hangUp = 1; }
+
+}  // namespace
+
+bool enterRawMode(int fd) {
+  termios current{};
+  if (!isatty(fd) || tcgetattr(fd, &current) != 0) return false;
+  bool known = false;
+  for (int i = 0; i < savedCount; ++i) known = known || savedTerminals[i].fd == fd;
+  if (!known && savedCount < kMaxTerminals) {
+    savedTerminals[savedCount].fd = fd;
+    savedTerminals[savedCount].settings = current;
+    savedCount = savedCount + 1;
+  }
+  termios raw = current;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return tcsetattr(fd, TCSANOW, &raw) == 0;
+}
+
+void restoreTerminals() {
+  restoreNow();
+  savedCount = 0;
+}
+
+void restoreTerminal(int fd) {
+  for (int i = 0; i < savedCount; ++i) {
+    if (savedTerminals[i].fd != fd) continue;
+    tcsetattr(fd, TCSANOW, &savedTerminals[i].settings);
+    for (int j = i + 1; j < savedCount; ++j) savedTerminals[j - 1] = savedTerminals[j];
+    savedCount = savedCount - 1;
+    return;
+  }
+}
+
+void setConsoleResetBytes(int fd, std::string_view bytes) {
+  resetLength = 0;
+  std::size_t n = bytes.size() < kMaxResetBytes ? bytes.size() : kMaxResetBytes;
+  std::memcpy(resetBytes, bytes.data(), n);
+  resetFd = fd;
+  resetLength = static_cast<sig_atomic_t>(n);
+}
+
+void clearConsoleResetBytes() { resetLength = 0; }
+
+void installTerminalSignalHandlers() {
+  struct sigaction fatal {};
+  fatal.sa_handler = onFatalSignal;
+  sigemptyset(&fatal.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &fatal, nullptr);
+
+  // No SA_RESTART: a write blocked on a dead line returns, and the door sees the hang-up.
+  struct sigaction hup {};
+  hup.sa_handler = onHangUp;
+  sigemptyset(&hup.sa_mask);
+  sigaction(SIGHUP, &hup, nullptr);
+
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGTTOU, SIG_IGN);  // restoring the terminal from a background group must not stop us
+}
+
+bool hangUpSignalled() { return hangUp != 0; }
+void clearHangUpSignal() { hangUp = 0; }

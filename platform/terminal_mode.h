@@ -1,0 +1,30 @@
+#pragma once
+// Raw mode for the terminals the door uses, kept as a pair: the settings are
+// saved once, a copy with the named flags cleared is applied, and the saved
+// settings come back on every way out (normal end, error, signals).
+
+#include <string_view>
+
+// Switches the terminal on `fd` to raw bytes (no echo, no line editing, no
+// signal keys, no CR/LF translation in either direction, 8 bits). Does
+// nothing when `fd` is not a terminal; returns whether it is one.
+bool enterRawMode(int fd);
+// Puts back every terminal's saved settings, and writes the console's reset
+// bytes first. Safe to call more than once.
+void restoreTerminals();
+
+// Puts back the saved settings of `fd` alone and forgets them (before it is closed).
+void restoreTerminal(int fd);
+
+// The bytes that put the console back (scrolling region, colours) when the
+// program ends; kept where a signal handler can reach them.
+void setConsoleResetBytes(int fd, std::string_view bytes);
+// No reset bytes are needed any more (nothing was drawn, or they were written).
+void clearConsoleResetBytes();
+
+// Restores the terminals on the fatal and terminating signals before the
+// signal takes its course, records SIGHUP (a hang-up) instead of dying of it,
+// and ignores SIGPIPE so that a closed line shows as a failed write.
+void installTerminalSignalHandlers();
+bool hangUpSignalled();
+void clearHangUpSignal();  // for tests
