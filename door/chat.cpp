@@ -38,14 +38,12 @@ void chatUntilEsc(DoorSession& s) {
 void startChat(DoorSession& s) {
   s.lastKeySeconds = doorSeconds(s);
   s.chatKeyActive = false;
-  s.pendingColour = kChatColour;
   s.colourPrefix += kBell;
   printLine(s, "\r\nSysop CHAT active at " + hourMinuteStamp(doorClock(s)), kChatColour);
   printLine(s, "");
   s.chatMode = true;
-  s.pendingColour = 3;
+  s.pendingColour = 3;  // waits for the next print, as the chat echo has its own colour
   chatUntilEsc(s);
-  s.pendingColour = kChatColour;
   printLine(s, "\r\nSysop CHAT ended at " + hourMinuteStamp(doorClock(s)), kChatColour);
   printLine(s, "");
   printLine(s, "The DOOR program has been resumed . . .");

@@ -40,9 +40,8 @@ void supervisionTick(DoorSession& s) {
   if (s.idleSeconds > kIdleSecondsAllowed) {
     printLine(s, "");
     printLine(s, "");
-    s.pendingColour = kWarningColour;
     s.colourPrefix += kBell;
-    printLine(s, "Keyboard timeout after three [3] minutes . . .");
+    printLine(s, "Keyboard timeout after three [3] minutes . . .", kWarningColour);
     printLine(s, "");
     runFarewell(s);
   }

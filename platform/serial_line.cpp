@@ -150,12 +150,10 @@ bool lineCarrierPresent(SerialLine& line) {
     return (status & TIOCM_CAR) != 0;
   }
   if (line.hungUp || hangUpSignalled()) return false;
+  // Bytes the caller sent before hanging up are still taken in first.
+  if (!line.received.empty()) return true;
   pollfd p{line.readFd, 0, 0};
-  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-    // Bytes the caller sent before hanging up are still taken in.
-    fillReceived(line);
-    if (line.received.empty()) line.hungUp = true;
-  }
+  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) fillReceived(line);
   return !line.hungUp;
 }
 

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "door/terminal.h"
+#include "tests/support/fake_door.h"
+#include "tests/support/vt_screen.h"
+
+TEST(Printing, AnsiColourTravelsInFrontOfItsText) {
+  FakeDoor door({.ansi = true});
+  printLine(door.s, "Hello", 6);
+  printLine(door.s, "World");
+  printPart(door.s, "a", 9);
+  EXPECT_EQ(door.takeLine(), "\033[1;33;40mHello\r\n\033[0;37;40mWorld\r\n\033[1;47m\033[0;31ma");
+  EXPECT_EQ(door.s.pendingColour, 0);
+  EXPECT_EQ(door.s.outputText, "");
+}
+
+TEST(Printing, PlainModeSendsOnlyTextLineEndsAndBells) {
+  FakeDoor door;
+  printLine(door.s, "Hello", 6);
+  printErrorLine(door.s, "No such stock!");
+  clearScreen(door.s);
+  printCentred(door.s, "Centre", 3);
+  EXPECT_EQ(door.takeLine(), "Hello\r\n\aNo such stock!\r\n\r\n\f\r\n" + std::string(37, ' ') + "Centre\r\n");
+}
+
+TEST(Printing, AlertLineRingsTheCallerOnlyAndDropsTypeAhead) {
+  FakeDoor door({.ansi = true});
+  door.s.typeAhead = "Y";
+  printErrorLine(door.s, "Wrong!");
+  EXPECT_EQ(door.takeLine(), "\a\033[1;35;40mWrong!\r\n\033[0;37;40m\r\n");
+  EXPECT_EQ(door.s.typeAhead, "");
+  EXPECT_EQ(door.takeConsole().find('\a'), std::string::npos);
+}
+
+TEST(Printing, ColourOutsideTheTableChangesNothing) {
+  FakeDoor door({.ansi = true});
+  door.s.pendingColour = 12;
+  printPart(door.s, "x", 12);
+  EXPECT_EQ(door.takeLine(), "x");
+}
+
+TEST(Printing, CentredLines) {
+  struct Case {
+    std::size_t length;
+    std::size_t blanks;
+  } cases[] = {{0, 40}, {1, 39}, {79, 0}, {80, 0}, {81, 0}};
+  for (const Case& c : cases) {
+    FakeDoor door;
+    std::string text(c.length, 'x');
+    printCentred(door.s, text);
+    EXPECT_EQ(door.takeLine(), std::string(c.blanks, ' ') + text + "\r\n") << c.length;
+  }
+}
+
+TEST(Printing, LocalCallSendsNothingToTheLineAndShowsOnTheConsole) {
+  FakeDoor door({.remote = false});
+  printLine(door.s, "Local", 2);
+  VtScreen screen;
+  feedScreen(screen, door.takeConsole());
+  EXPECT_EQ(screenRow(screen, 1).substr(0, 5), "Local");
+  EXPECT_EQ(screenCell(screen, 1, 1).foreground, 92);  // light green
+}
+
+TEST(Printing, DisplayOffLeavesTheConsoleAlone) {
+  FakeDoor door({.displayOn = false});
+  printLine(door.s, "Remote only");
+  clearScreen(door.s);
+  EXPECT_EQ(door.takeConsole(), "");
+  EXPECT_EQ(door.takeLine(), "Remote only\r\n\f\r\n");
+}
+
+TEST(StatusLine, ClearScreenDrawsRows24And25) {
+  FakeDoor door({.ansi = true});
+  door.s.startClock = "09:58:07";
+  clearScreen(door.s);
+  VtScreen screen;
+  feedScreen(screen, door.takeConsole());
+  std::string row24 = screenRow(screen, 24);
+  std::string name = "John Smith (38400-G)";
+  EXPECT_EQ(row24, " Quarn Street Jorvo VK3.1" + std::string(66 - 25 - name.size(), ' ') + name + " 09:58 10:00  ");
+  EXPECT_EQ(screenRow(screen, 25), " [F8]=Return to the BBS   [F9]=Display ON/OFF   [F10]=Chat ON   [Esc]=Chat OFF  ");
+  EXPECT_EQ(screenCell(screen, 24, 1).foreground, 97);
+  EXPECT_EQ(screenCell(screen, 24, 79).background, 44);
+  EXPECT_EQ(screenCell(screen, 24, 80).background, 40);  // the status line is 79 wide
+  EXPECT_EQ(screenCell(screen, 25, 2).foreground, 93);
+  EXPECT_EQ(screen.top, 1);
+  EXPECT_EQ(screen.bottom, 23);
+  EXPECT_EQ(screen.row, 1);
+  EXPECT_EQ(screen.column, 1);
+  EXPECT_EQ(door.takeLine(), "\033[0;37;40m\f\r\n");
+}
+
+TEST(StatusLine, ClockIsRedrawnWhenTheMinuteChanges) {
+  FakeDoor door;
+  clearScreen(door.s);
+  VtScreen screen;
+  feedScreen(screen, door.takeConsole());
+  printLine(door.s, "same minute");
+  std::string sameMinute = door.takeConsole();
+  feedScreen(screen, sameMinute);
+  EXPECT_EQ(sameMinute.find("10:00"), std::string::npos);
+  door.clockSeconds += 60;
+  printLine(door.s, "next minute", 4);
+  std::string next = door.takeConsole();
+  feedScreen(screen, next);
+  EXPECT_EQ(screenRow(screen, 24).substr(73, 5), "10:01");
+  EXPECT_EQ(door.s.lastClockMinute, "10:01:00");
+  // The piece keeps its own colour (light red) after the clock is drawn.
+  EXPECT_EQ(screenRow(screen, 2).substr(0, 11), "next minute");
+  EXPECT_EQ(screenCell(screen, 2, 1).foreground, 91);
+}
+
+TEST(ConsoleText, UpdatesAreOneWriteAndColoursAreSentOnlyWhenTheyChange) {
+  FakeDoor door({.remote = false});
+  std::vector<std::string> writes;
+  platformOf(door.s).console.sink = [&](std::string_view bytes) { writes.emplace_back(bytes); };
+  printPart(door.s, "a");
+  printPart(door.s, "b");
+  printPart(door.s, "c", 4);
+  ASSERT_EQ(writes.size(), 3u);
+  EXPECT_EQ(writes[0], "\033[r\033[0;37;40ma");
+  EXPECT_EQ(writes[1], "b");
+  EXPECT_EQ(writes[2], "\033[0;91;40mc");
+}
