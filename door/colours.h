@@ -11,7 +11,7 @@ struct LocalColour {
   int background;
 };
 
-constexpr int kColourCount = 10;
+constexpr int kDoorColourCount = 10;
 LocalColour localColour(int colour);
 std::string ansiColourText(int colour);
 

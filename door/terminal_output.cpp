@@ -44,7 +44,7 @@ void consoleOnlyLine(DoorSession& s, std::string_view text) {
 void applyColour(DoorSession& s) {
   int colour = s.pendingColour;
   s.pendingColour = 0;
-  if (colour < 0 || colour >= kColourCount) return;
+  if (colour < 0 || colour >= kDoorColourCount) return;
   LocalColour local = localColour(colour);
   consoleSetColour(localScreen(s), local.foreground, local.background);
   s.colourPrefix += s.colourTexts[static_cast<std::size_t>(colour)];

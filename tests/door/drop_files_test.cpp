@@ -6,7 +6,8 @@
 #include "platform/failure.h"
 #include "tests/support/drop_file_fixtures.h"
 #include "tests/support/fake_door.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/door_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -128,9 +129,10 @@ TEST(BinaryDropFile, FieldsAtTheirOffsets) {
 }
 
 TEST(StartDoor, FillsTheSessionFromTheFiles) {
-  ScratchFolder folder;
-  folder.write("qx.cfg", configurationText("  node1/door.sys  "));
-  folder.write("node1/Door.Sys", doorSysText({{10, "JOHN  SMITH JR"}, {19, "5"}}));
+  ScratchFolder folder("door");
+  CurrentDirectoryGuard inFolder(folder.path);
+  writeTestFile("qx.cfg", configurationText("  node1/door.sys  "));
+  writeTestFile("node1/Door.Sys", doorSysText({{10, "JOHN  SMITH JR"}, {19, "5"}}));
   FakeDoor door({.remote = false});
   DoorSession& s = door.s;
   startDoor(s, "qx.cfg /network");
@@ -150,9 +152,10 @@ TEST(StartDoor, FillsTheSessionFromTheFiles) {
 }
 
 TEST(StartDoor, OpensTheLineOfARemoteCall) {
-  ScratchFolder folder;
-  folder.write("QX.CFG", configurationText("c:\\bbs\\door.sys.old"));
-  folder.write("c:\\bbs\\door.sys.old", doorSysText({{1, "COM2:"}, {2, " 14400 "}, {5, "19200"}, {20, "NG"}}));
+  ScratchFolder folder("door");
+  CurrentDirectoryGuard inFolder(folder.path);
+  writeTestFile("QX.CFG", configurationText("c:\\bbs\\door.sys.old"));
+  writeTestFile("c:\\bbs\\door.sys.old", doorSysText({{1, "COM2:"}, {2, " 14400 "}, {5, "19200"}, {20, "NG"}}));
   FakeDoor door({.remote = false});
   int openedPort = 0;
   long openedSpeed = 0;
@@ -172,12 +175,13 @@ TEST(StartDoor, OpensTheLineOfARemoteCall) {
 }
 
 TEST(StartDoor, BinaryDropFileAndItsLocalCall) {
-  ScratchFolder folder;
-  folder.write("qx.cfg", configurationText("pcboard.sys"));
+  ScratchFolder folder("door");
+  CurrentDirectoryGuard inFolder(folder.path);
+  writeTestFile("qx.cfg", configurationText("pcboard.sys"));
   BinaryDropFields f;
   f.connectSpeed = "Local";
   f.fullName = "MARYJONES";
-  folder.write("PCBOARD.SYS", binaryDropFileBytes(f));
+  writeTestFile("PCBOARD.SYS", binaryDropFileBytes(f));
   FakeDoor door({.remote = false});
   startDoor(door.s, "qx.cfg");
   EXPECT_TRUE(door.s.localMode);
@@ -186,11 +190,12 @@ TEST(StartDoor, BinaryDropFileAndItsLocalCall) {
 }
 
 TEST(StartDoor, MissingFilesAreNotFound) {
-  ScratchFolder folder;
+  ScratchFolder folder("door");
+  CurrentDirectoryGuard inFolder(folder.path);
   FakeDoor door({.remote = false});
   EXPECT_EQ(failureCode([&] { startDoor(door.s, "qx.cfg"); }), kFailFileNotFound);
-  folder.write("qx.cfg", configurationText("DOOR.SYS"));
+  writeTestFile("qx.cfg", configurationText("DOOR.SYS"));
   EXPECT_EQ(failureCode([&] { startDoor(door.s, "qx.cfg"); }), kFailFileNotFound);
-  folder.write("qx.cfg", "only\r\ntwo lines\r\n");
+  writeTestFile("qx.cfg", "only\r\ntwo lines\r\n");
   EXPECT_EQ(failureCode([&] { startDoor(door.s, "qx.cfg"); }), kFailInputPastEnd);
 }

@@ -12,7 +12,8 @@
 #include "platform/failure.h"
 #include "tests/support/drop_file_fixtures.h"
 #include "tests/support/fake_door.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/door_files.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/vt_screen.h"
 
 namespace {
@@ -79,11 +80,12 @@ TEST(ErrorTrap, LogLinesInTheirExactForm) {
 }
 
 TEST(ErrorTrap, MissingConfigurationIsLoggedShownAndEndsThroughTheFarewell) {
-  ScratchFolder folder;
+  ScratchFolder folder("door");
+  CurrentDirectoryGuard inFolder(folder.path);
   FakeDoor door({.remote = false});
   door.s.farewell = thanksFarewell;
   EXPECT_EQ(runDoor(door.s, "qx.cfg", missingScreenGame), 1);
-  EXPECT_EQ(folder.read("DOORPRGM.err"),
+  EXPECT_EQ(readTestFile("DOORPRGM.err"),
             "Quarn Street Jorvo --> File not found\r\n  Error 53 At Line 0 On 12-21-1993 At 10:00:00\r\n");
   std::string console = door.takeConsole();
   std::string reset = consoleResetSequence();  // the console is put back at the end
@@ -98,9 +100,10 @@ TEST(ErrorTrap, MissingConfigurationIsLoggedShownAndEndsThroughTheFarewell) {
 }
 
 TEST(ErrorTrap, TwoFailuresAppendFourLinesAndTheCallerSeesOnlyTheFarewell) {
-  ScratchFolder folder;
-  folder.write("qx.cfg", configurationText("DOOR.SYS"));
-  folder.write("DOOR.SYS", doorSysText({{1, "COM1:"}, {20, "NG"}}));
+  ScratchFolder folder("door");
+  CurrentDirectoryGuard inFolder(folder.path);
+  writeTestFile("qx.cfg", configurationText("DOOR.SYS"));
+  writeTestFile("DOOR.SYS", doorSysText({{1, "COM1:"}, {20, "NG"}}));
   for (int call = 0; call < 2; ++call) {
     FakeDoor door({.remote = false});
     int pair[2];
@@ -118,23 +121,25 @@ TEST(ErrorTrap, TwoFailuresAppendFourLinesAndTheCallerSeesOnlyTheFarewell) {
               "\f\r\nThanks POOF %#$@&!\r\nReturning to Quarn Board. Please stand by for a moment . . .\r\n");
     close(pair[1]);
   }
-  std::string log = folder.read("DOORPRGM.err");
+  std::string log = readTestFile("DOORPRGM.err");
   EXPECT_EQ(log, std::string("Quarn Street Jorvo --> File not found\r\n  Error 53 At Line 0 On 12-21-1993 At 10:00:00\r\n") +
                      "Quarn Street Jorvo --> File not found\r\n  Error 53 At Line 0 On 12-21-1993 At 10:00:00\r\n");
 }
 
 TEST(ErrorTrap, AFailureInsideTheTrapEndsTheCallAtOnce) {
-  ScratchFolder folder;
-  folder.write("qx.cfg", configurationText("DOOR.SYS"));
-  folder.write("DOOR.SYS", doorSysText());
+  ScratchFolder folder("door");
+  CurrentDirectoryGuard inFolder(folder.path);
+  writeTestFile("qx.cfg", configurationText("DOOR.SYS"));
+  writeTestFile("DOOR.SYS", doorSysText());
   FakeDoor door({.remote = false});
   EXPECT_EQ(runDoor(door.s, "qx.cfg", failingGame), 1);
-  EXPECT_EQ(folder.read("DOORPRGM.err").substr(0, 44), "Quarn Street Jorvo --> Illegal Function Call");
+  EXPECT_EQ(readTestFile("DOORPRGM.err").substr(0, 44), "Quarn Street Jorvo --> Illegal Function Call");
   EXPECT_EQ(door.takeConsole().find("POOF"), std::string::npos);
 }
 
 TEST(ErrorTrap, AnUnwritableLogEndsTheCallAtOnce) {
-  ScratchFolder folder;
+  ScratchFolder folder("door");
+  CurrentDirectoryGuard inFolder(folder.path);
   mkdir("DOORPRGM.err", 0700);  // not even root can append to a folder
   FakeDoor door({.remote = false});
   door.s.farewell = thanksFarewell;
@@ -143,9 +148,10 @@ TEST(ErrorTrap, AnUnwritableLogEndsTheCallAtOnce) {
 }
 
 TEST(RunDoor, AnOrderlyEndReturnsZero) {
-  ScratchFolder folder;
-  folder.write("qx.cfg", configurationText("DOOR.SYS"));
-  folder.write("DOOR.SYS", doorSysText());
+  ScratchFolder folder("door");
+  CurrentDirectoryGuard inFolder(folder.path);
+  writeTestFile("qx.cfg", configurationText("DOOR.SYS"));
+  writeTestFile("DOOR.SYS", doorSysText());
   FakeDoor door({.remote = false});
   EXPECT_EQ(runDoor(door.s, "qx.cfg", quittingGame), 0);
   EXPECT_NE(door.takeConsole().find("in the game"), std::string::npos);
