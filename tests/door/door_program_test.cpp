@@ -1,0 +1,296 @@
+// The door framework as a whole program (a tiny probe game on it), with its
+// console on one pseudo-terminal and the caller's line on another, or with
+// the caller on the door's own terminal as Linux BBSes run a native door.
+
+#include <csignal>
+#include <fstream>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/console_screen.h"
+#include "tests/support/door_files.h"
+#include "tests/support/drop_file_fixtures.h"
+#include "tests/support/pty_harness.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/vt_screen.h"
+
+namespace {
+
+const std::string kCyan = "\033[1;36;40m";
+const std::string kGrey = "\033[0;37;40m";
+const std::string kPrompt = kGrey + "Command [\033[1;33;40mQ" + kGrey + "]? ";
+
+struct ProbeCall {
+  ScratchFolder folder{"door-probe"};
+  PtyRunOptions options;
+
+  ProbeCall(const std::map<int, std::string>& doorSys, bool deviceLine, const std::string& lineEnd = "\r\n") {
+    writeTestFile(folder.path + "/qx.cfg", configurationText("DOOR.SYS"));
+    writeTestFile(folder.path + "/DOOR.SYS", doorSysText(doorSys, lineEnd));
+    options.program = builtProgram("qx_door_probe");
+    options.args = {"qx.cfg"};
+    options.workDir = folder.path;
+    options.callerLine = deviceLine;
+    options.env = {{"LANG", "C"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}};
+  }
+  std::string errorLog() const { return readTestFile(folder.path + "/DOORPRGM.err"); }
+};
+
+// The terminal is cooked again (as the harness made it) once the door has gone.
+void expectCooked(const PtyRun& run) {
+  termios t{};
+  ASSERT_EQ(tcgetattr(run.consoleSlave, &t), 0);
+  EXPECT_TRUE(t.c_lflag & ICANON);
+  EXPECT_TRUE(t.c_lflag & ECHO);
+  EXPECT_TRUE(t.c_oflag & OPOST);
+}
+
+VtScreen consoleScreen(const std::string& bytes, bool utf8 = false) {
+  VtScreen screen;
+  screen.utf8 = utf8;
+  feedScreen(screen, bytes);
+  return screen;
+}
+
+}  // namespace
+
+TEST(DoorProgram, RemoteCallOnASerialDevice) {
+  ProbeCall call({{1, "COM1:"}, {10, "JOHN SMITH"}}, true);
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForLine(run, "]? ")) << lineOutput(run);
+  EXPECT_EQ(takeLineOutput(run), "\033[1;32;40mProbe ready\r\n" + kPrompt);
+
+  typeOnLine(run, "l\r");
+  ASSERT_TRUE(waitForLine(run, "Line? "));
+  EXPECT_EQ(takeLineOutput(run), kCyan + "l" + kCyan + "\r\r\n" + kGrey + "\r\n" + kGrey + "word=L\r\n" + kGrey + "Line? ");
+  typeOnLine(run, "helo\x7f\x7f" "lp\r\n");
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  EXPECT_EQ(takeLineOutput(run), kCyan + "h" + kCyan + "e" + kCyan + "l" + kCyan + "o\b \b\b \b" + kCyan + "l" + kCyan +
+                                     "p" + kCyan + "\r\r\n\033[1;37;40mline=help\r\n" + kPrompt);
+
+  typeOnLine(run, "e\r");
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  std::string alert = takeLineOutput(run);
+  EXPECT_NE(alert.find("\a\033[1;35;40mAlert!\r\n" + kGrey + "\r\n"), std::string::npos) << alert;
+
+  takeConsoleOutput(run);
+  typeOnLine(run, "c\r");
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  EXPECT_NE(takeLineOutput(run).find(kGrey + "\f\r\n"), std::string::npos);
+  drainFor(run, 100);
+  std::string shown = consoleOutput(run);
+  EXPECT_EQ(shown.find('\a'), std::string::npos);  // bells are for the caller only
+  VtScreen screen = consoleScreen(shown);
+  std::string row24 = screenRow(screen, 24);
+  EXPECT_EQ(row24.substr(0, 25), " Quarn Street Jorvo VK3.1");
+  EXPECT_EQ(row24.substr(44, 22), "  JOHN SMITH (38400-G)");  // ends at column 66
+  EXPECT_EQ(screenRow(screen, 25), " [F8]=Return to the BBS   [F9]=Display ON/OFF   [F10]=Chat ON   [Esc]=Chat OFF  ");
+  EXPECT_EQ(screenCell(screen, 24, 2).background, 44);
+  EXPECT_EQ(screen.bottom, 23);
+
+  typeOnLine(run, "q\r");
+  ASSERT_TRUE(waitForLine(run, "for a moment . . .\r\n", 6000)) << lineOutput(run);
+  EXPECT_NE(lineOutput(run).find("\033[1;33;40mJOHN . . . \033[1;35;40mPOOF %#$@&!\r\n"), std::string::npos);
+  EXPECT_EQ(waitForExit(run), 0);
+  const std::string& console = consoleOutput(run);
+  std::string reset = consoleResetSequence();  // scrolling and colours put back
+  ASSERT_GE(console.size(), reset.size());
+  EXPECT_EQ(console.substr(console.size() - reset.size()), reset);
+  expectCooked(run);
+}
+
+TEST(DoorProgram, LostCarrierEndsTheCallAtOnce) {
+  ProbeCall call({{1, "COM1:"}, {6, "N"}}, true);
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  EXPECT_EQ(consoleOutput(run).find("Probe ready"), std::string::npos);  // the local display is off
+  hangUpLine(run);
+  EXPECT_EQ(waitForExit(run, 3000), 0);
+  EXPECT_NE(consoleOutput(run).find("Carrier Lost...... Returning to Quarn Board\r\n"), std::string::npos);
+  EXPECT_EQ(consoleOutput(run).find("Thanks"), std::string::npos);
+  expectCooked(run);
+}
+
+TEST(DoorProgram, SysopKeysOnTheConsole) {
+  ProbeCall call({{1, "COM1:"}, {20, "NG"}}, true);
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  typeOnConsole(run, "\033[21~");  // F10
+  ASSERT_TRUE(waitForLine(run, "Sysop CHAT active at "));
+  typeOnLine(run, "hi\r");
+  typeOnConsole(run, "yo\033");
+  ASSERT_TRUE(waitForLine(run, "The DOOR program has been resumed . . .\r\n\r\n"));
+  EXPECT_NE(lineOutput(run).find("hi\r\nyo\r\nSysop CHAT ended at "), std::string::npos) << lineOutput(run);
+  takeLineOutput(run);
+  typeOnConsole(run, "\033[20~");  // F9: the display off
+  drainFor(run, 200);
+  takeConsoleOutput(run);
+  typeOnLine(run, "x\r");
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  drainFor(run, 100);
+  EXPECT_EQ(consoleOutput(run).find("word=X"), std::string::npos);
+  typeOnConsole(run, "\033[19~");  // F8
+  ASSERT_TRUE(waitForLine(run, "for a moment . . .\r\n", 6000));
+  EXPECT_NE(lineOutput(run).find("\r\n\r\nThe Sysop has requested that you return to the BBS . . .\r\n\r\nThanks For Probing"),
+            std::string::npos);
+  EXPECT_EQ(waitForExit(run), 0);
+}
+
+TEST(DoorProgram, ScreenFilesAreCp437ForTheCallerAndUnicodeOnAUtf8Console) {
+  ProbeCall call({{1, "COM1:"}, {20, "NG"}}, true);
+  call.options.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}};
+  writeTestFile(call.folder.path + "/qxopen", "Chart \xb0\xb1\xb2\xd9\r\nend\r\n\x1a" "SAUCE00");
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  takeLineOutput(run);
+  typeOnLine(run, "s\r");
+  ASSERT_TRUE(waitForLine(run, "Continue..."));
+  EXPECT_NE(lineOutput(run).find("\f\r\nChart \xb0\xb1\xb2\xd9\r\nend\r\n\r\nPress [Enter] To Continue..."),
+            std::string::npos) << lineOutput(run);
+  EXPECT_EQ(lineOutput(run).find("SAUCE"), std::string::npos);
+  drainFor(run, 100);
+  EXPECT_NE(consoleOutput(run).find("Chart \u2591\u2592\u2593\u2518\r\n"), std::string::npos);
+  hangUpLine(run);
+  EXPECT_EQ(waitForExit(run, 3000), 0);
+}
+
+TEST(DoorProgram, LinuxBbsRunsTheDoorOnItsOwnCookedTerminal) {
+  for (bool bySignal : {true, false}) {
+    ProbeCall call({{1, "COM1:"}, {2, "57600"}}, false, "\n");
+    PtyRun run = startPtyRun(call.options);
+    ASSERT_TRUE(waitForConsole(run, "]? ")) << consoleOutput(run);
+    // The caller gets the game alone: no status line, no scrolling region, no console messages.
+    EXPECT_EQ(takeConsoleOutput(run), "\033[1;32;40mProbe ready\r\n" + kPrompt);
+    typeOnConsole(run, "l\n");  // Enter from a cooked terminal
+    ASSERT_TRUE(waitForConsole(run, "Line? "));
+    typeOnConsole(run, "abc\n");
+    ASSERT_TRUE(waitForConsole(run, "line=abc\r\n"));
+    ASSERT_TRUE(waitForConsole(run, "]? "));
+    takeConsoleOutput(run);
+    if (bySignal) {
+      kill(run.pid, SIGHUP);  // the terminal stays open
+      EXPECT_EQ(waitForExit(run, 3000), 0);
+      drainFor(run, 50);
+      EXPECT_EQ(consoleOutput(run), "");
+      expectCooked(run);
+    } else {
+      close(run.consoleMaster);
+      run.consoleMaster = -1;
+      EXPECT_EQ(waitForExit(run, 3000), 0);
+    }
+  }
+}
+
+TEST(DoorProgram, LocalCallOnTheConsole) {
+  ProbeCall call({{1, "COM0:"}}, false);
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForConsole(run, "]? "));
+  typeOnConsole(run, "buy\r");
+  ASSERT_TRUE(waitForConsole(run, "word=B"));
+  typeOnConsole(run, "\033[21~q\r");  // no chat in a local call
+  EXPECT_EQ(waitForExit(run, 6000), 0);
+  EXPECT_EQ(consoleOutput(run).find("CHAT"), std::string::npos);
+  EXPECT_NE(consoleOutput(run).find("POOF"), std::string::npos);
+  expectCooked(run);
+}
+
+TEST(DoorProgram, BadStartsEndThroughTheErrorTrap) {
+  struct Case {
+    const char* name;
+    std::function<void(ProbeCall&)> spoil;
+    const char* firstLogLine;
+    int code;
+  } cases[] = {
+      {"no configuration", [](ProbeCall& c) { unlink((c.folder.path + "/qx.cfg").c_str()); },
+       "Quarn Street Jorvo --> File not found", 53},
+      {"no drop file", [](ProbeCall& c) { unlink((c.folder.path + "/DOOR.SYS").c_str()); },
+       "Quarn Street Jorvo --> File not found", 53},
+      {"short DOOR.SYS", [](ProbeCall& c) { writeTestFile(c.folder.path + "/DOOR.SYS", doorSysText({}, "\r\n", 20)); },
+       "Quarn Street Jorvo --> Unspecified error", 62},
+      {"no such device", [](ProbeCall& c) { c.options.env.emplace_back("QXJORVO_COM2", c.folder.path + "/no-such-tty"); },
+       "Quarn Street Jorvo --> Comm Port I/O Error", 57},
+  };
+  for (const Case& c : cases) {
+    ProbeCall call({{1, "COM2:"}}, false);
+    call.options.fakeTime = "2026-03-14 10:00:00 x10";  // the farewell's pause passes quickly
+    c.spoil(call);
+    PtyRun run = startPtyRun(call.options);
+    EXPECT_EQ(waitForExit(run, 8000), 1) << c.name;
+    std::string log = call.errorLog();
+    EXPECT_EQ(log.substr(0, log.find("\r\n")), c.firstLogLine) << c.name;
+    EXPECT_NE(log.find("  Error " + std::to_string(c.code) + " At Line 0 On "), std::string::npos) << c.name;
+    const std::string& console = consoleOutput(run);
+    EXPECT_NE(console.find("Please notify SYSOP: Pgm failure in Quarn Street Jorvo\r\nError " + std::to_string(c.code) +
+                           " in line 0\r\n"),
+              std::string::npos)
+        << c.name << ": " << console;
+    expectCooked(run);
+  }
+}
+
+TEST(DoorProgram, AFailureInTheGameIsLoggedWithItsLocation) {
+  ProbeCall call({{1, "COM1:"}, {20, "NG"}}, true);
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  takeLineOutput(run);
+  typeOnLine(run, "f\r");
+  EXPECT_EQ(waitForExit(run, 6000), 1);
+  EXPECT_NE(call.errorLog().find("Quarn Street Jorvo --> Bad file mode\r\n  Error 54 At Line 7 On "), std::string::npos);
+  // The caller sees only the farewell.
+  EXPECT_EQ(lineOutput(run), "f\r\r\n\r\nword=F\r\n\r\nThanks For Probing, JOHN . . . POOF %#$@&!\r\n"
+                             "Returning to Quarn Board. Please stand by for a moment . . .\r\n");
+}
+
+TEST(DoorProgram, NonNumericMinutesEndTheCallAtTheFirstInput) {
+  ProbeCall call({{1, "COM1:"}, {19, "lots"}, {20, "NG"}}, true);
+  PtyRun run = startPtyRun(call.options);
+  EXPECT_EQ(waitForExit(run, 6000), 0);
+  EXPECT_NE(lineOutput(run).find("\r\n\aSorry but your time has expired!\r\n\r\n\r\nThanks For Probing"), std::string::npos)
+      << lineOutput(run);
+}
+
+TEST(DoorProgram, TimeWarningsAndExpiryOnAFastClock) {
+  ProbeCall call({{1, "COM1:"}, {19, "5"}, {20, "NG"}}, true);
+  call.options.fakeTime = "2026-03-14 10:00:00 x100";
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForLine(run, "CAUTION! [3] minutes remaining before time expires...\r\n", 3000));
+  ASSERT_TRUE(waitForLine(run, "CAUTION! [2] minutes remaining before time expires...\r\n", 5000));
+  ASSERT_TRUE(waitForLine(run, "CAUTION! [1] minute remaining before time expires...\r\n", 5000));
+  ASSERT_TRUE(waitForLine(run, "Sorry but your time has expired!\r\n", 5000));
+  EXPECT_EQ(waitForExit(run, 5000), 0);
+  EXPECT_EQ(lineOutput(run).find("Keyboard timeout"), std::string::npos);
+}
+
+TEST(DoorProgram, InactivityAcrossMidnightOnAFastClock) {
+  ProbeCall call({{1, "COM1:"}, {19, "60"}, {20, "NG"}}, true);
+  call.options.fakeTime = "2026-03-14 23:58:30 x100";
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  ASSERT_TRUE(waitForLine(run, "\r\n\r\n\aKeyboard timeout after three [3] minutes . . .\r\n\r\n", 8000));
+  EXPECT_EQ(waitForExit(run, 5000), 0);
+  EXPECT_EQ(lineOutput(run).find("CAUTION"), std::string::npos);
+}
+
+TEST(DoorProgram, AnIdleDoorCostsAlmostNoCpu) {
+  ProbeCall call({{1, "COM1:"}}, true);
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  auto cpuTicks = [&run] {
+    std::ifstream stat("/proc/" + std::to_string(run.pid) + "/stat");
+    std::string field;
+    long ticks = 0;
+    for (int i = 1; i <= 15 && stat >> field; ++i) {
+      if (i == 14 || i == 15) ticks += std::stol(field);
+    }
+    return ticks;
+  };
+  long before = cpuTicks();
+  drainFor(run, 2000);
+  long used = cpuTicks() - before;
+  EXPECT_LE(used * 1000 / sysconf(_SC_CLK_TCK), 20) << "milliseconds of CPU in 2 s of waiting";
+  hangUpLine(run);
+  EXPECT_EQ(waitForExit(run, 3000), 0);
+}
