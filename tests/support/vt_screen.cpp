@@ -135,7 +135,7 @@ void feedScreen(VtScreen& v, std::string_view bytes) {
       continue;
     }
     switch (c) {
-      case 27: v.pending = "\033"; break;
+      case 27: v.pending.assign(1, static_cast<char>(27)); break;
       case '\r': v.column = 1; break;
       case '\n': lineFeed(v); break;
       case '\b': if (v.column > 1) --v.column; break;
