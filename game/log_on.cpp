@@ -73,6 +73,15 @@ void printGreeting(DoorSession& s) {
   farewell(s);
 }
 
+// Maintenance or setup has the market: the caller may come back when it is done.
+[[noreturn]] void marketInUse(DoorSession& s) {
+  s.outputText = "The stock exchange is closed while its books are brought up to date.";
+  printErrorLine(s);
+  printLine(s, "Please call again in a few minutes.");
+  s.presentationAtExit = false;
+  farewell(s);
+}
+
 }  // namespace
 
 void logOn(GameState& g) {
@@ -82,6 +91,8 @@ void logOn(GameState& g) {
   readCommandWord(s);  // on the screen's "] To Continue..."; the answer does not matter
   clearScreen(s);
 
+  g.marketLock = tryLockMarket();
+  if (!g.marketLock) marketInUse(s);
   try {
     g.market = openMarketFiles();
   } catch (const MarketUnavailable& e) {

@@ -7,7 +7,7 @@
 void playGame(DoorSession& s) {
   // First of all, so that F8, the time limits and the error trap end the call through it.
   s.farewell = farewell;
-  GameState g{s, {}, 0, 0, {}};
+  GameState g{s, {}, 0, 0, {}, {}};
   logOn(g);
   commandLoop(g, PromptEntry::commandPromptAfterBlank);
 }

@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kEditorProgram = "./QXREPORT";
 constexpr const char* kEditorName = "QXREPORT";
 
-[[noreturn]] void startEditor(DoorSession& s) {
-  (void)s;
+[[noreturn]] void startEditor(GameState& g) {
+  if (g.marketLock) keepMarketLockAcrossExec(*g.marketLock);
   char* const arguments[] = {const_cast<char*>(kEditorName), nullptr};
   execv(kEditorProgram, arguments);
   throwErrnoFailure(errno, kEditorName);
@@ -44,5 +44,5 @@ PromptEntry sysopEditorCommand(GameState& g) {
   printPart(s, "Quarn Street ", 3);
   printPart(s, "Jorvo ", 1);
   printLine(s, "Editor...", 7);
-  startEditor(s);
+  startEditor(g);
 }
