@@ -2,7 +2,7 @@
 
 #include "door/terminal.h"
 #include "game/command_loop.h"
-#include "platform/clock.h"
+#include "door/door_platform.h"
 
 namespace {
 
@@ -31,6 +31,6 @@ void farewell(DoorSession& s) {
   printPart(s, ", ");
   printPart(s, s.firstName + " . . . ", 6);
   // The return to the BBS times its pause from here.
-  s.startSeconds = static_cast<float>(readClock().secondsSinceMidnight);
+  s.startSeconds = doorSeconds(s);
   returnToBbs(s);
 }

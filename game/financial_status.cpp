@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "door/number_text.h"
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/account_valuation.h"
 #include "game/option_pricing.h"
@@ -61,7 +62,7 @@ void showFinancialStatus(GameState& g) {
                      p.shares > 0 ? " (bought at $" : " (sold   at $", p.averagePrice);
     anyListed = true;
   }
-  ClockReading today = readClock();
+  ClockReading today = doorClock(g.session);
   for (int n = 2; n <= m.optionHighest; ++n) {
     OptionPosition o = readOption(m, n);
     if (o.trader != g.traderRecord || o.quantity <= 0) continue;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/number_text.h"
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/account_valuation.h"
 #include "game/broker_message_display.h"
@@ -30,7 +31,7 @@ void printBanner(DoorSession& s) {
 void welcomeBack(GameState& g, int record) {
   DoorSession& s = g.session;
   g.traderRecord = record;
-  appendLogLine(g.market, s.fullName + " (" + std::to_string(record) + ") Logged on", readClock());
+  appendLogLine(g.market, s.fullName + " (" + std::to_string(record) + ") Logged on", doorClock(s));
   TraderRecord trader = readTrader(g.market, record);
   printLine(s, "");
   printLine(s, "");

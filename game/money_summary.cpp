@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "door/number_text.h"
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/account_valuation.h"
 
@@ -38,7 +39,7 @@ void printMoneySummary(DoorSession& s, const AccountValuation& v, float cash) {
 }
 
 AccountValuation valueAccount(GameState& g) {
-  AccountValuation v = valueHoldings(g.market, g.traderRecord, g.trader.cash, readClock());
+  AccountValuation v = valueHoldings(g.market, g.traderRecord, g.trader.cash, doorClock(g.session));
   printMoneySummary(g.session, v, g.trader.cash);
   return v;
 }

@@ -1,6 +1,7 @@
 // The call and put premium tables of the options exchange.
 
 #include "door/number_text.h"
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/option_portfolio.h"
 #include "game/option_pricing.h"
@@ -10,7 +11,7 @@ void showPremiumTable(GameState& g, const std::string& kind, const CompanyRecord
   bool calls = kind == "CA";
   printLine(s, calls ? "   Call   Expir   Price   Expir   Price   Expir   Price"
                      : "   Put    Expir   Price   Expir   Price   Expir   Price");
-  ClockReading today = readClock();
+  ClockReading today = doorClock(g.session);
   for (int strike : offeredStrikes(company.price)) {
     printPart(s, formatWhole(static_cast<float>(strike), 6), 2);
     printPart(s, "     ");

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/command_loop.h"
 #include "game/instructions.h"
@@ -89,7 +90,7 @@ void registerTrader(GameState& g) {
   printLine(s, "");
   for (const char* line : kNoticeLines) printLine(s, line);
   printLine(s, "");
-  appendLogLine(g.market, "New Player: " + s.fullName + " (" + std::to_string(record) + ")", readClock());
+  appendLogLine(g.market, "New Player: " + s.fullName + " (" + std::to_string(record) + ")", doorClock(s));
   printLine(s, "You have been registered as a new trader. Have fun!", 7);
   printLine(s, "");
 

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/command_loop.h"
 #include "game/core_commands.h"
 #include "platform/failure.h"
+#include "platform/terminal_mode.h"
 
 namespace {
 
@@ -16,10 +18,18 @@ constexpr const char* kEditorProgram = "./QXREPORT";
 constexpr const char* kEditorName = "QXREPORT";
 
 [[noreturn]] void startEditor(GameState& g) {
+  if (access(kEditorProgram, X_OK) != 0) throwErrnoFailure(errno, kEditorName);
   if (g.marketLock) keepMarketLockAcrossExec(*g.marketLock);
+  // The editor gets the terminals as the door found them; the caller's line stays open for it.
+  DoorPlatform& p = platformOf(g.session);
+  consoleRelease(p.console);
+  restoreTerminals();
   char* const arguments[] = {const_cast<char*>(kEditorName), nullptr};
   execv(kEditorProgram, arguments);
-  throwErrnoFailure(errno, kEditorName);
+  const int err = errno;
+  enterRawMode(STDIN_FILENO);
+  if (p.lineOpen) enterRawMode(p.line.readFd);
+  throwErrnoFailure(err, kEditorName);
 }
 
 }  // namespace
