@@ -23,8 +23,9 @@ void continuePrompt(DoorSession& s);
 
 // Prints outputText as the prompt and reads a line into inputLine, as typed.
 void readLine(DoorSession& s);
-// Prints outputText as the prompt unless commands were typed ahead; yields the
-// next upper-cased command word in commandWord.
+// Yields the next upper-cased command word in commandWord: one typed ahead
+// (after the prompt in outputText, with the word echoed in colour 3), or the
+// first of a line read at the prompt.
 void readCommandWord(DoorSession& s);
 void trimInput(DoorSession& s);        // blanks and semicolons off both ends of inputLine
 void upperCaseInput(DoorSession& s);   // a ... z to A ... Z in inputLine

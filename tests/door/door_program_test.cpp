@@ -184,6 +184,21 @@ TEST(DoorProgram, LinuxBbsRunsTheDoorOnItsOwnCookedTerminal) {
   }
 }
 
+TEST(DoorProgram, ATerminatingSignalPutsTheConsoleBack) {
+  ProbeCall call({{1, "COM1:"}}, true);
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  typeOnLine(run, "c\r");  // the status line and its scrolling region are drawn
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(waitForExit(run, 3000), 128 + SIGTERM);
+  const std::string& console = consoleOutput(run);
+  std::string reset = consoleResetSequence();
+  ASSERT_GE(console.size(), reset.size());
+  EXPECT_EQ(console.substr(console.size() - reset.size()), reset);
+  expectCooked(run);
+}
+
 TEST(DoorProgram, LocalCallOnTheConsole) {
   ProbeCall call({{1, "COM0:"}}, false);
   PtyRun run = startPtyRun(call.options);

@@ -1,0 +1,114 @@
+#include "platform/serial_line.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "platform/file_names.h"
+#include "platform/terminal_mode.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+struct PtyPair {
+  int master = -1, slave = -1;
+  PtyPair() { openpty(&master, &slave, nullptr, nullptr, nullptr); }
+  ~PtyPair() {
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+  }
+  std::string read() const {
+    char bytes[256];
+    ssize_t n = ::read(master, bytes, sizeof bytes);
+    return n > 0 ? std::string(bytes, static_cast<std::size_t>(n)) : "";
+  }
+};
+
+}  // namespace
+
+TEST(SerialLine, BindingsComeFromTheEnvironmentWithStdioTheDefault) {
+  unsetenv("QXJORVO_COM2");
+  EXPECT_TRUE(lineBindingIsStdio(2));
+  setenv("QXJORVO_COM2", "/dev/ttyUSB0", 1);
+  EXPECT_EQ(lineBinding(2), "/dev/ttyUSB0");
+  EXPECT_FALSE(lineBindingIsStdio(2));
+  unsetenv("QXJORVO_COM2");
+}
+
+TEST(SerialLine, ADevicePathIsOpenedRawAtThePortSpeed) {
+  PtyPair pty;
+  setenv("QXJORVO_COM1", ttyname(pty.slave), 1);
+  SerialLine line = openSerialLine(1, 19200);
+  unsetenv("QXJORVO_COM1");
+  termios t{};
+  ASSERT_EQ(tcgetattr(line.readFd, &t), 0);
+  EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG));
+  EXPECT_FALSE(t.c_oflag & OPOST);
+  EXPECT_FALSE(t.c_iflag & ICRNL);
+  EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_FALSE(t.c_cflag & (PARENB | HUPCL));
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B19200));
+
+  lineSend(line, "hello\r\n");
+  EXPECT_EQ(pty.read(), "hello\r\n");  // no LF to CR LF translation
+  EXPECT_FALSE(lineCharacterWaiting(line));
+  EXPECT_EQ(lineReadByte(line), -1);  // reads never wait
+  (void)!write(pty.master, "\rx", 2);
+  usleep(20000);
+  EXPECT_EQ(lineReadByte(line), '\r');
+  EXPECT_EQ(lineReadByte(line), 'x');
+  EXPECT_TRUE(lineCarrierPresent(line));
+
+  close(pty.master);  // the other side hangs up
+  pty.master = -1;
+  EXPECT_FALSE(lineCarrierPresent(line));
+  lineSend(line, "nobody");  // swallowed, no failure
+  closeSerialLine(line);
+}
+
+TEST(SerialLine, ADeviceThatCannotBeOpenedIsACommPortFailure) {
+  setenv("QXJORVO_COM1", "/nonexistent/ttyS9", 1);
+  try {
+    openSerialLine(1, 38400);
+    ADD_FAILURE() << "opened";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code, kFailDeviceUnavailable);
+  }
+  unsetenv("QXJORVO_COM1");
+}
+
+TEST(TerminalMode, RawModeIsAPairThatComesBack) {
+  PtyPair pty;
+  termios before{};
+  tcgetattr(pty.slave, &before);
+  ASSERT_TRUE(enterRawMode(pty.slave));
+  ASSERT_TRUE(enterRawMode(pty.slave));  // twice still saves the first settings
+  termios raw{};
+  tcgetattr(pty.slave, &raw);
+  EXPECT_FALSE(raw.c_lflag & ICANON);
+  restoreTerminal(pty.slave);
+  termios after{};
+  tcgetattr(pty.slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  int notATerminal = open("/dev/null", O_RDONLY);
+  EXPECT_FALSE(enterRawMode(notATerminal));
+  close(notATerminal);
+}
+
+TEST(FileNames, FoundWithoutRegardToLetterCase) {
+  ScratchFolder folder("names");
+  std::string base = folder.path;
+  ASSERT_EQ(system(("mkdir -p " + base + "/Node1 && touch " + base + "/Node1/door.sys " + base + "/QxOpen").c_str()), 0);
+  CurrentDirectoryGuard inFolder(base);
+  EXPECT_EQ(findPathIgnoringCase("NODE1/DOOR.SYS"), "Node1/door.sys");
+  EXPECT_EQ(findPathIgnoringCase("QXOPEN"), "QxOpen");
+  EXPECT_EQ(findPathIgnoringCase("QXCLOSE"), "QXCLOSE");  // missing: kept as given
+  EXPECT_EQ(findPathIgnoringCase(base + "/NODE1/DOOR.SYS"), base + "/Node1/door.sys");
+  EXPECT_EQ(findPathIgnoringCase("./node1//DOOR.sys"), "./Node1/door.sys");
+}
