@@ -236,6 +236,29 @@ TEST(OptionsExchange, BuyingCallsAndPutsChecksTheQuantityAndCharges) {
   EXPECT_FLOAT_EQ(t.netWorth, 10000.0f - 42.75f - 22.5f);
 }
 
+TEST(OptionsExchange, NothingAffordableGoesBackToTheExchangeEntry) {
+  MarketDescription d = exchangeMarket();
+  d.traders[0].cash = 10;  // half the buying power is 10; 100 at .25 cost 25.75
+  MarketHere m(d);
+  ExchangeCall call;
+  call.logOn();
+  call.say("O");
+  call.answer(kTwoChoices, "B");
+  call.answer("] of stock to option [?=List]? ", "ABC");
+  call.answer("Buy [C]alls Or [P]uts? ", "C");
+  call.answer("Option To Buy At [1]$30  [2]$40  [3]$50 ? ", "3");
+  call.answer("Option Expires In [1]APR  [2]MAY  [3]JUN ? ", "1");
+  std::string text = call.answer(kTwoChoices, "");
+  EXPECT_NE(text.find("\a   You can not afford to buy any options for ABC!\r\n\r\n"
+                      "   Your options portfolio is empty!\r\n"),
+            std::string::npos)
+      << text;
+  call.until(call.commandPrompt);
+  call.hangUp();
+  EXPECT_FLOAT_EQ(m.trader(2).cash, 10.0f);
+  expectFree(m.option(2));
+}
+
 TEST(OptionsExchange, BuyingMergesIntoTheSeriesAndGoesOnInAnotherRecordPast32000) {
   MarketDescription d = exchangeMarket();
   d.options = {builtOption(2, 3, 100, 5, 30, "CA", 2.0f),
