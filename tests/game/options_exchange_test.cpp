@@ -186,6 +186,11 @@ TEST(OptionsExchange, BuyingCallsAndPutsChecksTheQuantityAndCharges) {
   std::string strikes = call.answer("Option To Buy At [1]$30  [2]$40  [3]$50 ? ", "4");
   EXPECT_NE(strikes.find("    30     APR    6.000    MAY    7.125    JUN    8.250    \r\n"), std::string::npos);
   EXPECT_TRUE(saysBadCommand(call.answer("Option To Buy At [1]$30  [2]$40  [3]$50 ? ", "1")));
+  call.answer("Option Expires In [1]APR  [2]MAY  [3]JUN ? ", "9");
+  // A bad expiry key shows the table again and asks for the exercise price first.
+  std::string again = call.answer("Option To Buy At [1]$30  [2]$40  [3]$50 ? ", "1");
+  EXPECT_TRUE(saysBadCommand(again)) << again;
+  EXPECT_NE(again.find("   Call   Expir   Price   Expir   Price   Expir   Price\r\n"), std::string::npos) << again;
   call.answer("Option Expires In [1]APR  [2]MAY  [3]JUN ? ", "2");
   std::string afford = call.until("How many options do you wish to to buy [0]? ");
   EXPECT_NE(afford.find("   You can afford to purchase 1300 options.\r\n\r\nHow many"), std::string::npos) << afford;
@@ -239,24 +244,29 @@ TEST(OptionsExchange, BuyingCallsAndPutsChecksTheQuantityAndCharges) {
 TEST(OptionsExchange, NothingAffordableGoesBackToTheExchangeEntry) {
   MarketDescription d = exchangeMarket();
   d.traders[0].cash = 10;  // half the buying power is 10; 100 at .25 cost 25.75
+  d.options = {builtOption(2, 5, 100, 4, 50, "PU", 1.5f)};
   MarketHere m(d);
   ExchangeCall call;
   call.logOn();
   call.say("O");
-  call.answer(kTwoChoices, "B");
+  // Puts alone: no empty line before their group.
+  std::string puts = call.answer(kThreeChoices, "B");
+  EXPECT_NE(puts.find(std::string("O\r\r\n\r\n") + kPutHeading +
+                      "   XYZ   APR    50      100     1.500       145        154      -5.82\r\n\r\n"),
+            std::string::npos)
+      << puts;
   call.answer("] of stock to option [?=List]? ", "ABC");
   call.answer("Buy [C]alls Or [P]uts? ", "C");
   call.answer("Option To Buy At [1]$30  [2]$40  [3]$50 ? ", "3");
   call.answer("Option Expires In [1]APR  [2]MAY  [3]JUN ? ", "1");
-  std::string text = call.answer(kTwoChoices, "");
-  EXPECT_NE(text.find("\a   You can not afford to buy any options for ABC!\r\n\r\n"
-                      "   Your options portfolio is empty!\r\n"),
+  std::string text = call.answer(kThreeChoices, "");
+  EXPECT_NE(text.find(std::string("\a   You can not afford to buy any options for ABC!\r\n\r\n") + kPutHeading),
             std::string::npos)
       << text;
   call.until(call.commandPrompt);
   call.hangUp();
   EXPECT_FLOAT_EQ(m.trader(2).cash, 10.0f);
-  expectFree(m.option(2));
+  EXPECT_EQ(m.optionHighest(), 2);
 }
 
 TEST(OptionsExchange, BuyingMergesIntoTheSeriesAndGoesOnInAnotherRecordPast32000) {
