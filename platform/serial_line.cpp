@@ -143,13 +143,14 @@ int lineReadByte(SerialLine& line) {
 }
 
 bool lineCarrierPresent(SerialLine& line) {
-  if (line.readFd < 0) return false;
+  // A SIGHUP is how a BBS ends a door, whatever the line.
+  if (line.readFd < 0 || hangUpSignalled()) return false;
   if (line.hasModemLines) {
     int status = 0;
     if (ioctl(line.readFd, TIOCMGET, &status) != 0) return false;
     return (status & TIOCM_CAR) != 0;
   }
-  if (line.hungUp || hangUpSignalled()) return false;
+  if (line.hungUp) return false;
   // Bytes the caller sent before hanging up are still taken in first.
   if (!line.received.empty()) return true;
   pollfd p{line.readFd, 0, 0};

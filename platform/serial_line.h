@@ -37,7 +37,8 @@ bool lineCharacterWaiting(SerialLine& line);
 // The oldest received byte, or -1 when none is waiting.
 int lineReadByte(SerialLine& line);
 // The carrier-detect state: the DCD line of a serial port; elsewhere the
-// absence of a hang-up (the other side closed, end of file, SIGHUP).
+// absence of a hang-up (the other side closed, end of file). A SIGHUP is a
+// lost carrier on any line.
 bool lineCarrierPresent(SerialLine& line);
 // Releases the port; the terminal settings found at the start come back.
 void closeSerialLine(SerialLine& line);
