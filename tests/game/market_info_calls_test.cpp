@@ -1,0 +1,455 @@
+// Whole calls of the game door for the market information commands: a small
+// market is written, the caller logs on over the line and types commands.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/game/door_call.h"
+#include "tests/support/market_builder.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+constexpr const char* kCommandPrompt = "Your Command, Sir [?=Help]? ";
+constexpr const char* kPagePrompt = "More?  [Y]es  [n]o  [ns]Nonstop? ";
+constexpr const char* kCaller = "JOHN SMITH";
+constexpr const char* kCallTime = "2026-03-14 10:00:00";  // day 73 of a market started that day
+constexpr int kToday = 73;
+
+int countOf(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
+// The market of every call: the caller is trader record 2.
+struct InfoMarket : MarketDescription {
+  InfoMarket() { traders.push_back(builtTrader(kCaller, 10000, kToday, 1)); }
+
+  // Companies AAX, ABX, ... named "Company 1", ... at 20.
+  void addCompanies(int count) {
+    for (int i = 0; i < count; ++i) {
+      std::string symbol = {static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26), 'X'};
+      companies.push_back(builtCompany(symbol, "Company " + std::to_string(i + 1), 20));
+    }
+  }
+};
+
+// Waits for `prompt`, clears what came so far and types `text` and Enter.
+::testing::AssertionResult reply(PtyRun& run, const std::string& prompt, const std::string& text) {
+  if (!waitForLine(run, prompt))
+    return ::testing::AssertionFailure() << "no \"" << prompt << "\"; got:\n" << lineOutput(run);
+  takeLineOutput(run);
+  typeOnLine(run, text + "\r");
+  return ::testing::AssertionSuccess();
+}
+
+// Types `text`, then returns what the line showed up to and including `until`.
+std::string typeUntil(PtyRun& run, const std::string& text, const std::string& until) {
+  takeLineOutput(run);
+  typeOnLine(run, text + "\r");
+  EXPECT_TRUE(waitForLine(run, until, 8000)) << "no \"" << until << "\"; got:\n" << lineOutput(run);
+  return takeLineOutput(run);
+}
+
+struct InfoCall {
+  ScratchFolder folder{"info"};
+  CurrentDirectoryGuard here{folder.path};
+  PtyRun run;
+
+  std::string prompt = kCommandPrompt;
+
+  explicit InfoCall(const InfoMarket& market, const std::function<void()>& adjustFiles = {}, bool ansi = false) {
+    buildMarket(folder.path, market);
+    if (adjustFiles) adjustFiles();
+    Caller caller;
+    caller.name = kCaller;
+    caller.fakeTime = kCallTime;
+    caller.ansi = ansi;
+    if (ansi) prompt = "Help\x1b[0;37;40m]? ";
+    run = startCall(caller);
+    EXPECT_TRUE(reply(run, "] To Continue...", ""));   // the opening screen
+    EXPECT_TRUE(reply(run, "] To Continue...", ""));   // after the broker's messages
+    EXPECT_TRUE(waitForLine(run, prompt, 8000)) << lineOutput(run);
+    takeLineOutput(run);
+  }
+  ~InfoCall() { stopPtyRun(run); }
+
+  // A command and its answers, up to the next command prompt.
+  std::string command(const std::string& text) { return typeUntil(run, text, prompt); }
+};
+
+// The lines of `text` (split at CR LF) from the first that starts with `first`, `count` of them.
+std::vector<std::string> linesFrom(const std::string& text, const std::string& first, int count) {
+  std::vector<std::string> lines;
+  std::size_t at = text.find("\r\n" + first);
+  if (at == std::string::npos) return lines;
+  at += 2;
+  while (static_cast<int>(lines.size()) < count && at < text.size()) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(QuotesCall, PausesAfterNineteenCompaniesButNeverAfterTheLast) {
+  InfoMarket m;
+  m.addCompanies(38);
+  m.currentSlot = 1;  // yesterday is slot 60
+  m.companies[0] = builtCompany("AAX", "Company 1", 20.125f, {20});
+  m.companies[1] = builtCompany("ABX", "Company 2", 20, {25});
+  m.companies[1].sharesOutstanding = 500;
+  InfoCall call(m);
+  std::string first = typeUntil(call.run, "C", kPagePrompt);
+  EXPECT_EQ(countOf(first, "Sym    High      Lo      Last"), 1);
+  EXPECT_NE(first.find("\r\nAAX    20.12    20.00    20.12    +.125       0    Company 1"), std::string::npos) << first;
+  EXPECT_NE(first.find("\r\nABX    25.00    20.00    20.00   -5.000     500    Company 2"), std::string::npos) << first;
+  EXPECT_NE(first.find("\r\nACX    20.00    20.00    20.00       NC       0    Company 3"), std::string::npos) << first;
+  EXPECT_NE(first.find("Company 19 "), std::string::npos);
+  EXPECT_EQ(first.find("Company 20 "), std::string::npos);
+  std::string rest = call.command("");
+  EXPECT_EQ(countOf(rest, kPagePrompt), 0) << rest;
+  EXPECT_EQ(countOf(rest, "Sym    High      Lo      Last"), 1);
+  EXPECT_NE(rest.find("Company 38 "), std::string::npos);
+}
+
+TEST(MarketStatisticsCall, IndexLinesAndHistoryPages) {
+  InfoMarket m;
+  // One company, so the index is its price: slot 2 today 40.5, slots 1 and 60 at 40, older 41.
+  m.currentSlot = 2;
+  m.companies.push_back(builtCompany("AAX", "Company 1", 40.5f, {41, 40, 40}));
+  m.primeRateStep = 9;
+  m.totalMarketValue = 12500;
+  InfoCall call(m);
+  std::string first = typeUntil(call.run, "D", kPagePrompt);
+  EXPECT_NE(first.find("Market Statistics:\r\n   60 Day Hi: 41   60 Day Lo: 40\r\n"
+                       "   Prime Rate: 11.50   Total Market Value: $ 12500.00\r\n\r\n"
+                       "   Date Of Quote      Close      Change\r\n"
+                       "   -------------     -------     ------\r\n"
+                       "   Today's Quote       40.50      +.500\r\n"
+                       "      2 days ago       40.00         NC\r\n"
+                       "      3 days ago       40.00     -1.000\r\n"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find("     15 days ago"), std::string::npos);
+  EXPECT_EQ(first.find("     16 days ago"), std::string::npos);
+  std::string second = typeUntil(call.run, "", kPagePrompt);
+  EXPECT_NE(second.find("   Date Of Quote      Close      Change"), std::string::npos);
+  EXPECT_NE(second.find("     34 days ago"), std::string::npos);
+  EXPECT_EQ(second.find("     35 days ago"), std::string::npos);
+  std::string rest = call.command("ns");
+  EXPECT_EQ(countOf(rest, kPagePrompt), 0);
+  EXPECT_NE(rest.find("     59 days ago"), std::string::npos);
+  EXPECT_EQ(rest.find("     60 days ago"), std::string::npos);
+}
+
+TEST(AnalysisCall, ListNotFoundAndNoLeadBackToTheSymbolPrompt) {
+  InfoMarket m;
+  m.addCompanies(3);
+  InfoCall call(m);
+  const std::string ask = "Enter [symbol] of stock to analyze [?=List]? ";
+  std::string list = typeUntil(call.run, "A", ask);
+  list = typeUntil(call.run, "?", ask);
+  EXPECT_NE(list.find("     ABX    Company 2"), std::string::npos) << list;
+  std::string missing = typeUntil(call.run, "zzz", ask);
+  EXPECT_NE(missing.find("Ticker Symbol [ZZZ] Not Found!\r\n\r\n"), std::string::npos) << missing;
+  std::string table = typeUntil(call.run, " abx ;", kPagePrompt);
+  EXPECT_NE(table.find("   ABX  "), std::string::npos);
+  EXPECT_NE(table.find("   Date Of Quote      Last      Change\r\n"
+                       "   -------------     ------     ------\r\n"
+                       "   Today's Quote      20.00         NC\r\n"),
+            std::string::npos)
+      << table;
+  std::string back = typeUntil(call.run, "n", ask);
+  EXPECT_EQ(back.find("days ago"), std::string::npos) << back;
+  call.command("");
+}
+
+TEST(ChartCall, ScaleOverSixteenDaysAndShadedBars) {
+  InfoMarket m;
+  m.addCompanies(1);
+  // Today (slot 3) 20, slot 2 at 10, slots 1 and 60 ... 49 at 15; slot 48, fifteen
+  // days back, at 5 widens the scale without a row; slot 47 and older at 0 are outside it.
+  m.currentSlot = 3;
+  std::vector<float> earlier = {0, 5};
+  earlier.insert(earlier.end(), 13, 15);
+  earlier.push_back(10);
+  m.companies[0] = builtCompany("AAX", "Company 1", 20, earlier);
+  InfoCall call(m);
+  const std::string ask = "Enter [symbol] of stock to chart [?=List]? ";
+  typeUntil(call.run, "G", ask);
+  std::string chart = typeUntil(call.run, "AAX", ask);
+  // Scale 4.5 ... 20.5: range 16, step .5.
+  std::vector<std::string> rows = linesFrom(chart, "   Date Of Quote", 18);
+  ASSERT_EQ(rows.size(), 18u) << chart;
+  EXPECT_EQ(rows[1], "   -------------");
+  EXPECT_EQ(rows[2], "   Today's Quote  " + std::string(31, '\xB2') + " 20.00");
+  EXPECT_EQ(rows[3], "      2 days ago  " + std::string(11, '\xB0') + " 10.00");
+  EXPECT_EQ(rows[4], "      3 days ago  " + std::string(21, '\xB1') + " 15.00");
+  EXPECT_EQ(rows[5], "      4 days ago  " + std::string(21, '\xB2') + " 15.00");
+  EXPECT_EQ(rows[16], "     15 days ago  " + std::string(21, '\xB1') + " 15.00");
+  EXPECT_EQ(rows[17], "");
+  call.command("");
+}
+
+TEST(ChartCall, ColoursOfARowForAnAnsiCaller) {
+  InfoMarket m;
+  m.addCompanies(1);
+  InfoCall call(m, {}, true);
+  typeUntil(call.run, "G", "List\x1b[0;37;40m]? ");
+  std::string chart = typeUntil(call.run, "AAX", "List\x1b[0;37;40m]? ");
+  // Flat prices: scale 19.5 ... 20.5, step .125, bars of 4.
+  EXPECT_NE(chart.find("\x1b[0;37;40m   Today's Quote  \x1b[1;32;40m\xB2\xB2\xB2\xB2 \x1b[1;36;40m20.00\r\n"
+                       "\x1b[0;37;40m      2 days ago  \x1b[1;32;40m\xB0\xB0\xB0\xB0 \x1b[1;36;40m20.00\r\n"),
+            std::string::npos)
+      << chart;
+  call.command("");
+}
+
+TEST(PortfolioCall, LongAndShortTablesThenTheOptions) {
+  InfoMarket m;
+  m.addCompanies(3);  // all at 20
+  m.positions = {
+      builtPosition(2, 3, 200, 18, kToday - 10),    // long, bought cheaper
+      builtPosition(3, 3, 100, 18),                 // another trader's
+      builtPosition(2, 4, -300, 25, kToday - 5),    // short, sold dearer
+      builtPosition(2, 5, 0, 20),                   // covered: listed nowhere
+      builtPosition(2, 5, 100, 0, kToday - 1000),   // cost 0: the return shows 0.00
+  };
+  m.traders.push_back(builtTrader("OTHER TRADER"));
+  InfoCall call(m);
+  std::string out = call.command("P");
+  EXPECT_NE(out.find("   Long Positions\r\n"
+                     "   Sym    Shares     Last     $ Value     $Cost     Days    Return\r\n"
+                     "   ---    ------    ------    -------    -------    ----    ------\r\n"
+                     "   AAX      200      20.00      3880       3708      10       4.63\r\n"
+                     "   ACX      100      20.00      1940          0     000       0.00\r\n"  // 1000 days: 000
+                     "\r\n"
+                     "   Short Positions\r\n"
+                     "   Sym    Shares     Last     $ Repur     $Sold     Days    Return\r\n"
+                     "   ---    ------    ------    -------    -------    ----    ------\r\n"
+                     "   ABX      300      20.00      6180       7275       5      17.71\r\n"
+                     "\r\n"
+                     "   Your options portfolio is empty!\r\n"),
+            std::string::npos)
+      << out;
+}
+
+TEST(PortfolioCall, EmptyPortfolio) {
+  InfoMarket m;
+  m.addCompanies(1);
+  InfoCall call(m);
+  std::string out = call.command("P");
+  EXPECT_NE(out.find("   Your stock portfolio is empty!\r\n\r\n   Your options portfolio is empty!\r\n"),
+            std::string::npos)
+      << out;
+}
+
+TEST(ExchangeReportCall, HoldersOfOneCompanyAndOfNone) {
+  InfoMarket m;
+  m.addCompanies(2);
+  m.companies[0].sharesOutstanding = 300;
+  m.traders.push_back(builtTrader("JANE DOE"));
+  m.positions = {builtPosition(2, 3, 500, 20), builtPosition(3, 3, -200, 20), builtPosition(3, 3, 0, 20)};
+  m.options = {builtOption(3, 3, 1000, 4, 20, "CA", 1), builtOption(2, 3, 300, 12, 30, "PU", 1),
+               builtOption(2, 4, 0, 4, 20, "CA", 1)};  // none left: not listed
+  InfoCall call(m);
+  const std::string ask = "Enter [symbol] of stock to obtain report on [?=List]? ";
+  typeUntil(call.run, "X", ask);
+  std::string report = typeUntil(call.run, "AAX", ask);
+  const std::string dashes = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
+  const std::string john = padText(kCaller, 25), jane = padText("JANE DOE", 25);
+  EXPECT_NE(report.find(dashes + "\r\n"
+                        "   AAX   Company 1" + std::string(19, ' ') + "\r\n"
+                        "   60 Day Hi: 20   60 Day Lo: 20   Current: 20\r\n"
+                        "   Shares Outstanding: 300   Market Value: $6000.00\r\n"
+                        "\r\n   Long Positions\r\n"
+                        "       500 shares owned by " + john + "\r\n"
+                        "\r\n   Short Positions\r\n"
+                        "       200 shares shorted by " + jane + "\r\n"
+                        "\r\n   Call Options\r\n"
+                        "      1000 APR  20 call options owned by " + jane + "\r\n"
+                        "\r\n   Put Options\r\n"
+                        "       300 DEC  30 put options owned by " + john + "\r\n" +
+                        dashes + "\r\n\r\n"),
+            std::string::npos)
+      << report;
+  std::string none = typeUntil(call.run, "ABX", ask);
+  EXPECT_NE(none.find(dashes + "\r\n"
+                      "   ABX   Company 2" + std::string(19, ' ') + "\r\n"
+                      "   60 Day Hi: 20   60 Day Lo: 20   Current: 20\r\n"
+                      "   Shares Outstanding: 0\r\n" + dashes + "\r\n\r\n"),
+            std::string::npos)
+      << none;
+  call.command("");
+}
+
+namespace {
+// Columns 1-6 rank, 10-34 name, 39-47 net worth, 52-55 days, 59-67 rate.
+std::string rankRow(const char* rank, const std::string& name, const char* worth, const char* days,
+                    const char* rate) {
+  return std::string(rank) + "   " + padText(name, 25) + "    " + worth + "    " + days + "   " + rate;
+}
+}  // namespace
+
+TEST(RankingsCall, TiesInRecordOrderNegativeRatesLast) {
+  InfoMarket m;
+  m.addCompanies(1);
+  m.traders[0].returnRate = 5;
+  m.traders[0].netWorth = 10100;
+  m.traders.push_back(builtTrader("LOW ONE", 9000, kToday, 63));
+  m.traders.back().returnRate = -12.5f;
+  m.traders.push_back(builtTrader(""));  // a free record
+  m.traders.push_back(builtTrader("TIED LATER", 10100, kToday, 1));
+  m.traders.back().returnRate = 5;
+  m.traders.push_back(builtTrader("ZERO", 10000, kToday, kToday));
+  InfoCall call(m);
+  std::string out = call.command("R");
+  EXPECT_NE(out.find("Ranking Players..." "....." "\r\n\r\n"  // one dot per record 2 ... 6
+                     "   Trader Rankings For 03-14-2026 -> Based On Annual Rate Of Return\r\n"
+                     "   Rank   Investor                     NetWorth    Days         ROR\r\n"
+                     "   ====   =========================   ==========   ====   =========\r\n" +
+                     rankRow("     1", kCaller, " 10100.00", "  72", "     5.00") + "\r\n" +
+                     rankRow("     2", "TIED LATER", " 10100.00", "  72", "     5.00") + "\r\n" +
+                     rankRow("     3", "ZERO", " 10000.00", "   0", "     0.00") + "\r\n" +
+                     rankRow("     4", "LOW ONE", "  9000.00", "  10", "   -12.50") + "\r\n"),
+            std::string::npos)
+      << out;
+  // The links are left in the trader file: 2 -> 5 -> 6 -> 3 -> end.
+  auto next = [&call](int r) {
+    return decodeTraderRecord(*readBuiltRecord(call.folder.path, kTradersFileName, kTraderRecordLength, r))
+        .nextRanked;
+  };
+  EXPECT_EQ(next(2), 5);
+  EXPECT_EQ(next(5), 6);
+  EXPECT_EQ(next(6), 3);
+  EXPECT_EQ(next(3), -1);
+}
+
+TEST(RankingsCall, FirstPageHoldsEighteenAndAFullLastPageEndsWithoutAPause) {
+  InfoMarket m;
+  m.addCompanies(1);
+  for (int i = 2; i <= 37; ++i) {
+    m.traders.push_back(builtTrader("TRADER " + std::to_string(i), 10000, kToday, 1));
+    m.traders.back().returnRate = -static_cast<float>(i);
+  }
+  // 37 traders: 18 on the first page, 19 on the second, which ends the list on its line 23.
+  InfoCall call(m);
+  std::string first = typeUntil(call.run, "R", kPagePrompt);
+  EXPECT_NE(first.find("    18   TRADER 18 "), std::string::npos) << first;
+  EXPECT_EQ(first.find("    19   "), std::string::npos);
+  std::string rest = call.command("");
+  EXPECT_EQ(countOf(rest, kPagePrompt), 0) << rest;
+  EXPECT_EQ(countOf(rest, "   Rank   Investor"), 1);
+  EXPECT_EQ(countOf(rest, "Trader Rankings For"), 0);
+  EXPECT_NE(rest.find("    37   TRADER 37 "), std::string::npos);
+}
+
+TEST(NewsCall, ReadsTheRingBackwardsInPagesOfNineteen) {
+  InfoMarket m;
+  m.addCompanies(1);
+  for (int r = 2; r <= 101; ++r) m.newsLines.push_back("news of record " + std::to_string(r));
+  InfoCall call(m, [] {
+    // The newest line in record 2: the one before it is record 101.
+    RecordFile news = openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::existing);
+    writeRecordBytes(news, 1, encodeLineFileHeader(2));
+    closeRecordFile(news);
+  });
+  std::string first = typeUntil(call.run, "N", kPagePrompt);
+  std::vector<std::string> lines = linesFrom(first, "The Quarn Street", 21);
+  ASSERT_EQ(lines.size(), 21u) << first;
+  EXPECT_EQ(lines[0], "The Quarn Street Jorvo Financial News for 03-14-2026 Page 1");
+  EXPECT_EQ(lines[1], "  " + padText("news of record 2", 72));
+  EXPECT_EQ(lines[2], "  " + padText("news of record 101", 72));
+  EXPECT_EQ(lines[19], "  " + padText("news of record 84", 72));
+  EXPECT_EQ(lines[20], "");
+  std::string second = typeUntil(call.run, "", kPagePrompt);
+  EXPECT_NE(second.find("Financial News for 03-14-2026 Page 2\r\n  news of record 83 "), std::string::npos)
+      << second;
+  std::string rest = call.command("NS");
+  EXPECT_EQ(countOf(rest, kPagePrompt), 0);
+  // The page after the pause still gets its title; only the pauses stop.
+  EXPECT_EQ(countOf(rest, "Financial News"), 1);
+  EXPECT_NE(rest.find("Financial News for 03-14-2026 Page 3\r\n"), std::string::npos);
+  EXPECT_NE(rest.find("  news of record 3 "), std::string::npos);
+  EXPECT_EQ(rest.find("  news of record 2 "), std::string::npos);
+}
+
+TEST(PagedListingsCall, NoAtThePagePromptEndsTheListing) {
+  struct Case {
+    const char* command;
+    const char* notShown;  // what the next page would begin with
+  } cases[] = {{"C", "Company 20 "}, {"N", "Page 2"}, {"D", "     16 days ago"}};
+  for (const Case& c : cases) {
+    InfoMarket m;
+    m.addCompanies(21);
+    InfoCall call(m);
+    typeUntil(call.run, c.command, kPagePrompt);
+    std::string rest = call.command("n");
+    EXPECT_EQ(rest.find(c.notShown), std::string::npos) << c.command << ":\n" << rest;
+  }
+}
+
+namespace {
+void writeHelp(int lines) {
+  std::ofstream out("QXHELP.doc", std::ios::binary);
+  for (int i = 1; i <= lines; ++i) out << "help line " << i << "\r\n";
+}
+}  // namespace
+
+TEST(InstructionsCall, OnlyYShowsThemAndTheTwentyFirstLinePauses) {
+  InfoMarket m;
+  m.addCompanies(1);
+  InfoCall call(m);
+  writeHelp(21);  // after the call's files are copied
+  const std::string ask = "Do you want instructions [y/N]? ";
+  std::string asked = typeUntil(call.run, "Z", ask);
+  EXPECT_NE(asked.find("Instructions...\r\n"), std::string::npos);
+  std::string none = call.command("yes");
+  EXPECT_EQ(none.find("help line"), std::string::npos) << none;
+  typeUntil(call.run, "H", ask);
+  std::string page = typeUntil(call.run, "y", kPagePrompt);
+  EXPECT_NE(page.find("\r\n\r\nhelp line 1\r\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("help line 21\r\n\r\n"), std::string::npos);
+  std::string end = typeUntil(call.run, "", "] To Continue...");
+  EXPECT_EQ(end.find("help line"), std::string::npos);
+  call.command("");
+}
+
+TEST(InstructionsCall, TwentyLinesShowWithoutAPauseAndNEndsAListing) {
+  InfoMarket m;
+  m.addCompanies(1);
+  InfoCall call(m);
+  writeHelp(20);
+  const std::string ask = "Do you want instructions [y/N]? ";
+  typeUntil(call.run, "Z", ask);
+  std::string all = typeUntil(call.run, "Y", "] To Continue...");
+  EXPECT_EQ(countOf(all, kPagePrompt), 0);
+  EXPECT_NE(all.find("help line 20\r\n"), std::string::npos);
+  call.command("");
+  writeHelp(50);
+  typeUntil(call.run, "Z", ask);
+  typeUntil(call.run, "y", kPagePrompt);
+  std::string stopped = typeUntil(call.run, "n", "] To Continue...");
+  EXPECT_EQ(stopped.find("help line 22"), std::string::npos) << stopped;
+  call.command("");
+}
+
+TEST(NewsCall, ANewsFileWithoutItsHeaderEndsTheCallThroughTheTrap) {
+  InfoMarket m;
+  m.addCompanies(1);
+  InfoCall call(m, [] { std::ofstream("QXNEWS.dat", std::ios::binary | std::ios::trunc); });
+  typeOnLine(call.run, "N\r");
+  EXPECT_TRUE(waitForLine(call.run, "Thanks For Playing", 8000)) << lineOutput(call.run);
+  std::ifstream log("DOORPRGM.err", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(text.find("Quarn Street Jorvo --> "), std::string::npos) << text;
+}
