@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -451,5 +452,18 @@ TEST(NewsCall, ANewsFileWithoutItsHeaderEndsTheCallThroughTheTrap) {
   EXPECT_TRUE(waitForLine(call.run, "Thanks For Playing", 8000)) << lineOutput(call.run);
   std::ifstream log("DOORPRGM.err", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(log)), {});
-  EXPECT_NE(text.find("Quarn Street Jorvo --> "), std::string::npos) << text;
+  EXPECT_NE(text.find("Quarn Street Jorvo --> Unspecified error\r\n  Error 62 At Line"), std::string::npos) << text;
+}
+
+TEST(InstructionsCall, AMissingInstructionsFileEndsTheCallThroughTheTrap) {
+  InfoMarket m;
+  m.addCompanies(1);
+  InfoCall call(m);
+  std::remove("QXHELP.doc");
+  typeUntil(call.run, "Z", "Do you want instructions [y/N]? ");
+  typeOnLine(call.run, "y\r");
+  EXPECT_TRUE(waitForLine(call.run, "Thanks For Playing", 8000)) << lineOutput(call.run);
+  std::ifstream log("DOORPRGM.err", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(text.find("Quarn Street Jorvo --> File not found\r\n  Error 53 At Line"), std::string::npos) << text;
 }
