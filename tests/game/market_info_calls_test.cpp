@@ -212,6 +212,9 @@ TEST(ChartCall, ColoursOfARowForAnAnsiCaller) {
                        "\x1b[0;37;40m      2 days ago  \x1b[1;32;40m\xB0\xB0\xB0\xB0 \x1b[1;36;40m20.00\r\n"),
             std::string::npos)
       << chart;
+  // The sysop's console shows the same bars as block characters.
+  EXPECT_NE(consoleOutput(call.run).find("\u2593\u2593\u2593\u2593 "), std::string::npos);
+  EXPECT_NE(consoleOutput(call.run).find("\u2591\u2591\u2591\u2591 "), std::string::npos);
   call.command("");
 }
 
