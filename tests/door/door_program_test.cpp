@@ -212,6 +212,16 @@ TEST(DoorProgram, LocalCallOnTheConsole) {
   expectCooked(run);
 }
 
+TEST(DoorProgram, ALocalCallEndsWhenItsTerminalHangsUp) {
+  ProbeCall call({{1, "COM0:"}}, false);
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForConsole(run, "]? "));
+  kill(run.pid, SIGHUP);
+  EXPECT_EQ(waitForExit(run, 3000), 0);
+  EXPECT_EQ(consoleOutput(run).find("POOF"), std::string::npos);
+  expectCooked(run);
+}
+
 TEST(DoorProgram, BadStartsEndThroughTheErrorTrap) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console_screen.h"
 #include "platform/cp437.h"
 
 TEST(KeyDecoder, TableAnswersCompletePartialOrNone) {
@@ -65,4 +66,25 @@ TEST(Cp437, ScreenCharactersBecomeTheirUnicodeForms) {
   EXPECT_EQ(cp437ToUtf8("Chart \xb0\xb1\xb2\xd9"), "Chart \u2591\u2592\u2593\u2518");
   EXPECT_EQ(cp437ToUtf8("\xc9\xcd\xbb \x9c \xe1 \xff"), "\u2554\u2550\u2557 \u00a3 \u00df \u00a0");
   EXPECT_EQ(cp437ToUtf8("\033[1;33mplain\r\n"), "\033[1;33mplain\r\n");
+}
+
+TEST(Cp437, AUtf8LocaleIsToldFromTheEnvironment) {
+  struct Case {
+    const char* all;
+    const char* ctype;
+    const char* lang;
+    bool utf8;
+  } cases[] = {
+      {"", "", "en_GB.UTF-8", true}, {"", "", "C.utf8", true},   {"C", "", "en_GB.UTF-8", false},
+      {"", "de_DE.ISO-8859-1", "C.UTF-8", false}, {"", "", "", false},
+  };
+  for (const Case& c : cases) {
+    setenv("LC_ALL", c.all, 1);
+    setenv("LC_CTYPE", c.ctype, 1);
+    setenv("LANG", c.lang, 1);
+    EXPECT_EQ(localeIsUtf8(), c.utf8) << c.all << "|" << c.ctype << "|" << c.lang;
+  }
+  unsetenv("LC_ALL");
+  unsetenv("LC_CTYPE");
+  unsetenv("LANG");
 }
