@@ -118,6 +118,7 @@ TEST(StockTrading, BuyingWithinAndBeyondTheBuyingPower) {
   call.start();
 
   EXPECT_EQ(call.say("b", kBuyPrompt), typed("b") + kBuyPrompt);
+  EXPECT_EQ(call.say(" xyz ", kBuyPrompt), typed(" xyz ") + "Ticker Symbol [XYZ] Not Found!\r\n\r\n" + kBuyPrompt);
   // A company without a price offers nothing, and the symbol is asked again.
   EXPECT_EQ(call.say("zer", kBuyPrompt), typed("zer") + quote("ZER", "Zero Mining", " 0") +
                                              kNewTraderSummary +
