@@ -54,9 +54,25 @@ inline PtyRun startCall(const Caller& c) {
   return startPtyRun(o);
 }
 
-// Waits for `prompt` on the caller's line, then types `answer` and Enter there.
-inline ::testing::AssertionResult answer(PtyRun& run, const std::string& prompt, const std::string& text) {
-  if (!waitForLine(run, prompt)) {
+inline int occurrences(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++n;
+  return n;
+}
+
+// Waits until `needle` has come `count` times on the caller's line since the last take.
+inline bool waitForLineTimes(PtyRun& run, const std::string& needle, int count, int timeoutMs = 5000) {
+  for (int waited = 0; occurrences(lineOutput(run), needle) < count; waited += 20) {
+    if (waited >= timeoutMs) return false;
+    drainFor(run, 20);
+  }
+  return true;
+}
+
+// Waits for the `count`th `prompt` on the caller's line, then types `answer` and Enter there.
+inline ::testing::AssertionResult answer(PtyRun& run, const std::string& prompt, const std::string& text,
+                                         int count = 1) {
+  if (!waitForLineTimes(run, prompt, count)) {
     return ::testing::AssertionFailure() << "no \"" << prompt << "\" on the line; got:\n" << lineOutput(run);
   }
   typeOnLine(run, text + "\r");

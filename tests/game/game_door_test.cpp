@@ -92,10 +92,9 @@ std::string commandAnswer(PtyRun& run, const std::string& command, const std::st
 void quitTypedAhead(PtyRun& run, const std::string& firstName) {
   typeOnLine(run, "q;y\r");
   ASSERT_TRUE(waitForLine(run, "Quit...Are you sure [y/N]? Y\r\n\r\n"));
-  ASSERT_TRUE(answer(run, kContinue, ""));
+  ASSERT_TRUE(answer(run, screenBytes("QXCLOSE") + "\r\n" + kContinue, ""));
   ASSERT_TRUE(waitForLine(run, "Returning to", 8000));
   EXPECT_EQ(waitForExit(run), 0);
-  EXPECT_NE(lineOutput(run).find(screenBytes("QXCLOSE")), std::string::npos);
   EXPECT_NE(lineOutput(run).find(presentationScreen() + farewellLines(firstName)), std::string::npos)
       << lineOutput(run);
 }
@@ -177,16 +176,19 @@ TEST(GameDoor, CallerWhoDeclinesLeavesNothingBehind) {
 
 struct FreeRecordCase {
   std::vector<const char*> names;  // "" is a free record
+  const char* instructionsAnswer;
   int expectedRecord;
   int expectedHighest;
 };
 
 TEST(GameDoor, RegistrationTakesTheFirstFreeRecordBeforeTheFileGrows) {
   const FreeRecordCase cases[] = {
-      {{"ANN", "", "john smith"}, 3, 4},  // letter case counts: "john smith" is somebody else
-      {{"ANN", "BOB"}, 4, 4},
+      {{"ANN", "", "john smith"}, "y", 3, 4},  // letter case counts: "john smith" is somebody else
+      {{"ANN", "BOB"}, "yes", 4, 4},
   };
+  const std::string help = screenBytes("QXHELP.doc");
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.instructionsAnswer);
     DoorMarket market;
     for (const char* name : c.names) market.d.traders.push_back(builtTrader(name, 500, 1));
     market.d.sysopLogSwitch = 0;
@@ -194,8 +196,22 @@ TEST(GameDoor, RegistrationTakesTheFirstFreeRecordBeforeTheFileGrows) {
     PtyRun run = startCall({});
     ASSERT_TRUE(answer(run, kContinue, ""));
     ASSERT_TRUE(answer(run, "Do you wish to register as a stock trader [y/N]? ", "Y"));
-    ASSERT_TRUE(answer(run, "Do you want instructions [y/N]? ", ""));
+    ASSERT_TRUE(answer(run, "Do you want instructions [y/N]? ", c.instructionsAnswer));
+    const std::string afterQuestion = std::string(c.instructionsAnswer) + "\r\r\n";
+    if (c.instructionsAnswer == std::string("y")) {
+      // Only a lone y shows them; the listing pauses after 21 lines.
+      std::size_t firstPage = 0;
+      for (int i = 0; i < 21; ++i) firstPage = help.find("\r\n", firstPage) + 2;
+      ASSERT_TRUE(answer(run, "]Nonstop? ", "ns"));
+      EXPECT_TRUE(answer(run, help.substr(firstPage) + "\r\n" + kContinue, ""));
+      EXPECT_NE(lineOutput(run).find(afterQuestion + "\r\n" + help.substr(0, firstPage) + "\r\nMore?  [Y]es"),
+                std::string::npos)
+          << lineOutput(run);
+    }
     ASSERT_TRUE(waitForLine(run, kCommandPrompt));
+    if (c.instructionsAnswer != std::string("y")) {
+      EXPECT_NE(lineOutput(run).find(afterQuestion + "\f\r\nGood Luck"), std::string::npos) << lineOutput(run);
+    }
     quitTypedAhead(run, "JOHN");
     EXPECT_EQ(traderAt(c.expectedRecord).name, padText("JOHN SMITH", 25));
     EXPECT_EQ(traderHighest(), c.expectedHighest);
@@ -211,7 +227,7 @@ TEST(GameDoor, KnownCallerSeesHisMessagesEachTime) {
   market.write();
   PtyRun run = startCall({});
   ASSERT_TRUE(answer(run, kContinue, "q;y"));  // typed at the opening screen: lost
-  ASSERT_TRUE(answer(run, kContinue, ""));
+  ASSERT_TRUE(answer(run, kContinue, "", 2));
   ASSERT_TRUE(waitForLine(run, kCommandPrompt));
   const std::string logOnOutput = lineOutput(run);
   const std::string messages = "Checking for messages from your broker...\r\n    " +
@@ -239,7 +255,7 @@ TEST(GameDoor, KnownCallerDaysLaterSeesTheBrokersNewMessage) {
   sendBrokerMessage(2, "03-14 You sold 200 shares of QRN at $1 to cover margin.");
   PtyRun run = startCall({});
   ASSERT_TRUE(answer(run, kContinue, ""));
-  ASSERT_TRUE(answer(run, kContinue, ""));
+  ASSERT_TRUE(answer(run, kContinue, "", 2));
   ASSERT_TRUE(waitForLine(run, kCommandPrompt));
   EXPECT_NE(lineOutput(run).find("Please stand by....\r\n\r\nYou were last on 3 days ago!\r\n\r\n"
                                  "Checking for messages from your broker...\r\n    " +
@@ -295,7 +311,7 @@ std::string commandPromptEnd(bool ansi) { return ansi ? "Help\x1b[0;37;40m]? " :
 PtyRun logOnKnown(const Caller& caller) {
   PtyRun run = startCall(caller);
   EXPECT_TRUE(answer(run, "] To Continue...", ""));
-  EXPECT_TRUE(answer(run, "] To Continue...", ""));
+  EXPECT_TRUE(answer(run, "] To Continue...", "", 2));
   EXPECT_TRUE(waitForLine(run, commandPromptEnd(caller.ansi)));
   return run;
 }
@@ -469,9 +485,8 @@ TEST(GameDoor, StatusMoneySummaryAndPremiumTablesInColour) {
   commandAnswer(run, "", exchangeMenuEnd);
   commandAnswer(run, "", prompt);
   typeOnLine(run, "q;y\r");
-  ASSERT_TRUE(answer(run, "] To Continue...", ""));
+  ASSERT_TRUE(answer(run, screenBytes("QXCLOSEG"), ""));
   EXPECT_EQ(waitForExit(run), 0);
-  EXPECT_NE(lineOutput(run).find(screenBytes("QXCLOSEG")), std::string::npos);
 }
 
 }  // namespace
