@@ -4,6 +4,7 @@
 
 #include "door/number_text.h"
 #include "door/door_platform.h"
+#include "door/local_screen.h"
 #include "door/terminal.h"
 #include "game/account_valuation.h"
 #include "game/broker_message_display.h"
@@ -61,26 +62,34 @@ void printGreeting(DoorSession& s) {
   printLine(s, "");
 }
 
-// Without a market there is nothing to play: say so on both screens and leave
-// without touching a file. The presentation screen would clear the message away.
-[[noreturn]] void marketNotSetUp(DoorSession& s, const MarketUnavailable& e) {
-  const bool damaged = dynamic_cast<const MarketDamaged*>(&e) != nullptr;
-  s.outputText = std::string(damaged ? "The stock market files on this board are damaged: "
-                                     : "The stock market is not set up on this board: ") +
-                 e.what() + ".";
+// The call cannot go on: say why on both screens (the console too when its
+// display is off) and leave without touching a file. The presentation screen
+// would clear the message away.
+[[noreturn]] void endBeforeTrading(DoorSession& s, const std::string& reason, const std::string& advice) {
+  s.outputText = reason;
   printErrorLine(s);
-  printLine(s, damaged ? "Please tell the sysop; nothing has been changed." : "Please ask the sysop to set up the market first.");
+  printLine(s, advice);
+  if (!showsLocally(s)) {
+    consoleOnlyLine(s, reason);
+    consoleOnlyLine(s, advice);
+  }
   s.presentationAtExit = false;
   farewell(s);
 }
 
+[[noreturn]] void marketNotSetUp(DoorSession& s, const MarketUnavailable& e) {
+  if (dynamic_cast<const MarketDamaged*>(&e) != nullptr) {
+    endBeforeTrading(s, std::string("The stock market files on this board are damaged: ") + e.what() + ".",
+                     "Please tell the sysop; nothing has been changed.");
+  }
+  endBeforeTrading(s, std::string("The stock market is not set up on this board: ") + e.what() + ".",
+                   "Please ask the sysop to set up the market first.");
+}
+
 // Maintenance or setup has the market: the caller may come back when it is done.
 [[noreturn]] void marketInUse(DoorSession& s) {
-  s.outputText = "The stock exchange is closed while its books are brought up to date.";
-  printErrorLine(s);
-  printLine(s, "Please call again in a few minutes.");
-  s.presentationAtExit = false;
-  farewell(s);
+  endBeforeTrading(s, "The stock exchange is closed while its books are brought up to date.",
+                   "Please call again in a few minutes.");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct Caller {
   bool ansi = false;
   std::string fakeTime = "2027-03-14 10:00:00";
   bool copyScreens = true;
+  bool displayOn = true;  // DOOR.SYS line 6
 };
 
 inline void writeCrLfFile(const std::string& path, const std::vector<std::string>& lines) {
@@ -29,7 +30,7 @@ inline void writeCallFiles(const Caller& c) {
   door[0] = "COM1:";
   door[1] = "38400";
   door[4] = "38400";
-  door[5] = "Y";
+  door[5] = c.displayOn ? "Y" : "N";
   door[9] = c.name;
   door[10] = "Testville";
   door[18] = "60";

@@ -358,19 +358,26 @@ TEST(GameDoor, SysopHandsTheCallToTheEditor) {
   EXPECT_EQ(fileBytes("editor-ran"), "0\n");  // started with no arguments
 }
 
-// A call that ends right after the opening screen: what the caller saw.
-std::string callEndedAfterOpening() {
-  PtyRun run = startCall({});
+// A call that ends right after the opening screen: what the caller saw (and the console, when asked).
+std::string callEndedAfterOpening(const Caller& caller = {}, std::string* console = nullptr) {
+  PtyRun run = startCall(caller);
   EXPECT_TRUE(answer(run, kContinue, ""));
   EXPECT_TRUE(waitForLine(run, "Returning to", 8000));
   EXPECT_EQ(waitForExit(run), 0);
+  if (console) *console = consoleOutput(run);
   return lineOutput(run);
 }
 
 TEST(GameDoor, MarketNotSetUpEndsTheCallWithoutWritingFiles) {
   ScratchFolder folder("game-nomarket");
   CurrentDirectoryGuard here(folder.path);
-  const std::string out = callEndedAfterOpening();
+  Caller unwatched;
+  unwatched.displayOn = false;
+  std::string console;
+  const std::string out = callEndedAfterOpening(unwatched, &console);
+  // The sysop sees it even with the local display off.
+  EXPECT_NE(console.find("The stock market is not set up on this board: QXOPTION.dat not found."), std::string::npos)
+      << console;
   EXPECT_NE(out.find("\aThe stock market is not set up on this board: QXOPTION.dat not found.\r\n\r\n"
                      "Please ask the sysop to set up the market first.\r\n" + farewellLines("JOHN")),
             std::string::npos)
