@@ -1,6 +1,8 @@
 // A caller the trader file does not know becomes a trader.
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "door/door_platform.h"
@@ -10,6 +12,7 @@
 #include "game/log_on.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
+#include "platform/failure.h"
 
 namespace {
 
@@ -51,6 +54,8 @@ void askToRegister(DoorSession& s) {
 }
 
 void writeNewTrader(GameState& g, int record) {
+  // Record numbers are 16-bit: a full trader file takes no one more.
+  if (record > std::numeric_limits<std::int16_t>::max()) throwFailure(kFailOverflow, "QXTRADER.dat is full");
   if (record > g.market.traderHighest) {
     g.market.traderHighest = static_cast<std::int16_t>(record);
     TraderFileHeader header = readTraderFileHeader(g.market);

@@ -220,6 +220,20 @@ TEST(GameDoor, RegistrationTakesTheFirstFreeRecordBeforeTheFileGrows) {
   }
 }
 
+TEST(GameDoor, AFullTraderFileTakesNoOneMore) {
+  DoorMarket market;
+  for (int i = 2; i <= 32767; ++i) market.d.traders.push_back(builtTrader("T" + std::to_string(i), 500, 1));
+  market.write();
+  const std::string traders = fileBytes(kTradersFileName);
+  PtyRun run = startCall({});
+  ASSERT_TRUE(answer(run, kContinue, ""));
+  ASSERT_TRUE(answer(run, "Do you wish to register as a stock trader [y/N]? ", "y", 1));
+  ASSERT_TRUE(waitForLine(run, "Returning to", 8000));
+  EXPECT_EQ(waitForExit(run), 1);
+  EXPECT_EQ(fileBytes("DOORPRGM.err").substr(0, 32), "Quarn Street Jorvo --> Overflow\r");
+  EXPECT_EQ(fileBytes(kTradersFileName), traders);
+}
+
 TEST(GameDoor, KnownCallerSeesHisMessagesEachTime) {
   DoorMarket market;
   market.d.traders = {builtTrader("ANN", 500, 1), builtTrader("JOHN SMITH", 2500, kMarch14)};
