@@ -108,7 +108,7 @@ void logOn(GameState& g) {
   } catch (const MarketUnavailable& e) {
     marketNotSetUp(s, e);
   }
-  g.today = todayDayNumber(g.market);
+  g.today = todayDayNumber(g.market, doorClock(s));
   printBanner(s);
   printLine(s, "Searching Stock Exchange Records For Your Name. ");
   printPart(s, "Please stand by....", 7);

@@ -334,7 +334,10 @@ TEST(GameDoor, BadCommandsAndTheMenu) {
   DoorMarket market;
   market.d.traders = {builtTrader("JOHN SMITH", 2500, kMarch14)};
   market.write();
+  std::filesystem::remove(kBrokerMessagesFileName);  // a missing message file holds no messages
   PtyRun run = logOnKnown({});
+  EXPECT_EQ(commandAnswer(run, "m"), "m\r\r\n\r\nChecking for messages from your broker...\r\n  None received!\r\n\r\n" +
+                                         std::string(kCommandPrompt));
   const std::set<std::string> bad = badCommandAnswers();
   for (const char* command : {"12", "E", "e", "W", "#"}) {
     std::string got = commandAnswer(run, command);
@@ -347,6 +350,7 @@ TEST(GameDoor, BadCommandsAndTheMenu) {
   EXPECT_EQ(commandAnswer(run, "q", "]? "), "q\r\r\n\r\nQuit...Are you sure [y/N]? ");
   EXPECT_EQ(commandAnswer(run, "no"), "no\r\r\n\r\n" + std::string(kCommandPrompt));
   quitTypedAhead(run, "JOHN");
+  EXPECT_FALSE(std::filesystem::exists(kBrokerMessagesFileName));
 }
 
 TEST(GameDoor, SysopHandsTheCallToTheEditor) {
