@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr float kLowestPrice = 0.75f;
+constexpr float kHighestPrice = 1e9f;
+
 [[noreturn]] void damaged(const RecordFile& f, const std::string& what) {
   throw MarketDamaged(f.path + ": " + what);
 }
@@ -80,6 +83,19 @@ void checkOwner(const RecordFile& f, int record, int trader, int company, const 
   }
 }
 
+// A price the day's move cannot start from: below 0.75 (no draw could bring it
+// to 1.00 again, so the move would be drawn for ever), not a number, or so
+// large that its step in eighths overflows.
+void checkCompanyPrices(const MarketFiles& m) {
+  for (int r = 3; r <= m.companyCount + 2; ++r) {
+    const float price = readCompany(m, r).price;
+    if (!(price >= kLowestPrice && price <= kHighestPrice)) {
+      damaged(m.stocks, "company record " + std::to_string(r) + " has the price " + text(price) + ", not " +
+                            text(kLowestPrice) + " ... " + text(kHighestPrice));
+    }
+  }
+}
+
 }  // namespace
 
 void validateMarketFiles(const MarketFiles& m) {
@@ -88,6 +104,7 @@ void validateMarketFiles(const MarketFiles& m) {
   const int ownerRecords = checkedRecordCount(m.owners);
   const int optionRecords = checkedRecordCount(m.options);
   checkMarketHeader(m, stockRecords);
+  checkCompanyPrices(m);
   checkHighestRecord(m.traders, m.traderHighest, traderRecords);
   checkHighestRecord(m.owners, m.ownerHighest, ownerRecords);
   checkHighestRecord(m.options, m.optionHighest, optionRecords);

@@ -10,6 +10,6 @@ struct MarketDamaged : MarketUnavailable {
   using MarketUnavailable::MarketUnavailable;
 };
 
-// Record lengths, header counts, the market header's days and slot, and the
-// company and trader every position in use names. Throws MarketDamaged.
+// Record lengths, header counts, the market header's days and slot, company
+// prices, and the company and trader every position in use names. Throws MarketDamaged.
 void validateMarketFiles(const MarketFiles& m);
