@@ -113,14 +113,15 @@ const std::string kNewTraderSummary =
 
 TEST(StockTrading, BuyingWithinAndBeyondTheBuyingPower) {
   TradingCall call;
-  call.market.companies = {MarketFixture::company("ZER", "Zero Mining", 0),
+  // A price of 0 never occurs: opening the market refuses it as damaged.
+  call.market.companies = {MarketFixture::company("ZER", "Zero Mining", 1000),
                            MarketFixture::company("AAA", "Alpha Industries", 50)};
   call.start();
 
   EXPECT_EQ(call.say("b", kBuyPrompt), typed("b") + kBuyPrompt);
   EXPECT_EQ(call.say(" xyz ", kBuyPrompt), typed(" xyz ") + "Ticker Symbol [XYZ] Not Found!\r\n\r\n" + kBuyPrompt);
-  // A company without a price offers nothing, and the symbol is asked again.
-  EXPECT_EQ(call.say("zer", kBuyPrompt), typed("zer") + quote("ZER", "Zero Mining", " 0") +
+  // A company whose one lot is beyond the buying power offers nothing, and the symbol is asked again.
+  EXPECT_EQ(call.say("zer", kBuyPrompt), typed("zer") + quote("ZER", "Zero Mining", " 1000") +
                                              kNewTraderSummary +
                                              alert("   You can not afford to buy any shares of ZER!") + kBuyPrompt);
   // 3 lots cost 15450, a fourth would cost 20600: more than twice the cash.
