@@ -47,7 +47,8 @@ std::vector<std::string> splitFields(std::string_view text) {
   std::size_t i = 0;
   while (i < end) {
     while (i < end && isBlank(text[i])) ++i;
-    if (i < end && isLineEnd(text[i])) {  // a line with no field left on it
+    if (i >= end) break;  // blanks at the end of the text hold no field
+    if (isLineEnd(text[i])) {  // a line with no field left on it
       ++i;
       continue;
     }
@@ -66,13 +67,11 @@ std::vector<std::string> splitFields(std::string_view text) {
       while (!field.empty() && isBlank(field.back())) field.pop_back();
     }
     fields.push_back(field);
+    // After a comma the next field may start on a later line: blanks and line
+    // ends before a field are skipped, so a comma ending a line adds no field.
     if (i < end && text[i] == ',') {
       ++i;
-      // A comma at the end of a line leaves an empty field before the line end.
-      std::size_t j = i;
-      while (j < end && isBlank(text[j])) ++j;
-      if (j >= end || isLineEnd(text[j])) fields.push_back("");
-      i = j;
+      continue;
     }
     if (i < end && text[i] == '\r') ++i;
     if (i < end && text[i] == '\n') ++i;

@@ -28,7 +28,9 @@ struct CompanyList {
   std::vector<RefusedEntry> refused;
 };
 
-// All fields of the text in order. Blank lines hold no field; a Ctrl-Z ends the text.
+// All fields of the text in order. Blanks and line ends before a field are
+// skipped, so blank lines and a comma ending a line hold no field; two commas
+// in a row hold an empty one. A Ctrl-Z ends the text.
 std::vector<std::string> splitFields(std::string_view text);
 
 // Pairs the fields into companies until the text ends or kMaxCompanies are

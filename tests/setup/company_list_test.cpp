@@ -19,8 +19,12 @@ TEST(CompanyList, FieldsSplitAtCommasAndLineEnds) {
       {"\"ABC Smith, Jones & Co\",\" 7 \"", {"ABC Smith, Jones & Co", " 7 "}},
       {"\"ABC Quoted\" trailing,5", {"ABC Quoted", "5"}},
       {"\"ABC Unclosed,5", {"ABC Unclosed,5"}},
-      {"ABC Alpha,\n12", {"ABC Alpha", "", "12"}},
+      {"ABC Alpha,\n12", {"ABC Alpha", "12"}},          // the field after a comma may be on the next line
+      {"ABC Alpha,12,\r\nDEF Delta, 3 ,\r\n", {"ABC Alpha", "12", "DEF Delta", "3"}},
+      {"ABC Alpha, \r\n\r\n 12", {"ABC Alpha", "12"}},
       {"ABC Alpha,,12", {"ABC Alpha", "", "12"}},
+      {"ABC Alpha,12\n  ", {"ABC Alpha", "12"}},
+      {"ABC Alpha,12,  ", {"ABC Alpha", "12"}},
       {"\n\n  \nABC Alpha,12\n\n", {"ABC Alpha", "12"}},
       {"ABC Alpha,12\x1aGARBAGE,1", {"ABC Alpha", "12"}},
       {"", {}},
@@ -40,7 +44,7 @@ TEST(CompanyList, PricesAreCheckedAndBadEntriesRefused) {
       "FFF Exponent,1.5E1\n"
       "GGG Huge,2000000\n"
       "HHH Negative,-3\n"
-      "III Empty,\n"
+      "III Empty,,\n"
       "JJJ Last");
   ASSERT_EQ(list.companies.size(), 3u);
   EXPECT_EQ(list.companies[0].nameField, "AAA Good");
