@@ -13,9 +13,10 @@ constexpr double kLargestWholeNumber = 1000000;
 
 bool isSeparator(char c) { return c == ' ' || c == ';'; }
 
-// A number above a million keeps only its first six characters.
+// A number above a million keeps only its first six characters (a shorter
+// text, such as 2E6, stays as it is).
 void applyNumberCap(DoorSession& s) {
-  if (numericValue(s.typeAhead.substr(0, 7)) > kLargestWholeNumber) s.typeAhead.resize(6);
+  if (numericValue(s.typeAhead.substr(0, 7)) > kLargestWholeNumber) s.typeAhead = s.typeAhead.substr(0, 6);
 }
 
 void takeCommandWord(DoorSession& s) {

@@ -122,6 +122,8 @@ TEST(CommandWord, WordsAndNumbers) {
       {"1000000\r", {"1000000"}},
       {"1000001\r", {"100000"}},
       {"9999999 5\r", {"999999"}},  // the cap also loses what was typed after the number
+      {"2e6\r", {"2E6"}},            // above a million but shorter than six characters: kept whole
+      {"5 2e6\r", {"5", "2E6"}},     // blanks do not count in a number: 52E6 is capped, nothing is lost
       {"0.5 -3 007\r", {"0.5", "-3", "007"}},
       {"12\r", {"12"}},
   };
@@ -133,6 +135,7 @@ TEST(CommandWord, WordsAndNumbers) {
       EXPECT_EQ(door.s.commandWord, word) << c.typed;
     }
     EXPECT_EQ(door.s.typeAhead, "") << c.typed;
+    EXPECT_EQ(door.takeLine().find('\0'), std::string::npos) << c.typed;  // nothing but what was typed is echoed
   }
 }
 
