@@ -35,6 +35,11 @@ void giveTerminalToCaller(DoorSession& s) {
   s.displayOn = false;
 }
 
+std::string withoutLeadingBlanks(const std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
 void openCallerLine(DoorSession& s) {
   int port = static_cast<int>(numericValue(s.comPort));
   if (lineBindingIsStdio(port)) giveTerminalToCaller(s);
@@ -46,13 +51,22 @@ void openCallerLine(DoorSession& s) {
 }  // namespace
 
 std::string configFileName(const std::string& commandLine) {
-  std::string text = upperCased(commandLine);
-  std::size_t first = text.find_first_not_of(' ');
-  text.erase(0, first == std::string::npos ? text.size() : first);
+  std::string text = withoutLeadingBlanks(upperCased(commandLine));
   if (!text.empty() && (text[0] == '/' || text[0] == '\\')) text[0] = ' ';
   std::size_t network = text.find("/NETWORK");
   if (network != std::string::npos) text.replace(network, 8, 8, ' ');
   return trimBlanks(text);
+}
+
+std::string configFilePath(const std::string& commandLine) {
+  std::string name = configFileName(commandLine);
+  // The blanked "/" is a DOS switch character; here it is more likely the
+  // start of an absolute path (QXJORVO /home/bbs/qx.cfg), which is taken only
+  // when the name without it leads nowhere.
+  std::string absolute = "/" + name;
+  if (name.empty() || withoutLeadingBlanks(upperCased(commandLine)).rfind(absolute, 0) != 0) return name;
+  if (pathExists(findPathIgnoringCase(name)) || !pathExists(findPathIgnoringCase(absolute))) return name;
+  return absolute;
 }
 
 void readConfiguration(DoorSession& s, const std::string& fileName) {
@@ -67,7 +81,7 @@ void readConfiguration(DoorSession& s, const std::string& fileName) {
 void startDoor(DoorSession& s, const std::string& commandLine) {
   // The status line owns rows 24 and 25 (sent with the first output).
   consoleSetScrollRegion(localScreen(s), 1, 23);
-  std::string configuration = configFileName(commandLine);
+  std::string configuration = configFilePath(commandLine);
   ClockReading now = doorClock(s);
   s.startClock = clockText(now);
   s.startSeconds = static_cast<float>(now.secondsSinceMidnight);

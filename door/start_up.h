@@ -9,6 +9,10 @@
 // The configuration file's name in the command line (upper-cased, a leading
 // "/" or "\" and the switch "/NETWORK" blanked, trimmed).
 std::string configFileName(const std::string& commandLine);
+// configFileName, except that an absolute path stays absolute: when the name
+// left by blanking the leading "/" is not there but the path with the "/" is,
+// that path is the configuration file.
+std::string configFilePath(const std::string& commandLine);
 // Reads the configuration file's three lines into dropFilePath and bbsName.
 void readConfiguration(DoorSession& s, const std::string& fileName);
 // Everything from the command line to the open line; throws Failure.

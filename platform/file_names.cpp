@@ -29,6 +29,11 @@ std::string matchInFolder(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+bool pathExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
 std::string findPathIgnoringCase(const std::string& path) {
   if (path.empty() || exists(path)) return path;
   std::string result = path[0] == '/' ? "/" : "";

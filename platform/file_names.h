@@ -8,3 +8,6 @@
 // against what exists; a part with no match is kept as given (so a missing
 // file keeps its name for the error report). An exact match wins.
 std::string findPathIgnoringCase(const std::string& path);
+
+// True when `path` names something that exists (symbolic links followed).
+bool pathExists(const std::string& path);

@@ -151,6 +151,29 @@ TEST(StartDoor, FillsTheSessionFromTheFiles) {
   EXPECT_TRUE(s.sysopKeysActive);
 }
 
+TEST(StartDoor, AnAbsoluteConfigurationPathStaysAbsolute) {
+  ScratchFolder market("door-market");
+  writeTestFile(market.path + "/Qx.Cfg", configurationText(market.path + "/door.sys", "Absolute Board"));
+  writeTestFile(market.path + "/door.sys", doorSysText());
+  ScratchFolder elsewhere("door-elsewhere");
+  CurrentDirectoryGuard inFolder(elsewhere.path);
+  const std::string absolute = market.path + "/qx.cfg";
+  const std::string relative = upperCased(absolute.substr(1));
+  // The leading "/" is blanked; the absolute path is taken only when the relative name leads nowhere.
+  EXPECT_EQ(configFilePath(absolute + " /network"), "/" + relative);
+  EXPECT_EQ(configFilePath("/nowhere/qx.cfg"), "NOWHERE/QX.CFG");
+  EXPECT_EQ(configFilePath("/NETWORK CFG"), "NETWORK CFG");
+  FakeDoor door({.remote = false});
+  startDoor(door.s, absolute);
+  EXPECT_EQ(door.s.bbsName, "Absolute Board");
+  EXPECT_EQ(door.s.firstName, "JOHN");
+  // The DOS rule still comes first.
+  writeTestFile(relative, configurationText(market.path + "/door.sys", "Relative Board"));
+  EXPECT_EQ(configFilePath(absolute), relative);
+  startDoor(door.s, absolute);
+  EXPECT_EQ(door.s.bbsName, "Relative Board");
+}
+
 TEST(StartDoor, OpensTheLineOfARemoteCall) {
   ScratchFolder folder("door");
   CurrentDirectoryGuard inFolder(folder.path);
