@@ -80,7 +80,7 @@ TEST(DoorProgram, RemoteCallOnASerialDevice) {
   typeOnLine(run, "c\r");
   ASSERT_TRUE(waitForLine(run, "]? "));
   EXPECT_NE(takeLineOutput(run).find(kGrey + "\f\r\n"), std::string::npos);
-  drainFor(run, 100);
+  ASSERT_TRUE(waitForConsoleInOrder(run, "word=C", "]? ")) << consoleOutput(run);
   std::string shown = consoleOutput(run);
   EXPECT_EQ(shown.find('\a'), std::string::npos);  // bells are for the caller only
   VtScreen screen = consoleScreen(shown);
@@ -92,7 +92,7 @@ TEST(DoorProgram, RemoteCallOnASerialDevice) {
   EXPECT_EQ(screen.bottom, 23);
 
   typeOnLine(run, "q\r");
-  ASSERT_TRUE(waitForLine(run, "for a moment . . .\r\n", 6000)) << lineOutput(run);
+  ASSERT_TRUE(waitForLine(run, "for a moment . . .\r\n")) << lineOutput(run);
   EXPECT_NE(lineOutput(run).find("\033[1;33;40mJOHN . . . \033[1;35;40mPOOF %#$@&!\r\n"), std::string::npos);
   EXPECT_EQ(waitForExit(run), 0);
   const std::string& console = consoleOutput(run);
@@ -108,7 +108,7 @@ TEST(DoorProgram, LostCarrierEndsTheCallAtOnce) {
   ASSERT_TRUE(waitForLine(run, "]? "));
   EXPECT_EQ(consoleOutput(run).find("Probe ready"), std::string::npos);  // the local display is off
   hangUpLine(run);
-  EXPECT_EQ(waitForExit(run, 3000), 0);
+  EXPECT_EQ(waitForExit(run), 0);
   EXPECT_NE(consoleOutput(run).find("Carrier Lost...... Returning to Quarn Board\r\n"), std::string::npos);
   EXPECT_EQ(consoleOutput(run).find("Thanks"), std::string::npos);
   expectCooked(run);
@@ -118,22 +118,30 @@ TEST(DoorProgram, SysopKeysOnTheConsole) {
   ProbeCall call({{1, "COM1:"}, {20, "NG"}}, true);
   PtyRun run = startPtyRun(call.options);
   ASSERT_TRUE(waitForLine(run, "]? "));
+  // F10 counts only once the line input has begun (it is dropped before): the echo of a key shows it has.
+  takeLineOutput(run);
+  typeOnLine(run, "z");
+  ASSERT_TRUE(waitForLine(run, "z"));
   typeOnConsole(run, "\033[21~");  // F10
   ASSERT_TRUE(waitForLine(run, "Sysop CHAT active at "));
   typeOnLine(run, "hi\r");
+  // The two terminals are separate queues: the sysop answers once the caller's words are through.
+  ASSERT_TRUE(waitForLine(run, "hi\r\n"));
   typeOnConsole(run, "yo\033");
   ASSERT_TRUE(waitForLine(run, "The DOOR program has been resumed . . .\r\n\r\n"));
   EXPECT_NE(lineOutput(run).find("hi\r\nyo\r\nSysop CHAT ended at "), std::string::npos) << lineOutput(run);
   takeLineOutput(run);
+  ASSERT_TRUE(waitForConsole(run, "The DOOR program has been resumed . . .\r\n\r\n"));
+  takeConsoleOutput(run);
   typeOnConsole(run, "\033[20~");  // F9: the display off
-  drainFor(run, 200);
+  ASSERT_TRUE(waitForConsole(run, "\033[2J\033[H")) << consoleOutput(run);  // the console cleared
   takeConsoleOutput(run);
   typeOnLine(run, "x\r");
   ASSERT_TRUE(waitForLine(run, "]? "));
   drainFor(run, 100);
   EXPECT_EQ(consoleOutput(run).find("word=X"), std::string::npos);
   typeOnConsole(run, "\033[19~");  // F8
-  ASSERT_TRUE(waitForLine(run, "for a moment . . .\r\n", 6000));
+  ASSERT_TRUE(waitForLine(run, "for a moment . . .\r\n"));
   EXPECT_NE(lineOutput(run).find("\r\n\r\nThe Sysop has requested that you return to the BBS . . .\r\n\r\nThanks For Probing"),
             std::string::npos);
   EXPECT_EQ(waitForExit(run), 0);
@@ -151,10 +159,9 @@ TEST(DoorProgram, ScreenFilesAreCp437ForTheCallerAndUnicodeOnAUtf8Console) {
   EXPECT_NE(lineOutput(run).find("\f\r\nChart \xb0\xb1\xb2\xd9\r\nend\r\n\r\nPress [Enter] To Continue..."),
             std::string::npos) << lineOutput(run);
   EXPECT_EQ(lineOutput(run).find("SAUCE"), std::string::npos);
-  drainFor(run, 100);
-  EXPECT_NE(consoleOutput(run).find("Chart \u2591\u2592\u2593\u2518\r\n"), std::string::npos);
+  EXPECT_TRUE(waitForConsole(run, "Chart \u2591\u2592\u2593\u2518\r\n")) << consoleOutput(run);
   hangUpLine(run);
-  EXPECT_EQ(waitForExit(run, 3000), 0);
+  EXPECT_EQ(waitForExit(run), 0);
 }
 
 TEST(DoorProgram, LinuxBbsRunsTheDoorOnItsOwnCookedTerminal) {
@@ -172,14 +179,14 @@ TEST(DoorProgram, LinuxBbsRunsTheDoorOnItsOwnCookedTerminal) {
     takeConsoleOutput(run);
     if (bySignal) {
       kill(run.pid, SIGHUP);  // the terminal stays open
-      EXPECT_EQ(waitForExit(run, 3000), 0);
+      EXPECT_EQ(waitForExit(run), 0);
       drainFor(run, 50);
       EXPECT_EQ(consoleOutput(run), "");
       expectCooked(run);
     } else {
       close(run.consoleMaster);
       run.consoleMaster = -1;
-      EXPECT_EQ(waitForExit(run, 3000), 0);
+      EXPECT_EQ(waitForExit(run), 0);
     }
   }
 }
@@ -191,7 +198,7 @@ TEST(DoorProgram, ATerminatingSignalPutsTheConsoleBack) {
   typeOnLine(run, "c\r");  // the status line and its scrolling region are drawn
   ASSERT_TRUE(waitForLine(run, "]? "));
   kill(run.pid, SIGTERM);
-  EXPECT_EQ(waitForExit(run, 3000), 128 + SIGTERM);
+  EXPECT_EQ(waitForExit(run), 128 + SIGTERM);
   const std::string& console = consoleOutput(run);
   std::string reset = consoleResetSequence();
   ASSERT_GE(console.size(), reset.size());
@@ -206,7 +213,7 @@ TEST(DoorProgram, LocalCallOnTheConsole) {
   typeOnConsole(run, "buy\r");
   ASSERT_TRUE(waitForConsole(run, "word=B"));
   typeOnConsole(run, "\033[21~q\r");  // no chat in a local call
-  EXPECT_EQ(waitForExit(run, 6000), 0);
+  EXPECT_EQ(waitForExit(run), 0);
   EXPECT_EQ(consoleOutput(run).find("CHAT"), std::string::npos);
   EXPECT_NE(consoleOutput(run).find("POOF"), std::string::npos);
   expectCooked(run);
@@ -217,7 +224,7 @@ TEST(DoorProgram, ALocalCallEndsWhenItsTerminalHangsUp) {
   PtyRun run = startPtyRun(call.options);
   ASSERT_TRUE(waitForConsole(run, "]? "));
   kill(run.pid, SIGHUP);
-  EXPECT_EQ(waitForExit(run, 3000), 0);
+  EXPECT_EQ(waitForExit(run), 0);
   EXPECT_EQ(consoleOutput(run).find("POOF"), std::string::npos);
   expectCooked(run);
 }
@@ -243,7 +250,7 @@ TEST(DoorProgram, BadStartsEndThroughTheErrorTrap) {
     call.options.fakeTime = "2026-03-14 10:00:00 x10";  // the farewell's pause passes quickly
     c.spoil(call);
     PtyRun run = startPtyRun(call.options);
-    EXPECT_EQ(waitForExit(run, 8000), 1) << c.name;
+    EXPECT_EQ(waitForExit(run), 1) << c.name;
     std::string log = call.errorLog();
     EXPECT_EQ(log.substr(0, log.find("\r\n")), c.firstLogLine) << c.name;
     EXPECT_NE(log.find("  Error " + std::to_string(c.code) + " At Line 0 On "), std::string::npos) << c.name;
@@ -262,7 +269,7 @@ TEST(DoorProgram, AFailureInTheGameIsLoggedWithItsLocation) {
   ASSERT_TRUE(waitForLine(run, "]? "));
   takeLineOutput(run);
   typeOnLine(run, "f\r");
-  EXPECT_EQ(waitForExit(run, 6000), 1);
+  EXPECT_EQ(waitForExit(run), 1);
   EXPECT_NE(call.errorLog().find("Quarn Street Jorvo --> Bad file mode\r\n  Error 54 At Line 7 On "), std::string::npos);
   // The caller sees only the farewell.
   EXPECT_EQ(lineOutput(run), "f\r\r\n\r\nword=F\r\n\r\nThanks For Probing, JOHN . . . POOF %#$@&!\r\n"
@@ -272,7 +279,7 @@ TEST(DoorProgram, AFailureInTheGameIsLoggedWithItsLocation) {
 TEST(DoorProgram, NonNumericMinutesEndTheCallAtTheFirstInput) {
   ProbeCall call({{1, "COM1:"}, {19, "lots"}, {20, "NG"}}, true);
   PtyRun run = startPtyRun(call.options);
-  EXPECT_EQ(waitForExit(run, 6000), 0);
+  EXPECT_EQ(waitForExit(run), 0);
   EXPECT_NE(lineOutput(run).find("\r\n\aSorry but your time has expired!\r\n\r\n\r\nThanks For Probing"), std::string::npos)
       << lineOutput(run);
 }
@@ -281,11 +288,11 @@ TEST(DoorProgram, TimeWarningsAndExpiryOnAFastClock) {
   ProbeCall call({{1, "COM1:"}, {19, "5"}, {20, "NG"}}, true);
   call.options.fakeTime = "2026-03-14 10:00:00 x100";
   PtyRun run = startPtyRun(call.options);
-  ASSERT_TRUE(waitForLine(run, "CAUTION! [3] minutes remaining before time expires...\r\n", 3000));
-  ASSERT_TRUE(waitForLine(run, "CAUTION! [2] minutes remaining before time expires...\r\n", 5000));
-  ASSERT_TRUE(waitForLine(run, "CAUTION! [1] minute remaining before time expires...\r\n", 5000));
-  ASSERT_TRUE(waitForLine(run, "Sorry but your time has expired!\r\n", 5000));
-  EXPECT_EQ(waitForExit(run, 5000), 0);
+  ASSERT_TRUE(waitForLine(run, "CAUTION! [3] minutes remaining before time expires...\r\n"));
+  ASSERT_TRUE(waitForLine(run, "CAUTION! [2] minutes remaining before time expires...\r\n"));
+  ASSERT_TRUE(waitForLine(run, "CAUTION! [1] minute remaining before time expires...\r\n"));
+  ASSERT_TRUE(waitForLine(run, "Sorry but your time has expired!\r\n"));
+  EXPECT_EQ(waitForExit(run), 0);
   EXPECT_EQ(lineOutput(run).find("Keyboard timeout"), std::string::npos);
 }
 
@@ -294,8 +301,8 @@ TEST(DoorProgram, InactivityAcrossMidnightOnAFastClock) {
   call.options.fakeTime = "2026-03-14 23:58:30 x100";
   PtyRun run = startPtyRun(call.options);
   ASSERT_TRUE(waitForLine(run, "]? "));
-  ASSERT_TRUE(waitForLine(run, "\r\n\r\n\aKeyboard timeout after three [3] minutes . . .\r\n\r\n", 8000));
-  EXPECT_EQ(waitForExit(run, 5000), 0);
+  ASSERT_TRUE(waitForLine(run, "\r\n\r\n\aKeyboard timeout after three [3] minutes . . .\r\n\r\n"));
+  EXPECT_EQ(waitForExit(run), 0);
   EXPECT_EQ(lineOutput(run).find("CAUTION"), std::string::npos);
 }
 
@@ -317,5 +324,5 @@ TEST(DoorProgram, AnIdleDoorCostsAlmostNoCpu) {
   long used = cpuTicks() - before;
   EXPECT_LE(used * 1000 / sysconf(_SC_CLK_TCK), 20) << "milliseconds of CPU in 2 s of waiting";
   hangUpLine(run);
-  EXPECT_EQ(waitForExit(run, 3000), 0);
+  EXPECT_EQ(waitForExit(run), 0);
 }

@@ -62,7 +62,7 @@ inline int occurrences(const std::string& text, const std::string& needle) {
 }
 
 // Waits until `needle` has come `count` times on the caller's line since the last take.
-inline bool waitForLineTimes(PtyRun& run, const std::string& needle, int count, int timeoutMs = 5000) {
+inline bool waitForLineTimes(PtyRun& run, const std::string& needle, int count, int timeoutMs = kPatientWaitMs) {
   for (int waited = 0; occurrences(lineOutput(run), needle) < count; waited += 20) {
     if (waited >= timeoutMs) return false;
     drainFor(run, 20);

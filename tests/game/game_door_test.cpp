@@ -93,7 +93,7 @@ void quitTypedAhead(PtyRun& run, const std::string& firstName) {
   typeOnLine(run, "q;y\r");
   ASSERT_TRUE(waitForLine(run, "Quit...Are you sure [y/N]? Y\r\n\r\n"));
   ASSERT_TRUE(answer(run, screenBytes("QXCLOSE") + "\r\n" + kContinue, ""));
-  ASSERT_TRUE(waitForLine(run, "Returning to", 8000));
+  ASSERT_TRUE(waitForLine(run, "Returning to"));
   EXPECT_EQ(waitForExit(run), 0);
   EXPECT_NE(lineOutput(run).find(presentationScreen() + farewellLines(firstName)), std::string::npos)
       << lineOutput(run);
@@ -160,7 +160,7 @@ TEST(GameDoor, CallerWhoDeclinesLeavesNothingBehind) {
   ASSERT_TRUE(answer(run, "QUIT...Are you sure [y/N]? ", "n"));
   ASSERT_TRUE(answer(run, "Do you wish to register as a stock trader [y/N]? ", "n"));
   ASSERT_TRUE(answer(run, "QUIT...Are you sure [y/N]? ", "Yes"));
-  ASSERT_TRUE(waitForLine(run, "Returning to", 8000));
+  ASSERT_TRUE(waitForLine(run, "Returning to"));
   EXPECT_EQ(waitForExit(run), 0);
   const std::string& out = lineOutput(run);
   EXPECT_NE(out.find("Do you wish to register as a stock trader [y/N]? \r\r\n\r\n"
@@ -380,7 +380,7 @@ TEST(GameDoor, SysopHandsTheCallToTheEditor) {
 std::string callEndedAfterOpening(const Caller& caller = {}, std::string* console = nullptr) {
   PtyRun run = startCall(caller);
   EXPECT_TRUE(answer(run, kContinue, ""));
-  EXPECT_TRUE(waitForLine(run, "Returning to", 8000));
+  EXPECT_TRUE(waitForLine(run, "Returning to"));
   EXPECT_EQ(waitForExit(run), 0);
   if (console) *console = consoleOutput(run);
   return lineOutput(run);
@@ -415,7 +415,7 @@ TEST(GameDoor, MissingEditorEndsInTheErrorTrap) {
   sysop.name = "SYSOP";
   PtyRun run = logOnKnown(sysop);
   typeOnLine(run, "e;y\r");
-  ASSERT_TRUE(waitForLine(run, "Returning to", 8000));
+  ASSERT_TRUE(waitForLine(run, "Returning to"));
   EXPECT_EQ(waitForExit(run), 1);
   EXPECT_NE(lineOutput(run).find("Loading The Quarn Street Jorvo Editor...\r\n" + presentationScreen() +
                                  farewellLines("Board Operator")),

@@ -53,7 +53,7 @@ struct InfoMarket : MarketDescription {
 std::string typeUntil(PtyRun& run, const std::string& text, const std::string& until) {
   takeLineOutput(run);
   typeOnLine(run, text + "\r");
-  EXPECT_TRUE(waitForLine(run, until, 8000)) << "no \"" << until << "\"; got:\n" << lineOutput(run);
+  EXPECT_TRUE(waitForLine(run, until)) << "no \"" << until << "\"; got:\n" << lineOutput(run);
   return takeLineOutput(run);
 }
 
@@ -75,7 +75,7 @@ struct InfoCall {
     run = startCall(caller);
     EXPECT_TRUE(reply(run, "] To Continue...", ""));   // the opening screen
     EXPECT_TRUE(reply(run, "] To Continue...", ""));   // after the broker's messages
-    EXPECT_TRUE(waitForLine(run, prompt, 8000)) << lineOutput(run);
+    EXPECT_TRUE(waitForLine(run, prompt)) << lineOutput(run);
     takeLineOutput(run);
   }
   ~InfoCall() { stopPtyRun(run); }
@@ -206,15 +206,16 @@ TEST(ChartCall, ColoursOfARowForAnAnsiCaller) {
   m.addCompanies(1);
   InfoCall call(m, {}, true);
   typeUntil(call.run, "G", "List\x1b[0;37;40m]? ");
+  takeConsoleOutput(call.run);
   std::string chart = typeUntil(call.run, "AAX", "List\x1b[0;37;40m]? ");
   // Flat prices: scale 19.5 ... 20.5, step .125, bars of 4.
   EXPECT_NE(chart.find("\x1b[0;37;40m   Today's Quote  \x1b[1;32;40m\xB2\xB2\xB2\xB2 \x1b[1;36;40m20.00\r\n"
                        "\x1b[0;37;40m      2 days ago  \x1b[1;32;40m\xB0\xB0\xB0\xB0 \x1b[1;36;40m20.00\r\n"),
             std::string::npos)
       << chart;
-  // The sysop's console shows the same bars as block characters.
+  // The sysop's console shows the same bars as block characters (its terminal may lag behind the line).
+  EXPECT_TRUE(waitForConsole(call.run, "\u2591\u2591\u2591\u2591 ")) << consoleOutput(call.run);
   EXPECT_NE(consoleOutput(call.run).find("\u2593\u2593\u2593\u2593 "), std::string::npos);
-  EXPECT_NE(consoleOutput(call.run).find("\u2591\u2591\u2591\u2591 "), std::string::npos);
   call.command("");
 }
 
@@ -452,7 +453,7 @@ TEST(NewsCall, ANewsFileWithoutItsHeaderEndsTheCallThroughTheTrap) {
   m.addCompanies(1);
   InfoCall call(m, [] { std::ofstream("QXNEWS.dat", std::ios::binary | std::ios::trunc); });
   typeOnLine(call.run, "N\r");
-  EXPECT_TRUE(waitForLine(call.run, "Thanks For Playing", 8000)) << lineOutput(call.run);
+  EXPECT_TRUE(waitForLine(call.run, "Thanks For Playing")) << lineOutput(call.run);
   std::ifstream log("DOORPRGM.err", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(log)), {});
   EXPECT_NE(text.find("Quarn Street Jorvo --> Unspecified error\r\n  Error 62 At Line"), std::string::npos) << text;
@@ -465,7 +466,7 @@ TEST(InstructionsCall, AMissingInstructionsFileEndsTheCallThroughTheTrap) {
   std::remove("QXHELP.doc");
   typeUntil(call.run, "Z", "Do you want instructions [y/N]? ");
   typeOnLine(call.run, "y\r");
-  EXPECT_TRUE(waitForLine(call.run, "Thanks For Playing", 8000)) << lineOutput(call.run);
+  EXPECT_TRUE(waitForLine(call.run, "Thanks For Playing")) << lineOutput(call.run);
   std::ifstream log("DOORPRGM.err", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(log)), {});
   EXPECT_NE(text.find("Quarn Street Jorvo --> File not found\r\n  Error 53 At Line"), std::string::npos) << text;

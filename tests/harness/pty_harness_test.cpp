@@ -36,7 +36,8 @@ TEST(PtyHarness, CallerLineGoesThroughItsVariable) {
 }
 
 TEST(PtyHarness, HangingUpEndsTheLine) {
-  PtyRunOptions o = shell("printf 'waiting\\n'; read x < \"$QXJORVO_COM1\"; printf 'read ended %s\\n' $?");
+  // The line is open before "waiting": a hang-up before the open would make the open fail instead.
+  PtyRunOptions o = shell("exec 3< \"$QXJORVO_COM1\"; printf 'waiting\\n'; read x <&3; printf 'read ended %s\\n' $?");
   o.callerLine = true;
   PtyRun run = startPtyRun(o);
   ASSERT_TRUE(waitForConsole(run, "waiting"));

@@ -38,7 +38,7 @@ TEST_F(MarketInUse, MaintenanceGivesUpAfterItsWaitWithoutWriting) {
   ASSERT_TRUE(held);
   const auto before = dataFiles();
   PtyRun r = start("QXMAINT", {{"QXMAINT_WAIT_SECONDS", "1"}});
-  EXPECT_EQ(waitForExit(r, 10000), 1);
+  EXPECT_EQ(waitForExit(r), 1);
   EXPECT_NE(consoleOutput(r).find("The market is in use by another program: waiting up to 1 seconds..."),
             std::string::npos)
       << consoleOutput(r);

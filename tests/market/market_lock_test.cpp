@@ -1,10 +1,12 @@
 #include "market/market_lock.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -93,20 +95,30 @@ TEST_F(MarketLockTest, ALockFileThatCannotBeWrittenStillLocks) {
 
 namespace {
 
-// A child that execs a shell which sleeps; whether it still has the market.
+// A child that execs a program which sleeps; whether it still has the market
+// after its exec.
 bool execedChildKeepsTheLock(const std::string& folder, bool keep) {
   auto lock = tryLockMarket(folder);
   if (!lock) return false;
+  int execed[2];  // closed on exec: the end of the pipe tells the exec is done
+  if (pipe2(execed, O_CLOEXEC) != 0) return false;
   const pid_t child = fork();
   if (child == 0) {
     if (keep) keepMarketLockAcrossExec(*lock);
-    execl("/bin/sleep", "sleep", "5", static_cast<char*>(nullptr));
+    execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(execed[1]);
   releaseMarketLock(*lock);
-  // Until its exec the child has every descriptor: give it 300 ms to get there.
+  char ignored = 0;
+  while (read(execed[0], &ignored, 1) < 0 && errno == EINTR) {
+  }
+  close(execed[0]);
+  // The exec closes the descriptors one after another: a lock that is not kept is let go
+  // within moments of the pipe; a kept one must still be held 300 ms later.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(keep ? 300 : 10000);
   bool held = true;
-  for (int i = 0; i < 30 && held; ++i) {
+  while (held && std::chrono::steady_clock::now() < deadline) {
     usleep(10000);
     held = !tryLockMarket(folder);
   }

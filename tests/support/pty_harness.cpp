@@ -90,12 +90,42 @@ void pump(PtyRun& run, int ms) {
   }
 }
 
+// What the harness itself writes through a slave once the program has gone: a
+// string no program here prints, so it marks the end of the program's output.
+constexpr std::string_view kEndMark = "\033]qx-harness-end\a";
+
 // The terminal hands a program's last output to its master a moment after the
-// program has written it, maybe after it has ended: read until it stays quiet.
+// program has written it, maybe after it has ended, and later still on a busy
+// machine. The slave passes on bytes in the order they were written, so once
+// the program has gone, a mark written behind its output comes out after all
+// of it: read until the mark, then take it out again.
+bool drainUpToMark(PtyRun& run, int slave, int master, std::string& into) {
+  constexpr int kPatienceMs = 20000;
+  if (slave < 0 || master < 0) return true;
+  const std::size_t from = into.size();
+  pollfd room{slave, POLLOUT, 0};
+  if (poll(&room, 1, 1000) != 1 || !(room.revents & POLLOUT)) return false;
+  if (write(slave, kEndMark.data(), kEndMark.size()) != static_cast<ssize_t>(kEndMark.size())) return false;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kPatienceMs);
+  for (;;) {
+    const std::size_t at = into.find(kEndMark, from);
+    if (at != std::string::npos) {
+      into.erase(at, kEndMark.size());
+      return true;
+    }
+    if (remainingMs(deadline) == 0) return false;
+    pump(run, std::min(remainingMs(deadline), 50));
+  }
+}
+
 void drainAfterExit(PtyRun& run) {
   constexpr int kQuietMs = 50;
   if (run.drained) return;
   run.drained = true;
+  const bool console = drainUpToMark(run, run.consoleSlave, run.consoleMaster, run.console);
+  const bool line = drainUpToMark(run, run.lineSlave, run.lineMaster, run.line);
+  if (console && line) return;
+  // A terminal the mark could not pass: read until it stays quiet.
   std::size_t before = 0;
   do {
     before = run.console.size() + run.line.size();
@@ -103,21 +133,25 @@ void drainAfterExit(PtyRun& run) {
   } while (run.console.size() + run.line.size() != before);
 }
 
-bool waitFor(PtyRun& run, const std::string& buffer, std::string_view needle, int timeoutMs) {
+bool waitUntilDone(PtyRun& run, const std::function<bool()>& done, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (buffer.find(needle) != std::string::npos) return true;
+    if (done()) return true;
     if (run.exited || remainingMs(deadline) == 0) {
       if (run.exited) {
         drainAfterExit(run);
       } else {
         pump(run, 0);
       }
-      return buffer.find(needle) != std::string::npos;
+      return done();
     }
     pump(run, std::min(remainingMs(deadline), 50));
     reap(run, false);
   }
+}
+
+bool waitFor(PtyRun& run, const std::string& buffer, std::string_view needle, int timeoutMs) {
+  return waitUntilDone(run, [&] { return buffer.find(needle) != std::string::npos; }, timeoutMs);
 }
 
 void typeOn(PtyRun& run, int fd, std::string_view bytes) {
@@ -146,6 +180,11 @@ std::vector<std::string> childEnvironment(const PtyRunOptions& o, const std::str
     settings.emplace_back("FAKETIME", "@" + o.fakeTime);
     settings.emplace_back("FAKETIME_DONT_RESET", "1");
     settings.emplace_back("DONT_FAKE_MONOTONIC", "1");
+    // The sanitizers' allocator reads the clock while it holds its lock; libfaketime, not yet set
+    // up, then allocates and the program hangs before main. Without timed releases it reads none.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string asanOptions = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
+    settings.emplace_back("ASAN_OPTIONS", asanOptions + "allocator_release_to_os_interval_ms=-1");
   }
   std::vector<std::string> result;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -255,6 +294,15 @@ bool waitForConsole(PtyRun& run, std::string_view needle, int timeoutMs) {
 }
 bool waitForLine(PtyRun& run, std::string_view needle, int timeoutMs) {
   return waitFor(run, run.line, needle, timeoutMs);
+}
+bool waitForConsoleInOrder(PtyRun& run, std::string_view first, std::string_view then, int timeoutMs) {
+  return waitUntilDone(
+      run,
+      [&] {
+        const std::size_t at = run.console.find(first);
+        return at != std::string::npos && run.console.find(then, at + first.size()) != std::string::npos;
+      },
+      timeoutMs);
 }
 
 const std::string& consoleOutput(const PtyRun& run) { return run.console; }

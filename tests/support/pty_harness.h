@@ -57,8 +57,14 @@ void typeOnConsole(PtyRun& run, std::string_view bytes);
 void typeOnLine(PtyRun& run, std::string_view bytes);
 
 // Both drain both terminals while waiting; they search the bytes captured since the last take.
-bool waitForConsole(PtyRun& run, std::string_view needle, int timeoutMs = 5000);
-bool waitForLine(PtyRun& run, std::string_view needle, int timeoutMs = 5000);
+// The deadlines are for a machine under heavy load: a wait that succeeds ends at once.
+constexpr int kPatientWaitMs = 20000;
+bool waitForConsole(PtyRun& run, std::string_view needle, int timeoutMs = kPatientWaitMs);
+bool waitForLine(PtyRun& run, std::string_view needle, int timeoutMs = kPatientWaitMs);
+// The terminals are separate queues: the console's copy of what the caller was shown may come later.
+// `first` and then `then` in the bytes captured since the last take.
+bool waitForConsoleInOrder(PtyRun& run, std::string_view first, std::string_view then,
+                           int timeoutMs = kPatientWaitMs);
 
 const std::string& consoleOutput(const PtyRun& run);
 const std::string& lineOutput(const PtyRun& run);
@@ -70,7 +76,7 @@ void drainFor(PtyRun& run, int ms);
 
 void hangUpLine(PtyRun& run);  // closes the caller's side of the line
 // The exit status (128 + signal when killed by one), or -1 on timeout, after which the program is killed.
-int waitForExit(PtyRun& run, int timeoutMs = 10000);
+int waitForExit(PtyRun& run, int timeoutMs = 30000);
 void stopPtyRun(PtyRun& run);  // kills the program if it still runs; safe to call twice
 
 // The path of a program built next to the tests.
