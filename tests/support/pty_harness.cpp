@@ -43,6 +43,22 @@ void openTerminal(int& master, int& slave, int rows, int cols) {
   fcntl(slave, F_SETFD, FD_CLOEXEC);
 }
 
+// libfaketime keeps a semaphore and a shared memory named after the pid of the
+// first faked process, and removes them only when that process ends normally:
+// a program killed, or one that execs another (prlimit), leaves them behind. A
+// later process given the same pid then cannot create its own, and its
+// children start on a clock of their own: under a file-size limit (which the
+// creation needs a write for) that kills the program before main. The pid is
+// ours alone from the fork to the reaping, so whatever carries it is left over.
+void removeFakeTimeLeftovers(pid_t pid) {
+  char semaphore[64];
+  char memory[64];
+  std::snprintf(semaphore, sizeof semaphore, "/dev/shm/sem.faketime_sem_%ld", static_cast<long>(pid));
+  std::snprintf(memory, sizeof memory, "/dev/shm/faketime_shm_%ld", static_cast<long>(pid));
+  unlink(semaphore);
+  unlink(memory);
+}
+
 void reap(PtyRun& run, bool wait) {
   if (run.pid <= 0 || run.exited) return;
   int status = 0;
@@ -53,6 +69,7 @@ void reap(PtyRun& run, bool wait) {
   if (r == run.pid) {
     run.exited = true;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (run.fakeTime) removeFakeTimeLeftovers(run.pid);
   } else if (r < 0) {
     run.exited = true;
   }
@@ -216,6 +233,7 @@ PtyRun& PtyRun::operator=(PtyRun&& other) noexcept {
     exited = std::exchange(other.exited, false);
     exitStatus = std::exchange(other.exitStatus, -1);
     drained = std::exchange(other.drained, false);
+    fakeTime = std::exchange(other.fakeTime, false);
   }
   return *this;
 }
@@ -271,10 +289,12 @@ PtyRun startPtyRun(const PtyRunOptions& options) {
   for (const auto& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
+  run.fakeTime = !options.fakeTime.empty();
   run.pid = fork();
   if (run.pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (run.pid == 0) {
     takeConsole(run.consoleSlave);
+    if (!options.fakeTime.empty()) removeFakeTimeLeftovers(getpid());
     if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) {
       std::perror(options.workDir.c_str());
       _exit(126);

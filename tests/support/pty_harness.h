@@ -39,6 +39,7 @@ struct PtyRun {
   bool exited = false;
   int exitStatus = -1;
   bool drained = false;   // the output left after the end has been read
+  bool fakeTime = false;  // started under libfaketime
 
   PtyRun() = default;
   PtyRun(PtyRun&& other) noexcept;
