@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "door/number_text.h"
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/listing_pause.h"
 #include "game/market_info_commands.h"
@@ -27,7 +28,7 @@ void printTitle(DoorSession& s, int page) {
   printPart(s, "Quarn Street ", 7);
   printPart(s, "Jorvo ", 3);
   printPart(s, "Financial News ", 4);
-  printLine(s, "for " + fullDateText(readClock()) + " Page" + numberText(static_cast<float>(page)));
+  printLine(s, "for " + fullDateText(doorClock(s)) + " Page" + numberText(static_cast<float>(page)));
 }
 
 int newestRecord(const RecordFile& file) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "door/number_text.h"
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/account_valuation.h"
 #include "game/command_loop.h"
@@ -103,7 +104,7 @@ ExchangeExit buyOptions(GameState& g) {
   AccountValuation account = valueAccount(g);
   std::string kind = askKindToBuy(g);
   if (kind.empty()) return ExchangeExit::exchangeEntry;
-  ClockReading now = readClock();
+  ClockReading now = doorClock(g.session);
   OptionSeries series;
   series.company = record;
   if (!chooseSeries(g, company, kind, now, series)) return ExchangeExit::exchangeEntry;

@@ -1,6 +1,7 @@
 #include "game/option_portfolio.h"
 
 #include "door/number_text.h"
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/option_pricing.h"
 #include "game/option_trade_rules.h"
@@ -63,7 +64,7 @@ int listGroup(GameState& g, const Group& group, bool blankFirst, const ClockRead
 }  // namespace
 
 int showOptionPortfolio(GameState& g, int* lastCompany) {
-  ClockReading now = readClock();
+  ClockReading now = doorClock(g.session);
   int calls = listGroup(g, kCalls, false, now, lastCompany);
   int puts = listGroup(g, kPuts, calls > 0, now, lastCompany);
   if (calls + puts == 0) printLine(g.session, "   Your options portfolio is empty!", 1);

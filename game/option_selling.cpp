@@ -1,6 +1,7 @@
 #include "game/option_selling.h"
 
 #include "door/number_text.h"
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/command_loop.h"
 #include "game/exchange_prompts.h"
@@ -36,7 +37,7 @@ void printSelectedHolding(GameState& g, const OptionPosition& h, float premium) 
 
 // Lists the trader's holdings that pass `filter`, under the header; returns how many.
 int listSelection(GameState& g, const HoldingFilter& filter) {
-  ClockReading now = readClock();
+  ClockReading now = doorClock(g.session);
   int count = 0;
   CompanyRecord company;
   for (int r = 2; r <= g.market.optionHighest; ++r) {
@@ -80,7 +81,7 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   DoorSession& s = g.session;
   OptionPosition holding = readOption(g.market, record);
   CompanyRecord company = readCompany(g.market, holding.company);
-  float premium = seriesPremium(company, holding, readClock());
+  float premium = seriesPremium(company, holding, doorClock(g.session));
   bool call = holding.kind == "CA";
   printPart(s, "You own");
   printPart(s, numberText(holding.quantity), 7);

@@ -1,5 +1,6 @@
 #include "game/rankings_command.h"
 
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/listing_pause.h"
 #include "game/market_info_commands.h"
@@ -18,7 +19,7 @@ void printColumnHeaders(DoorSession& s) {
 // Walks the list from `head`, paged; stops early on an N answer.
 void listRankings(GameState& g, int head) {
   DoorSession& s = g.session;
-  printLine(s, "   Trader Rankings For " + fullDateText(readClock()) +
+  printLine(s, "   Trader Rankings For " + fullDateText(doorClock(s)) +
                    " -> Based On Annual Rate Of Return");
   printColumnHeaders(s);
   PageCounter counter{5, 23, 4};
