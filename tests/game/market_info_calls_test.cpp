@@ -471,3 +471,57 @@ TEST(InstructionsCall, AMissingInstructionsFileEndsTheCallThroughTheTrap) {
   std::string text((std::istreambuf_iterator<char>(log)), {});
   EXPECT_NE(text.find("Quarn Street Jorvo --> File not found\r\n  Error 53 At Line"), std::string::npos) << text;
 }
+
+// The colour of every piece of the information rows, as an ANSI caller receives them.
+TEST(InfoCalls, RowsInTheirColours) {
+  InfoMarket m;
+  m.companies.push_back(builtCompany("AAX", "Company 1", 20, {19}));
+  m.positions = {builtPosition(2, 3, 200, 18, kToday - 5)};
+  InfoCall call(m, {}, true);
+  const std::string c0 = "\x1b[0;37;40m", c1 = "\x1b[1;34;40m", c2 = "\x1b[1;32;40m", c3 = "\x1b[1;36;40m",
+                    c4 = "\x1b[1;31;40m", c5 = "\x1b[1;35;40m", c6 = "\x1b[1;33;40m", c7 = "\x1b[1;37;40m";
+  const std::string name = "    Company 1" + std::string(19, ' ');
+
+  std::string quotes = call.command("C");
+  EXPECT_NE(quotes.find(c5 + "Sym    High      Lo      Last    Change   ShsOut   Company Name\r\n" + c0 +
+                        "---   ------   ------   ------   ------   ------   ------------\r\n" + c3 + "AAX" + c0 +
+                        "   " + c2 + " 20.00" + c0 + "   " + c4 + " 19.00" + c0 + "   " + c7 + " 20.00" + c0 +
+                        "   +1.000" + c0 + "  " + c1 + "     0" + c0 + name + "\r\n"),
+            std::string::npos)
+      << quotes;
+
+  std::string portfolio = call.command("P");
+  EXPECT_NE(portfolio.find(c2 + "   Long Positions\r\n" + c5 +
+                           "   Sym    Shares     Last     $ Value     $Cost     Days    Return\r\n" + c0 +
+                           "   ---    ------    ------    -------    -------    ----    ------\r\n" + c3 +
+                           "   AAX    " + c4 + "  200    " + c7 + "  20.00" + c2 + "      3880" + c4 +
+                           "       3708     " + c3 + "  5   " + c7 + "    4.63\r\n"),
+            std::string::npos)
+      << portfolio;
+
+  typeUntil(call.run, "X", "List" + c0 + "]? ");
+  std::string report = typeUntil(call.run, "AAX", "List" + c0 + "]? ");
+  EXPECT_NE(report.find(c0 + "\r\n" + c2 + "   Long " + c0 + "Positions\r\n" + c0 + "     " + c5 + "  200" + c0 +
+                        " shares owned by " + c7 + padText(kCaller, 25) + "\r\n"),
+            std::string::npos)
+      << report;
+  call.command("");
+
+  std::string ranks = call.command("R");
+  EXPECT_NE(ranks.find(c5 + "   Rank   Investor                     NetWorth    Days         ROR\r\n" + c0 +
+                       "   ====   =========================   ==========   ====   =========\r\n" + c6 + "     1" + c7 +
+                       "   " + padText(kCaller, 25) + "    " + c3 + " 10000.00" + c0 + "    " + c4 + "  72" + c0 +
+                       "   " + c2 + "     0.00\r\n"),
+            std::string::npos)
+      << ranks;
+
+  typeUntil(call.run, "A", "List" + c0 + "]? ");
+  std::string history = typeUntil(call.run, "AAX", "Nonstop? ");
+  EXPECT_NE(history.find(c5 + "   Date Of Quote      Last      Change\r\n" + c0 +
+                         "   -------------     ------     ------\r\n" + c0 + "   Today's Quote" + c0 + "      20.00" +
+                         c0 + "     +1.000\r\n" + c0 + "      2 days ago" + c0 + "      19.00" + c0 + "         NC\r\n"),
+            std::string::npos)
+      << history;
+  typeUntil(call.run, "n", "List" + c0 + "]? ");
+  call.command("");
+}
