@@ -10,22 +10,18 @@
 
 namespace {
 
-// Empty message and news files as setup leaves them, once.
+// Empty message and news files as setup leaves them, every time: a run adds to them.
 void writeLineFiles() {
-  static const bool written = [] {
-    Bytes messages = encodeCountHeader(CountHeader{2}, kBrokerMessageRecordLength);
-    const Bytes free = encodeBrokerMessage(BrokerMessage{});
-    messages.insert(messages.end(), free.begin(), free.end());
-    writeWholeFile(kBrokerMessagesFileName, messages.data(), messages.size());
-    Bytes news = encodeLineFileHeader(2);
-    for (int i = 0; i < 100; ++i) {
-      const Bytes blank = encodeLine("");
-      news.insert(news.end(), blank.begin(), blank.end());
-    }
-    writeWholeFile(kNewsFileName, news.data(), news.size());
-    return true;
-  }();
-  (void)written;
+  Bytes messages = encodeCountHeader(CountHeader{2}, kBrokerMessageRecordLength);
+  const Bytes free = encodeBrokerMessage(BrokerMessage{});
+  messages.insert(messages.end(), free.begin(), free.end());
+  writeWholeFile(kBrokerMessagesFileName, messages.data(), messages.size());
+  Bytes news = encodeLineFileHeader(2);
+  for (int i = 0; i < 100; ++i) {
+    const Bytes blank = encodeLine("");
+    news.insert(news.end(), blank.begin(), blank.end());
+  }
+  writeWholeFile(kNewsFileName, news.data(), news.size());
 }
 
 }  // namespace

@@ -86,10 +86,10 @@ void printGreeting(DoorSession& s) {
                    "Please ask the sysop to set up the market first.");
 }
 
-// Maintenance or setup has the market: the caller may come back when it is done.
+// Another caller, maintenance or setup has the market: the caller may come back when it is done.
 [[noreturn]] void marketInUse(DoorSession& s) {
-  endBeforeTrading(s, "The stock exchange is closed while its books are brought up to date.",
-                   "Please call again in a few minutes.");
+  endBeforeTrading(s, "The stock exchange is busy with another trader or with its books right now.",
+                   "Please try again in a few minutes.");
 }
 
 }  // namespace

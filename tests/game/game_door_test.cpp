@@ -433,8 +433,8 @@ TEST(GameDoor, MarketInUseEndsTheCallUntouched) {
   ASSERT_TRUE(lock);
   const std::string traders = fileBytes(kTradersFileName), log = fileBytes(kSysopLogFileName);
   const std::string out = callEndedAfterOpening();
-  EXPECT_NE(out.find("\aThe stock exchange is closed while its books are brought up to date.\r\n\r\n"
-                     "Please call again in a few minutes.\r\n" + farewellLines("JOHN")),
+  EXPECT_NE(out.find("\aThe stock exchange is busy with another trader or with its books right now.\r\n\r\n"
+                     "Please try again in a few minutes.\r\n" + farewellLines("JOHN")),
             std::string::npos)
       << out;
   EXPECT_EQ(fileBytes(kTradersFileName), traders);

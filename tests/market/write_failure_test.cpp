@@ -16,12 +16,13 @@
 
 namespace {
 
+// No faked clock under the limit: libfaketime's own files would meet it before
+// the program starts. The outcome does not depend on the date.
 PtyRunOptions limited(const std::string& program, const std::string& folder, long fileSizeLimit) {
   PtyRunOptions o;
   o.program = "/usr/bin/prlimit";
   o.args = {"--fsize=" + std::to_string(fileSizeLimit), builtProgram(program)};
   o.workDir = folder;
-  o.fakeTime = "2026-03-20 23:30:00";
   return o;
 }
 
@@ -51,7 +52,10 @@ TEST_F(WriteFailure, MaintenanceReportsABulletinItCannotWrite) {
   for (const char* bulletin : {"QXJORVOG", "QXRPT"}) {
     SetUp();
     std::filesystem::create_directory(folder.path + "/" + bulletin);
-    PtyRunOptions o = limited("QXMAINT", folder.path, 1 << 30);
+    PtyRunOptions o;
+    o.program = builtProgram("QXMAINT");
+    o.workDir = folder.path;
+    o.fakeTime = "2026-03-20 23:30:00";
     PtyRun r = startPtyRun(o);
     EXPECT_EQ(waitForExit(r, 20000), 1) << bulletin << consoleOutput(r);
     EXPECT_NE(consoleOutput(r).find("QXMAINT stopped: "), std::string::npos) << bulletin << consoleOutput(r);
@@ -64,9 +68,7 @@ TEST_F(WriteFailure, MaintenanceReportsABulletinItCannotWrite) {
 TEST_F(WriteFailure, SetupReportsAFailedWriteInsteadOfCompleting) {
   for (long limit : {0L, 3000L}) {
     { std::ofstream(folder.path + "/QXSETUP.ini") << "\"NEW New Company\",12\r\n\"OLD Old Company\",30\r\n"; }
-    PtyRunOptions o = limited("QXSETUP", folder.path, limit);
-    o.fakeTime = "2026-03-14 10:00:00";
-    PtyRun r = startPtyRun(o);
+    PtyRun r = startPtyRun(limited("QXSETUP", folder.path, limit));
     ASSERT_TRUE(waitForConsole(r, "]?")) << consoleOutput(r);
     typeOnConsole(r, "y");
     ASSERT_TRUE(waitForConsole(r, "password"));
