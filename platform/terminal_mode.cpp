@@ -112,6 +112,7 @@ void installTerminalSignalHandlers() {
 
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGTTOU, SIG_IGN);  // restoring the terminal from a background group must not stop us
+  std::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit fails its write, which the error trap reports
 }
 
 bool hangUpSignalled() { return hangUp != 0; }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/door_call.h"
+#include "tests/game/market_fixture.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
 #include "tests/support/pty_harness.h"
@@ -77,6 +79,41 @@ TEST_F(WriteFailure, SetupReportsAFailedWriteInsteadOfCompleting) {
     EXPECT_NE(consoleOutput(r).find("Setup failed: "), std::string::npos) << limit << consoleOutput(r);
     EXPECT_EQ(consoleOutput(r).find("Initialization completed"), std::string::npos) << limit;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The door with its data files limited to `fileSizeLimit` bytes each.
+PtyRun limitedCall(const MarketFixture& market, long fileSizeLimit) {
+  CurrentDirectoryGuard here{market.folder.path};
+  Caller caller;
+  writeCallFiles(caller);
+  PtyRunOptions o;
+  o.program = "/usr/bin/prlimit";
+  o.args = {"--fsize=" + std::to_string(fileSizeLimit), builtProgram("QXJORVO"), "QXJORVO.CFG"};
+  o.workDir = market.folder.path;
+  o.callerLine = true;
+  o.fakeTime = caller.fakeTime;  // libfaketime's own few bytes stay below the limit
+  return startPtyRun(o);
+}
+
+TEST(DoorWriteFailure, AFailedWriteEndsTheCallInTheErrorTrapWithItsCode) {
+  MarketFixture market;
+  market.companies = {MarketFixture::company("AAA", "Alpha Industries", 20)};
+  market.traders = {MarketFixture::trader("JOHN SMITH", 10000, 73)};
+  market.logLines = {std::string(60, '*'), "03-14 at 10:00 - Quarn Street Jorvo Initialized!"};
+  market.write();
+  // The log-on's line goes into record 4 of QXSMSG.dat, at bytes 216 ... 287: past the limit.
+  PtyRun run = limitedCall(market, 200);
+  ASSERT_TRUE(answer(run, "] To Continue...", ""));
+  EXPECT_TRUE(waitForLine(run, "Thanks For Playing The Quarn Street Jorvo", 8000)) << lineOutput(run);
+  EXPECT_GE(waitForExit(run, 8000), 0);
+  const std::string log = fileContents(market.folder.path + "/DOORPRGM.err");
+  EXPECT_EQ(log.substr(0, 42), "Quarn Street Jorvo --> Unspecified error\r\n") << log;
+  EXPECT_EQ(log.substr(42, 19), "  Error 61 At Line ") << log;
+  EXPECT_EQ(lineOutput(run).find("Your Command, Sir"), std::string::npos);
 }
 
 }  // namespace
