@@ -38,6 +38,11 @@ RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mo
     f.fd = open(f.path.c_str(), flags, 0660);  // the stock file holds the editor password
   } while (f.fd < 0 && errno == EINTR);
   if (f.fd < 0) throwErrnoFailure(errno, f.path);
+  // A file made anew over an old one keeps the old one's mode: take other users' access away.
+  struct stat st{};
+  if (mode == OpenMode::createEmpty && fstat(f.fd, &st) == 0 && (st.st_mode & S_IRWXO) != 0) {
+    (void)fchmod(f.fd, st.st_mode & 0770);  // not the owner: nothing more can be done here
+  }
   return f;
 }
 

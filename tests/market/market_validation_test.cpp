@@ -151,6 +151,12 @@ TEST_F(ValidationTest, NewDataFilesAreKeptFromOtherUsers) {
   EXPECT_EQ(st.st_mode & 0777, 0660u);
   ASSERT_EQ(stat("QXNEW2.dat", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // Made anew over a file that others could read and write.
+  ASSERT_EQ(chmod("QXNEW2.dat", 0666), 0);
+  RecordFile again = openRecordFile("QXNEW2.dat", 10, OpenMode::createEmpty);
+  closeRecordFile(again);
+  ASSERT_EQ(stat("QXNEW2.dat", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0660u);
 }
 
 }  // namespace
