@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -59,7 +60,8 @@ TEST(SerialLine, ADevicePathIsOpenedRawAtThePortSpeed) {
   EXPECT_FALSE(lineCharacterWaiting(line));
   EXPECT_EQ(lineReadByte(line), -1);  // reads never wait
   (void)!write(pty.master, "\rx", 2);
-  usleep(20000);
+  pollfd arrived{line.readFd, POLLIN, 0};  // the terminal passes them on a moment later
+  ASSERT_EQ(poll(&arrived, 1, 20000), 1);
   EXPECT_EQ(lineReadByte(line), '\r');
   EXPECT_EQ(lineReadByte(line), 'x');
   EXPECT_TRUE(lineCarrierPresent(line));

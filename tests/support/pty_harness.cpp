@@ -173,7 +173,7 @@ bool waitFor(PtyRun& run, const std::string& buffer, std::string_view needle, in
 
 void typeOn(PtyRun& run, int fd, std::string_view bytes) {
   if (fd < 0) throw std::runtime_error("typing on a terminal that is closed");
-  const auto deadline = Clock::now() + std::chrono::milliseconds(5000);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kPatientWaitMs);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
