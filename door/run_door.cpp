@@ -58,5 +58,7 @@ int runDoor(int argc, char** argv, void (*game)(DoorSession&), void (*farewell)(
   s.farewell = farewell;
   s.platform = makeTerminalPlatform();
   enterRawMode(STDIN_FILENO);  // the sysop's keys, read as they are pressed
-  return runDoor(s, joinArguments(argc, argv), game);
+  const int status = runDoor(s, joinArguments(argc, argv), game);
+  endAsTerminated();
+  return status;
 }

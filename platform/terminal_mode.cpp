@@ -50,6 +50,16 @@ void onFatalSignal(int sig) {
 
 void onHangUp(int) { hangUp = 1; }
 
+volatile sig_atomic_t terminateSignal = 0;
+
+// SIGTERM and SIGINT end the program at its next wait, as a hang-up does, so
+// that no trade is cut off between its writes; asked a second time, at once.
+void onTerminate(int sig) {
+  if (terminateSignal != 0) onFatalSignal(sig);
+  terminateSignal = sig;
+  hangUp = 1;
+}
+
 }  // namespace
 
 bool enterRawMode(int fd) {
@@ -102,7 +112,12 @@ void installTerminalSignalHandlers() {
   struct sigaction fatal {};
   fatal.sa_handler = onFatalSignal;
   sigemptyset(&fatal.sa_mask);
-  for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &fatal, nullptr);
+  for (int sig : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &fatal, nullptr);
+
+  struct sigaction terminate {};
+  terminate.sa_handler = onTerminate;
+  sigemptyset(&terminate.sa_mask);
+  for (int sig : {SIGTERM, SIGINT}) sigaction(sig, &terminate, nullptr);
 
   // No SA_RESTART: a write blocked on a dead line returns, and the door sees the hang-up.
   struct sigaction hup {};
@@ -117,3 +132,12 @@ void installTerminalSignalHandlers() {
 
 bool hangUpSignalled() { return hangUp != 0; }
 void clearHangUpSignal() { hangUp = 0; }
+int terminationSignalled() { return terminateSignal; }
+
+void endAsTerminated() {
+  const int sig = terminateSignal;
+  if (sig == 0) return;
+  restoreNow();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}

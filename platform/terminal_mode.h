@@ -22,9 +22,15 @@ void setConsoleResetBytes(int fd, std::string_view bytes);
 // No reset bytes are needed any more (nothing was drawn, or they were written).
 void clearConsoleResetBytes();
 
-// Restores the terminals on the fatal and terminating signals before the
-// signal takes its course, records SIGHUP (a hang-up) instead of dying of it,
-// and ignores SIGPIPE so that a closed line shows as a failed write.
+// Restores the terminals on the fatal signals before the signal takes its
+// course, records SIGHUP (a hang-up) instead of dying of it, records SIGTERM and
+// SIGINT as a hang-up too (a second one is fatal), and ignores SIGPIPE so that
+// a closed line shows as a failed write.
 void installTerminalSignalHandlers();
 bool hangUpSignalled();
 void clearHangUpSignal();  // for tests
+// SIGTERM or SIGINT when one has come, else 0.
+int terminationSignalled();
+// After a SIGTERM or SIGINT: the terminals restored, the program ends of that
+// signal, so that whoever sent it sees it obeyed. Returns when none came.
+void endAsTerminated();

@@ -122,6 +122,23 @@ TEST(HangUp, AtTheContinuePromptOfTheLogOn) {
   }
 }
 
+TEST(HangUp, TerminatingTheDoorInADialogueWritesNothingOfIt) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    HangUpCall call;
+    call.logOn();
+    const std::vector<std::string> before = dataFileContents(call.market.folder.path);
+    call.go({kCommandPrompt, "b"});
+    call.go({kBuyPrompt, "aaa"});
+    ASSERT_TRUE(waitForLine(call.run, "How many shares do you wish to to buy [0]? "));
+    kill(call.run.pid, sig);
+    EXPECT_EQ(waitForExit(call.run, 3000), 128 + sig);  // the BBS sees its signal obeyed
+    termios t{};
+    ASSERT_EQ(tcgetattr(call.run.consoleSlave, &t), 0);
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_EQ(dataFileContents(call.market.folder.path), before);
+  }
+}
+
 TEST(HangUp, AfterACompletedTradeItStaysWritten) {
   HangUpCall call;
   call.logOn();
