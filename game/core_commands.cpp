@@ -6,6 +6,7 @@
 #include "game/account_valuation.h"
 #include "game/broker_message_display.h"
 #include "game/command_loop.h"
+#include "game/yes_no_question.h"
 
 namespace {
 
@@ -52,15 +53,7 @@ PromptEntry quitCommand(GameState& g) {
   DoorSession& s = g.session;
   printPart(s, "Quit...", 7);
   printPart(s, "Are you sure [");
-  printPart(s, "y", 6);
-  printPart(s, "/");
-  printPart(s, "N", 6);
-  s.outputText = "]? ";
-  readCommandWord(s);
-  if (s.commandWord != "Y") {
-    s.typeAhead.clear();
-    return PromptEntry::commandPrompt;
-  }
+  if (!answeredYes(g)) return PromptEntry::commandPrompt;
   showScreenFile(s, "QXCLOSE");
   readCommandWord(s);  // on the screen's "] To Continue..."; the answer does not matter
   farewell(s);

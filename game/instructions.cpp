@@ -8,6 +8,7 @@
 #include "game/market_info_commands.h"
 #include "game/page_counter.h"
 #include "game/stock_dialogue.h"
+#include "game/yes_no_question.h"
 #include "market/market_files.h"
 #include "platform/failure.h"
 
@@ -39,16 +40,19 @@ void showInstructions(GameState& g) {
   continuePrompt(s);
 }
 
+void offerInstructions(GameState& g) {
+  DoorSession& s = g.session;
+  printPart(s, "Do you want instructions [");
+  leaveYesNoKeys(s);
+  readLine(s);
+  // Only a one-letter yes, exactly as typed.
+  if (s.inputLine == "Y" || s.inputLine == "y") showInstructions(g);
+  s.typeAhead.clear();
+}
+
 PromptEntry instructionsCommand(GameState& g) {
   DoorSession& s = g.session;
   printLine(s, "Instructions...", 7);
-  printPart(s, "Do you want instructions [");
-  printPart(s, "y", 6);
-  printPart(s, "/");
-  printPart(s, "N", 6);
-  s.outputText = "]? ";
-  readLine(s);
-  if (s.inputLine == "Y" || s.inputLine == "y") showInstructions(g);
-  s.typeAhead.clear();
+  offerInstructions(g);
   return PromptEntry::commandPromptAfterBlank;
 }

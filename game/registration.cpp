@@ -99,14 +99,6 @@ void registerTrader(GameState& g) {
   printLine(s, "You have been registered as a new trader. Have fun!", 7);
   printLine(s, "");
 
-  printPart(s, "Do you want instructions [");
-  printPart(s, "y", 6);
-  printPart(s, "/");
-  printPart(s, "N", 6);
-  s.outputText = "]? ";
-  readLine(s);
-  // Only a one-letter yes, exactly as typed.
-  if (s.inputLine == "Y" || s.inputLine == "y") showInstructions(g);
-  s.typeAhead.clear();
+  offerInstructions(g);
   clearScreen(s);
 }

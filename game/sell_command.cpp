@@ -6,6 +6,7 @@
 #include "game/stock_dialogue.h"
 #include "game/trade_bookkeeping.h"
 #include "game/trade_rules.h"
+#include "game/yes_no_question.h"
 
 namespace {
 

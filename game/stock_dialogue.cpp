@@ -50,18 +50,6 @@ float askShareQuantity(GameState& g, const std::string& verb) {
   return static_cast<float>(numericValue(s.inputLine));
 }
 
-bool answeredYes(GameState& g) {
-  DoorSession& s = g.session;
-  printPart(s, "y", 6);
-  printPart(s, "/");
-  printPart(s, "N", 6);
-  s.outputText = "]? ";
-  readCommandWord(s);
-  if (s.commandWord == "Y") return true;
-  s.typeAhead.clear();
-  return false;
-}
-
 namespace {
 
 void printQuoteLines(DoorSession& s, const CompanyRecord& company, const std::string& marketValueText) {

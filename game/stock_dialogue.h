@@ -14,9 +14,6 @@ std::string askTickerSymbol(GameState& g, const std::string& verbText, bool list
 void printSymbolNotFound(GameState& g, const std::string& typed, bool emptyLineAfter);
 // "How many shares do you wish to to <verb> [0]? ": the numeric value of the answer.
 float askShareQuantity(GameState& g, const std::string& verb);
-// The end of a yes/no question, "y/N]? " after its "[", read as a command word:
-// true for Y; any other answer also drops the commands typed ahead.
-bool answeredYes(GameState& g);
 // Every company, paged; stops early on an N answer.
 void listCompanies(GameState& g);
 // "More?  [Y]es  [n]o  [ns]Nonstop? "; leaves the upper-cased answer in inputLine.

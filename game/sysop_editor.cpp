@@ -7,6 +7,7 @@
 #include "door/terminal.h"
 #include "game/command_loop.h"
 #include "game/core_commands.h"
+#include "game/yes_no_question.h"
 #include "platform/failure.h"
 #include "platform/terminal_mode.h"
 
@@ -41,15 +42,7 @@ PromptEntry sysopEditorCommand(GameState& g) {
     return PromptEntry::commandPrompt;
   }
   printPart(s, "Do you really wish to use the editor [");
-  printPart(s, "y", 6);
-  printPart(s, "/");
-  printPart(s, "N", 6);
-  s.outputText = "]? ";
-  readCommandWord(s);
-  if (s.commandWord != "Y") {
-    s.typeAhead.clear();
-    return PromptEntry::commandPrompt;
-  }
+  if (!answeredYes(g)) return PromptEntry::commandPrompt;
   printPart(s, "Loading The ");
   printPart(s, "Quarn Street ", 3);
   printPart(s, "Jorvo ", 1);

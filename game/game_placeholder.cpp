@@ -1,1 +1,0 @@
-// placeholder until this folder's first unit lands
