@@ -46,6 +46,17 @@ TEST(PtyHarness, HangingUpEndsTheLine) {
   EXPECT_EQ(waitForExit(run), 0);
 }
 
+TEST(PtyHarness, EveryByteWrittenBeforeTheEndIsCaught) {
+  PtyRunOptions o = shell("head -c 50000 /dev/zero | tr '\\0' x; printf 'bye' > \"$QXJORVO_COM1\"; printf end");
+  o.callerLine = true;
+  for (int i = 0; i < 3; ++i) {
+    PtyRun run = startPtyRun(o);
+    EXPECT_EQ(waitForExit(run), 0);
+    EXPECT_EQ(consoleOutput(run), std::string(50000, 'x') + "end");
+    EXPECT_EQ(lineOutput(run), "bye");
+  }
+}
+
 TEST(PtyHarness, FakeTimeStartsAtTheGivenMoment) {
   PtyRunOptions o = shell("date '+%Y-%m-%d %H:%M'; printf 'workdir %s\\n' \"$(pwd)\"; printf 'v=%s\\n' \"$SOME_SETTING\"");
   o.fakeTime = "2026-03-14 10:00:00";
