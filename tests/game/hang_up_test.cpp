@@ -8,22 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/door_call.h"
-#include "tests/game/market_fixture.h"
+#include "tests/game/prompt_call.h"
 #include "tests/support/market_snapshot.h"
 
 namespace {
 
-constexpr int kToday = 73;  // 14 March 2027 in a market started in 27
-const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
+const std::string& kCommandPrompt = kCommandPromptText;
 const std::string kBuyPrompt = "Enter [symbol] of stock to buy [?=List]? ";
 
 enum class Drop { closeLine, hangUpSignal };
-
-struct Step {
-  std::string prompt;  // waited for on the caller's line
-  std::string keys;    // then typed there, with Enter; "F10" is the sysop's key on the console
-};
 
 struct Scenario {
   const char* name;
@@ -31,40 +24,7 @@ struct Scenario {
   Drop drop;
 };
 
-struct HangUpCall {
-  MarketFixture market;
-  Caller caller;
-  PtyRun run;
-
-  HangUpCall() {
-    // 25 companies, so that the list of them pauses at its page prompt.
-    for (char c = 'A'; c < 'A' + 25; ++c) {
-      market.companies.push_back(MarketFixture::company(std::string(3, c), std::string("Company ") + c, 20));
-    }
-    market.traders = {MarketFixture::trader("JOHN SMITH", 10000, kToday)};
-    market.positions = {SharePosition{2, 3, 200, 70, 18}};
-    market.write();
-  }
-
-  void logOn() {
-    run = startCall(caller);
-    ASSERT_TRUE(answer(run, "] To Continue...", ""));
-    ASSERT_TRUE(answer(run, "] To Continue...", "", 2));
-    ASSERT_TRUE(waitForLine(run, kCommandPrompt)) << lineOutput(run);
-  }
-
-  void go(const Step& step) {
-    ASSERT_TRUE(waitForLine(run, step.prompt)) << "waiting for \"" << step.prompt << "\":\n" << lineOutput(run);
-    takeLineOutput(run);
-    if (step.keys == "F10") {
-      typeOnLine(run, "z");  // F10 counts once the input has begun: the echo shows it has
-      ASSERT_TRUE(waitForLine(run, "z"));
-      typeOnConsole(run, "\033[21~");
-    } else {
-      typeOnLine(run, step.keys + "\r");
-    }
-  }
-
+struct HangUpCall : PromptCall {
   void drop(Drop how) {
     if (how == Drop::closeLine) {
       hangUpLine(run);
