@@ -9,8 +9,15 @@ if(QX_FUZZ)
     message(FATAL_ERROR "QX_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
   endif()
   set(QX_SANITIZE ON)
-  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# The coverage libFuzzer steers by, for the libraries the fuzz programs test
+# (fuzz/CMakeLists.txt); the test program does without it.
+function(qx_fuzz_coverage)
+  foreach(library ${ARGN})
+    target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+endfunction()
 
 if(QX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
