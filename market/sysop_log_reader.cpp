@@ -8,6 +8,7 @@
 
 #include "market/market_files.h"
 #include "market/records.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
 
 SysopLog readSysopLog(const std::string& folder) {
@@ -50,6 +51,7 @@ SysopLog readSysopLog(const std::string& folder) {
 std::string printableLogLine(const std::string& line) {
   std::string out;
   out.reserve(line.size());
-  for (unsigned char c : line) out += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
-  return out;
+  // Code page 437 has letters and signs, not controls, above 127.
+  for (unsigned char c : line) out += (c >= 32 && c != 127) ? static_cast<char>(c) : '?';
+  return cp437ToUtf8(out);
 }

@@ -14,6 +14,6 @@ struct SysopLog {
 // cannot be opened.
 SysopLog readSysopLog(const std::string& folder);
 
-// A log line made safe for a terminal: code page 437 letters as UTF-8 and every
-// control character as "?", so a caller's name cannot move the sysop's cursor.
+// A log line made safe for a terminal: every control character as "?", so a
+// caller's name cannot move the sysop's cursor, and code page 437 as UTF-8.
 std::string printableLogLine(const std::string& line);

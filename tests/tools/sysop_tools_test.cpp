@@ -48,13 +48,14 @@ const char* const kGameFiles[] = {"QXOPEN", "QXOPENG", "QXCLOSE", "QXCLOSEG", "Q
 TEST(SysopLogPrinter, PrintsEveryLineAsTextWithoutChangingTheFile) {
   MarketFixture market;
   market.logLines = {std::string(60, '*'), "12-21 at 22:15 - Quarn Street Jorvo Initialized!",
-                     "12-22 at 09:05 - EVIL \x1b[2JMAN (2) Logged on"};
+                     "12-22 at 09:05 - EVIL \x1b[2JMAN (2) Logged on", "12-22 at 09:06 - J\x94RG \x9b\x7f (3) Logged on"};
   market.write();
   const std::string before = fileText(kSysopLogFileName);
   const CommandResult r = run(kLogPrinter + " " + market.folder.path, market.folder.path);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, std::string(60, '*') + "\n12-21 at 22:15 - Quarn Street Jorvo Initialized!\n" +
-                       "12-22 at 09:05 - EVIL ?[2JMAN (2) Logged on\n");
+                       "12-22 at 09:05 - EVIL ?[2JMAN (2) Logged on\n" +
+                       "12-22 at 09:06 - J\xc3\xb6RG \xc2\xa2? (3) Logged on\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(fileText(kSysopLogFileName), before);
   // With no folder named, the current one.
