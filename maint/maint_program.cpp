@@ -12,16 +12,10 @@
 #include "market/broker_messages.h"
 #include "market/market_lock.h"
 #include "platform/failure.h"
+#include "platform/local_console.h"
 
 namespace {
 
-constexpr int kGrey = 7;
-constexpr int kLightBlue = 9;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 const char* const kDefaultBulletinName = "QXJORVO";
 const char* const kVersion = "VK3.1";
 const char* const kNothingChanged = " - nothing was changed";

@@ -11,6 +11,10 @@
 // 8 dark grey, 9 light blue, 10 light green, 11 light cyan, 12 light red,
 // 13 light magenta, 14 yellow, 15 white; always on a black background.
 constexpr int kColourCount = 16;
+// The text colours by name.
+constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kGrey = 7;
+constexpr int kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12;
+constexpr int kLightMagenta = 13, kYellow = 14, kWhite = 15;
 std::string colourSequence(int colour);  // e.g. 11 -> ESC "[1;36;40m"; empty outside 0 ... 15
 
 // Sends the colour's sequence unless the console already shows that colour.

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kGrey = 7;
-constexpr int kLightRed = 12;
 
 // The whole company list, or nothing when it cannot be read.
 std::optional<std::string> readCompanyListText() {

@@ -6,13 +6,6 @@
 
 namespace {
 
-constexpr int kGrey = 7;
-constexpr int kCyan = 3;
-constexpr int kRed = 4;
-constexpr int kLightBlue = 9;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
 constexpr const char* kVersion = "3.1";
 constexpr std::size_t kMaxTypedLength = 254;
 

@@ -1,5 +1,7 @@
 #include "tests/support/vt_screen.h"
 
+#include "platform/cp437.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -153,17 +155,7 @@ void feedScreen(VtScreen& v, std::string_view bytes) {
 std::string screenRow(const VtScreen& v, int n) {
   std::string out;
   for (const VtCell& cell : v.cells[static_cast<std::size_t>(n - 1)]) {
-    char32_t c = cell.ch;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    appendUtf8(out, cell.ch);
   }
   return out;
 }
