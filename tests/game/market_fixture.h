@@ -7,6 +7,7 @@
 
 #include "market/market_files.h"
 #include "market/records.h"
+#include "tests/support/market_builder.h"
 #include "tests/support/scratch_dir.h"
 
 struct MarketFixture {
@@ -46,15 +47,7 @@ struct MarketFixture {
 
   static OptionPosition option(int trader, int company, int quantity, int month, int strike, const std::string& kind,
                                float paid) {
-    OptionPosition o;
-    o.trader = static_cast<std::int16_t>(trader);
-    o.company = static_cast<std::int16_t>(company);
-    o.quantity = static_cast<std::int16_t>(quantity);
-    o.expiryMonth = static_cast<std::int16_t>(month);
-    o.strike = static_cast<std::int16_t>(strike);
-    o.kind = kind;
-    o.premiumPaid = paid;
-    return o;
+    return builtOption(trader, company, quantity, month, strike, kind, paid);
   }
 
   // Writes all seven files as they are described above.

@@ -1,4 +1,5 @@
 #include "game/option_trade_rules.h"
+#include "tests/support/market_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +36,7 @@ TEST(OptionTradeRules, RoundLotsArePositiveWholeHundreds) {
 }
 
 OptionPosition holding(int trader, int company, int quantity, int month, int strike, const char* kind, float paid) {
-  OptionPosition h;
-  h.trader = static_cast<std::int16_t>(trader);
-  h.company = static_cast<std::int16_t>(company);
-  h.quantity = static_cast<std::int16_t>(quantity);
-  h.expiryMonth = static_cast<std::int16_t>(month);
-  h.strike = static_cast<std::int16_t>(strike);
-  h.kind = kind;
-  h.premiumPaid = paid;
-  return h;
+  return builtOption(trader, company, quantity, month, strike, kind, paid);
 }
 
 TEST(OptionTradeRules, MergingNeedsTheSameTraderAndSeriesAndRoomBelow32001) {
