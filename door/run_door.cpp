@@ -23,6 +23,7 @@ std::string joinArguments(int argc, char** argv) {
 }
 
 void finish(DoorSession& s) {
+  flushDoorOutput(s);
   DoorPlatform& p = platformOf(s);
   if (p.lineOpen) closeSerialLine(p.line);
   p.lineOpen = false;

@@ -23,6 +23,7 @@ constexpr const char* kEditorName = "QXREPORT";
   if (g.marketLock) keepMarketLockAcrossExec(*g.marketLock);
   // The editor gets the terminals as the door found them; the caller's line stays open for it.
   DoorPlatform& p = platformOf(g.session);
+  flushDoorOutput(g.session);
   consoleRelease(p.console);
   restoreTerminals();
   char* const arguments[] = {const_cast<char*>(kEditorName), nullptr};

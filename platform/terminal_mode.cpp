@@ -1,7 +1,9 @@
 #include "platform/terminal_mode.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +25,18 @@ volatile sig_atomic_t resetLength = 0;
 volatile sig_atomic_t resetFd = -1;
 
 volatile sig_atomic_t hangUp = 0;
+
+// Written by the hang-up and termination handlers, so that a wait in poll()
+// that began just before the signal still ends at once.
+int wakePipe[2] = {-1, -1};
+
+void wakeWaiter() {
+  if (wakePipe[1] < 0) return;
+  const int saved = errno;
+  const char byte = 1;
+  (void)!::write(wakePipe[1], &byte, 1);
+  errno = saved;
+}
 
 void writeAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -48,7 +62,10 @@ void onFatalSignal(int sig) {
   std::raise(sig);
 }
 
-void onHangUp(int) { hangUp = 1; }
+void onHangUp(int) {
+  hangUp = 1;
+  wakeWaiter();
+}
 
 volatile sig_atomic_t terminateSignal = 0;
 
@@ -58,6 +75,7 @@ void onTerminate(int sig) {
   if (terminateSignal != 0) onFatalSignal(sig);
   terminateSignal = sig;
   hangUp = 1;
+  wakeWaiter();
 }
 
 }  // namespace
@@ -109,6 +127,7 @@ void setConsoleResetBytes(int fd, std::string_view bytes) {
 void clearConsoleResetBytes() { resetLength = 0; }
 
 void installTerminalSignalHandlers() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
   struct sigaction fatal {};
   fatal.sa_handler = onFatalSignal;
   sigemptyset(&fatal.sa_mask);
@@ -128,6 +147,14 @@ void installTerminalSignalHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGTTOU, SIG_IGN);  // restoring the terminal from a background group must not stop us
   std::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit fails its write, which the error trap reports
+}
+
+int signalWakeFd() { return wakePipe[0]; }
+
+void drainSignalWake() {
+  char bytes[64];
+  while (wakePipe[0] >= 0 && ::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+  }
 }
 
 bool hangUpSignalled() { return hangUp != 0; }

@@ -28,6 +28,10 @@ void clearConsoleResetBytes();
 // a closed line shows as a failed write.
 void installTerminalSignalHandlers();
 bool hangUpSignalled();
+// Readable once a hang-up or termination signal has come (-1 before the
+// handlers are installed): a wait in poll() includes it so the signal ends it.
+int signalWakeFd();
+void drainSignalWake();
 void clearHangUpSignal();  // for tests
 // SIGTERM or SIGINT when one has come, else 0.
 int terminationSignalled();
