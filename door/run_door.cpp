@@ -1,9 +1,12 @@
 // The framework's entry: start-up, the game, the error trap, and the
 // restoring of the terminals however the call ends.
 
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 #include "door/call_end.h"
+#include "door/door_arguments.h"
 #include "door/door_platform.h"
 #include "door/error_trap.h"
 #include "door/start_up.h"
@@ -31,6 +34,33 @@ void finish(DoorSession& s) {
   restoreTerminals();
 }
 
+void writeAll(int fd, const std::string& text) {
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Behind a telnet service the caller's line arrives as a cooked pseudo-terminal
+// on standard input, and the client's first bytes (IAC DO SUPPRESS-GO-AHEAD is
+// 255 253 3) may already be coming: byte 3 there is the interrupt key. The keys
+// that raise signals are ignored until the terminal is raw, where every byte
+// is a character; only then do the door's own handlers go in.
+void takeTerminalRaw() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction savedStop {};
+  for (int sig : {SIGINT, SIGQUIT}) sigaction(sig, &ignore, nullptr);
+  sigaction(SIGTSTP, &ignore, &savedStop);
+  enterRawMode(STDIN_FILENO);  // the sysop's keys, or the caller's line on stdio
+  installTerminalSignalHandlers();
+  sigaction(SIGTSTP, &savedStop, nullptr);
+}
+
 }  // namespace
 
 int runDoor(DoorSession& s, const std::string& commandLine, void (*game)(DoorSession&)) {
@@ -42,7 +72,8 @@ int runDoor(DoorSession& s, const std::string& commandLine, void (*game)(DoorSes
     } catch (const CallEnded&) {
       throw;
     } catch (const std::exception& e) {
-      trapFailure(s, failureCodeOf(e), dynamic_cast<const Failure*>(&e) ? dynamic_cast<const Failure&>(e).location : 0);
+      trapFailure(s, failureCodeOf(e), dynamic_cast<const Failure*>(&e) ? dynamic_cast<const Failure&>(e).location : 0,
+                  e.what());
     } catch (...) {
       trapFailure(s, 0, 0);
     }
@@ -54,11 +85,16 @@ int runDoor(DoorSession& s, const std::string& commandLine, void (*game)(DoorSes
 }
 
 int runDoor(int argc, char** argv, void (*game)(DoorSession&), void (*farewell)(DoorSession&)) {
-  installTerminalSignalHandlers();
   DoorSession s;
+  const DoorArguments arguments = examineDoorArguments(argc, argv, s.programName, s.versionText);
+  if (arguments.exitStatus) {
+    writeAll(STDOUT_FILENO, arguments.standardOutput);
+    writeAll(STDERR_FILENO, arguments.standardError);
+    return *arguments.exitStatus;
+  }
+  takeTerminalRaw();
   s.farewell = farewell;
   s.platform = makeTerminalPlatform();
-  enterRawMode(STDIN_FILENO);  // the sysop's keys, read as they are pressed
   const int status = runDoor(s, joinArguments(argc, argv), game);
   endAsTerminated();
   return status;

@@ -72,8 +72,19 @@ void consoleSetScrollRegion(ConsoleScreen& c, int top, int bottom) {
   c.regionBottom = bottom;
 }
 
-void consoleText(ConsoleScreen& c, std::string_view text) {
-  if (!live(c) || text.empty()) return;
+std::string withHarmlessControls(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    unsigned char b = static_cast<unsigned char>(ch);
+    if ((b < 32 && b != '\r' && b != '\n' && b != '\f' && b != '\b') || b == 127) ch = '?';
+  }
+  return out;
+}
+
+void consoleText(ConsoleScreen& c, std::string_view shownText) {
+  if (!live(c) || shownText.empty()) return;
+  const std::string harmless = withHarmlessControls(shownText);
+  std::string_view text = harmless;
   applyRegion(c);
   applyColour(c);
   std::size_t start = 0;
