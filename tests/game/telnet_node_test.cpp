@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"
@@ -57,6 +59,15 @@ void writeNodeFolder(const std::string& folder, const Caller& caller) {
   writeCallFiles(caller);  // COM1: with no device set: the line is the door's own terminal
 }
 
+PtyRunOptions nodeOptions(const std::string& program, std::vector<std::string> args, const Caller& caller) {
+  PtyRunOptions o;
+  o.program = program;
+  o.args = std::move(args);
+  o.fakeTime = caller.fakeTime;
+  o.unsetEnv = {"QXJORVO_COM1"};
+  return o;
+}
+
 // Connects, sends the negotiation at once, logs on, gives a command, hangs up.
 void callTheNode(int port, int call) {
   TelnetClient client;
@@ -94,12 +105,7 @@ TEST(TelnetNode, NegotiationFirstOnACookedTerminalIsNoSignalAndTheCallEndsAtTheH
   caller.fakeTime = "2026-03-14 10:00:00";
   writeNodeFolder(folder.path, caller);
   for (int call = 0; call < 3; ++call) {
-    PtyRunOptions o;
-    o.program = builtProgram("qx_telnet_node");
-    o.args = {builtProgram("QXJORVO"), "QXJORVO.CFG"};
-    o.fakeTime = caller.fakeTime;
-    o.unsetEnv = {"QXJORVO_COM1"};
-    PtyRun node = startPtyRun(o);
+    PtyRun node = startPtyRun(nodeOptions(builtProgram("qx_telnet_node"), {builtProgram("QXJORVO"), "QXJORVO.CFG"}, caller));
     ASSERT_TRUE(waitForConsole(node, "\n")) << consoleOutput(node);
     callTheNode(std::stoi(consoleOutput(node).substr(consoleOutput(node).find("port ") + 5)), call);
     EXPECT_EQ(waitForExit(node), 0) << "call " << call << ": not the end of a lost carrier (128 + 2 is SIGINT)";
@@ -116,13 +122,10 @@ TEST(TelnetNode, TheGuidesSocatRecipe) {
   writeNodeFolder(folder.path, caller);
   for (int call = 0; call < 3; ++call) {
     const int port = 20000 + static_cast<int>(getpid() % 20000) + call;
-    PtyRunOptions o;
-    o.program = "/usr/bin/socat";
-    o.args = {"TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
-              "EXEC:" + builtProgram("QXJORVO") + " QXJORVO.CFG,pty,setsid,ctty,rawer,stderr"};
-    o.fakeTime = caller.fakeTime;
-    o.unsetEnv = {"QXJORVO_COM1"};
-    PtyRun node = startPtyRun(o);
+    PtyRun node = startPtyRun(nodeOptions("/usr/bin/socat",
+                                          {"TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                                           "EXEC:" + builtProgram("QXJORVO") + " QXJORVO.CFG,pty,setsid,ctty,rawer,stderr"},
+                                          caller));
     callTheNode(port, call);
     EXPECT_EQ(waitForExit(node), 0) << "call " << call << ": " << consoleOutput(node);
   }
