@@ -13,6 +13,7 @@
 #include "door/number_text.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
+#include "platform/terminal_output.h"
 
 namespace {
 
@@ -23,16 +24,10 @@ void appendToErrorLog(const std::string& text) {
   // Never through a link: a link put there must not let the door append to another file.
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) throwErrnoFailure(errno, path);
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      throwErrnoFailure(err, path);
-    }
-    rest.remove_prefix(static_cast<std::size_t>(n));
+  if (!writeWhole(fd, text)) {
+    int err = errno;
+    ::close(fd);
+    throwErrnoFailure(err, path);
   }
   if (::close(fd) != 0) throwErrnoFailure(errno, path);
 }

@@ -1,7 +1,6 @@
 // The framework's entry: start-up, the game, the error trap, and the
 // restoring of the terminals however the call ends.
 
-#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "door/terminal.h"
 #include "platform/failure.h"
 #include "platform/terminal_mode.h"
+#include "platform/terminal_output.h"
 
 namespace {
 
@@ -32,16 +32,6 @@ void finish(DoorSession& s) {
   p.lineOpen = false;
   consoleRelease(p.console);
   restoreTerminals();
-}
-
-void writeAll(int fd, const std::string& text) {
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
 }
 
 // Behind a telnet service the caller's line arrives as a cooked pseudo-terminal
@@ -88,8 +78,8 @@ int runDoor(int argc, char** argv, void (*game)(DoorSession&), void (*farewell)(
   DoorSession s;
   const DoorArguments arguments = examineDoorArguments(argc, argv, s.programName, s.versionText);
   if (arguments.exitStatus) {
-    writeAll(STDOUT_FILENO, arguments.standardOutput);
-    writeAll(STDERR_FILENO, arguments.standardError);
+    (void)writeWhole(STDOUT_FILENO, arguments.standardOutput);
+    (void)writeWhole(STDERR_FILENO, arguments.standardError);
     return *arguments.exitStatus;
   }
   takeTerminalRaw();

@@ -8,15 +8,13 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal_mode.h"
+#include "platform/terminal_output.h"
 
 namespace {
 
-// The PC's colour order (blue before red) mapped to ANSI colour numbers.
-constexpr int kAnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 std::string colourSequence(int foreground, int background) {
-  int fg = (foreground < 8 ? 30 : 90) + kAnsiOfPcColour[foreground & 7];
-  int bg = (background < 8 ? 40 : 100) + kAnsiOfPcColour[background & 7];
+  int fg = (foreground < 8 ? 30 : 90) + ansiHueOfPcColour(foreground);
+  int bg = (background < 8 ? 40 : 100) + ansiHueOfPcColour(background);
   return "\033[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
 }
 
@@ -140,15 +138,7 @@ void consoleFlush(ConsoleScreen& c) {
   if (c.sink) {
     c.sink(c.buffer);
   } else {
-    std::string_view rest = c.buffer;
-    while (!rest.empty()) {
-      ssize_t n = ::write(c.fd, rest.data(), rest.size());
-      if (n <= 0) {
-        if (n < 0 && errno == EINTR) continue;
-        break;  // a console that went away takes no more output
-      }
-      rest.remove_prefix(static_cast<std::size_t>(n));
-    }
+    (void)writeWhole(c.fd, c.buffer);  // a console that went away takes no more output
   }
   c.buffer.clear();
 }

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/terminal_mode.h"
+#include "platform/terminal_output.h"
+
 namespace {
 
 constexpr char kEscape = 27;
@@ -16,30 +19,19 @@ constexpr const char* kResetColours = "\x1b[0m";
 
 int shownColour = -1;  // what the console shows now; -1 unknown
 
-// Saved once; restored by every way out.
-termios savedSettings{};
+// Restored by every way out (the settings are saved by enterRawMode).
 volatile sig_atomic_t rawActive = 0;
 volatile sig_atomic_t coloursChanged = 0;
 std::terminate_handler previousTerminate = nullptr;
 bool exitHandlersInstalled = false;
 
 void writeAll(std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (put > 0) {
-      done += static_cast<std::size_t>(put);
-    } else if (put < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // the console has gone; there is no one left to tell
-    }
-  }
+  (void)writeWhole(STDOUT_FILENO, text);  // a console that has gone: there is no one left to tell
 }
 
 // Async-signal-safe: only tcsetattr and write.
 void restoreTerminal() {
-  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  if (rawActive) restoreTerminals();
   rawActive = 0;
   if (coloursChanged) {
     const ssize_t ignored = write(STDOUT_FILENO, kResetColours, 4);
@@ -75,11 +67,9 @@ void installExitHandlers() {
 
 std::string colourSequence(int colour) {
   if (colour < 0 || colour >= kColourCount) return "";
-  // Text-mode colour order (blue before red) against ANSI order (red before blue).
-  static constexpr int kAnsiHue[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   std::string s(1, kEscape);
   s += colour >= 8 ? "[1;3" : "[0;3";
-  s += static_cast<char>('0' + kAnsiHue[colour % 8]);
+  s += static_cast<char>('0' + ansiHueOfPcColour(colour));
   s += ";40m";
   return s;
 }
@@ -116,17 +106,10 @@ void consoleClearScreen() { writeAll("\x1b[2J\x1b[H"); }
 void consoleBell() { writeAll("\a"); }
 
 RawModeGuard::RawModeGuard() {
-  if (rawActive || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedSettings) != 0) return;
+  if (rawActive || !isatty(STDIN_FILENO)) return;
   installExitHandlers();
-  termios raw = savedSettings;
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | INPCK);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  // TCSANOW, not TCSAFLUSH: keys typed ahead stay in the queue.
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) rawActive = 1;
+  // The door's raw mode, but Ctrl-C still interrupts maintenance and setup.
+  if (enterRawMode(STDIN_FILENO, SignalKeys::kept)) rawActive = 1;
 }
 
 RawModeGuard::~RawModeGuard() { restoreTerminal(); }

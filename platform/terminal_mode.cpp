@@ -80,7 +80,7 @@ void onTerminate(int sig) {
 
 }  // namespace
 
-bool enterRawMode(int fd) {
+bool enterRawMode(int fd, SignalKeys signalKeys) {
   termios current{};
   if (!isatty(fd) || tcgetattr(fd, &current) != 0) return false;
   bool known = false;
@@ -93,7 +93,8 @@ bool enterRawMode(int fd) {
   termios raw = current;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  if (signalKeys == SignalKeys::off) raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;

@@ -8,7 +8,10 @@
 // Switches the terminal on `fd` to raw bytes (no echo, no line editing, no
 // signal keys, no CR/LF translation in either direction, 8 bits). Does
 // nothing when `fd` is not a terminal; returns whether it is one.
-bool enterRawMode(int fd);
+// With SignalKeys::kept, Ctrl-C and Ctrl-\ still raise their signals (the
+// consoles of maintenance and setup).
+enum class SignalKeys { off, kept };
+bool enterRawMode(int fd, SignalKeys signalKeys = SignalKeys::off);
 // Puts back every terminal's saved settings, and writes the console's reset
 // bytes first. Safe to call more than once.
 void restoreTerminals();
