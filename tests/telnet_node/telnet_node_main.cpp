@@ -1,7 +1,11 @@
 // A telnet node as a network service runs one: listens on 127.0.0.1, takes one
 // connection, starts the given program on a fresh pseudo-terminal left in its
 // default cooked mode (its standard input, output and controlling terminal),
-// and passes bytes both ways until either side ends. The port it listens on is
+// and passes bytes both ways until either side ends. The caller's bytes flow
+// at once, so they meet the terminal still cooked while the program starts;
+// the program is started with the signal keys' signals ignored, as a careful
+// service does (nothing inside a program can act before it runs), and must
+// keep byte 3 from ever becoming a signal from then on. The port it listens on is
 // written to standard output first. Exit status: the program's, or 128 + the
 // signal that ended it.
 //   qx_telnet_node PROGRAM ARGS...
@@ -14,6 +18,8 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
@@ -59,6 +65,8 @@ int main(int argc, char** argv) {
     close(slave);
     close(master);
     close(caller);
+    signal(SIGINT, SIG_IGN);
+    signal(SIGQUIT, SIG_IGN);
     execv(argv[1], argv + 1);
     _exit(127);
   }
