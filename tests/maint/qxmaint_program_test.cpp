@@ -204,3 +204,25 @@ TEST_F(QxmaintProgram, AClockSetBackRunsTheAccountsButMovesNoPrices) {
   EXPECT_EQ(readTrader(files, 3).cash, expectedCash);
   closeMarketFiles(files);
 }
+
+TEST_F(QxmaintProgram, TrendsNoDrawCanOvercomeEndOnTheFloorPriceInsteadOfHanging) {
+  // Before, each of these drew the day's price for ever with the market locked.
+  struct Case { float price; int companyTrend; int marketTrend; };
+  const Case cases[] = {{1.0f, -32768, 0}, {10.0f, -19200, -10497}};
+  for (const Case& c : cases) {
+    f.market.companies[0] = flatCompany("ABC", c.price);
+    f.market.companies[0].trend = static_cast<std::int16_t>(c.companyTrend);
+    f.market.index.trend = static_cast<std::int16_t>(c.marketTrend);
+    writeMarketFiles(f.market);
+    PtyRunOptions o;
+    o.program = builtProgram("QXMAINT");
+    o.workDir = folder.path;
+    o.fakeTime = "2026-03-18 23:30:00";
+    PtyRun r = startPtyRun(o);
+    ASSERT_EQ(waitForExit(r, 30000), 0) << c.companyTrend << consoleOutput(r);
+    MarketFiles files = openMarketFiles();
+    EXPECT_EQ(readCompany(files, 3).price, 1.0f) << c.companyTrend;
+    EXPECT_EQ(readMarketHeader(files).lastMarketDay, 77.0f);
+    closeMarketFiles(files);
+  }
+}
