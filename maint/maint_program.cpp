@@ -17,7 +17,7 @@
 namespace {
 
 const char* const kDefaultBulletinName = "QXJORVO";
-const char* const kVersion = "VK3.1";
+const char* const kVersion = kMaintenanceVersion;
 const char* const kNothingChanged = " - nothing was changed";
 
 void printBanner(const MaintConsole& con) {
