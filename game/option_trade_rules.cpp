@@ -74,6 +74,7 @@ HoldingFigures holdingFigures(int quantity, float premium, float premiumPaid) {
   HoldingFigures f;
   f.value = static_cast<float>(quantity) * premium * kOptionSellFactor;
   f.cost = static_cast<float>(quantity) * premiumPaid * kOptionBuyFactor;
-  f.returnPercent = (f.value - f.cost) * 100 / f.cost;
+  // Nothing paid (a holding written by hand or by another tool): no return, as for shares.
+  if (f.cost != 0) f.returnPercent = (f.value - f.cost) * 100 / f.cost;
   return f;
 }

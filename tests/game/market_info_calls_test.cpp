@@ -525,3 +525,17 @@ TEST(InfoCalls, RowsInTheirColours) {
   typeUntil(call.run, "n", "List" + c0 + "]? ");
   call.command("");
 }
+
+TEST(PortfolioCall, AnOptionHoldingWithNothingPaidShowsAReturnOfZero) {
+  // Before, the division by a cost of 0 showed the cut-off text of the largest float, 00000.00.
+  InfoMarket m;
+  m.addCompanies(1);
+  m.options = {builtOption(2, 3, 300, 4, 20, "CA", 0.0f)};
+  InfoCall call(m);
+  std::string out = call.command("P");
+  const std::size_t row = out.find("   AAX   APR    20      300   ");
+  ASSERT_NE(row, std::string::npos) << out;
+  const std::string line = out.substr(row, out.find("\r\n", row) - row);
+  EXPECT_EQ(line.substr(line.size() - 19), "       0       0.00") << line;
+  EXPECT_EQ(out.find("00000.00"), std::string::npos) << out;
+}

@@ -474,3 +474,20 @@ TEST(OptionsExchange, PortfolioAndSelectionLinesInTheirColours) {
 }
 
 }  // namespace
+
+TEST(OptionsExchange, AHoldingWithNothingPaidShowsAReturnOfZero) {
+  MarketDescription d = exchangeMarket();
+  d.options = {builtOption(2, 3, 300, 5, 30, "CA", 0.0f)};
+  MarketHere m(d);
+  ExchangeCall call;
+  call.logOn();
+  call.say("O");
+  const std::string entry = call.until(kThreeChoices);
+  EXPECT_NE(entry.find(std::string(kCallHeading) + "   ABC   MAY    30      300     7.125      2073          0       0.00\r\n"),
+            std::string::npos)
+      << entry;
+  EXPECT_EQ(entry.find("00000.00"), std::string::npos) << entry;
+  call.say("");
+  call.until(call.commandPrompt);
+  call.hangUp();
+}
