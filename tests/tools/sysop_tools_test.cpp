@@ -137,4 +137,33 @@ TEST(InstallRules, PutTheProgramsAndTheGameFilesInTheUsualPlaces) {
   EXPECT_EQ(fileText(folder + "/QXHELP.doc"), fileText(std::string(QX_SOURCE_DIR) + "/data/QXHELP.doc"));
 }
 
+TEST(TestCommand, NamesTheClangRuntimePackageOfTheInstalledClang) {
+  // A clang and an apt-cache of our own on the PATH stand in for the system's.
+  ScratchFolder bin{"clangrt"};
+  auto script = [&](const std::string& name, const std::string& body) {
+    std::ofstream(bin.path + "/" + name) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(bin.path + "/" + name, fs::perms::owner_all);
+  };
+  const std::string helper = std::string(QX_SOURCE_DIR) + "/scripts/clang-runtime-package";
+  const std::string withPath = "PATH=" + bin.path + ":/usr/bin:/bin " + helper;
+  struct Case { std::string version; std::string known; std::string expected; };
+  const Case cases[] = {
+      {"Debian clang version 16.0.6 (15~deb12u1)", "libclang-rt-16-dev", "libclang-rt-16-dev\n"},
+      {"Debian clang version 19.1.7 (3)", "libclang-rt-19-dev", "libclang-rt-19-dev\n"},
+      {"Debian clang version 11.0.1-2", "", ""},  // the runtimes come with clang itself there
+  };
+  for (const Case& c : cases) {
+    script("clang", "echo '" + c.version + "'; echo 'Target: x86_64-pc-linux-gnu'");
+    script("apt-cache", "[ \"$1\" = show ] && [ \"$2\" = '" + c.known + "' ]");
+    const CommandResult r = run(withPath, bin.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.expected) << c.version;
+  }
+  fs::remove(bin.path + "/clang");
+  script("apt-cache", "exit 0");
+  EXPECT_EQ(run("PATH=" + bin.path + " /bin/sh " + helper, bin.path).out, "");  // no clang installed
+  EXPECT_EQ(fileText(std::string(QX_SOURCE_DIR) + "/scripts/build-and-test").find("libclang-rt-14"),
+            std::string::npos);
+}
+
 }  // namespace
