@@ -43,6 +43,24 @@ struct PendingConsole {
   }
 };
 
+// Plain output: the pieces as they come (the console counts the dots), the day's
+// news flashes counted too and named once at the end of their line.
+struct PlainConsole {
+  int newsFlashes = 0;
+
+  void print(int colour, const std::string& piece) {
+    if (piece == "News Flash...") {
+      ++newsFlashes;
+      return;
+    }
+    consolePrint(piece, colour);
+  }
+  void endLine() {
+    consolePrintLine(newsFlashes == 0 ? "" : "with " + std::to_string(newsFlashes) + " news flash(es)");
+    newsFlashes = 0;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,14 +73,23 @@ int main(int argc, char** argv) {
         .exitStatus;
   }
   PendingConsole pending;
+  PlainConsole plain;
   MaintConsole console;
-  console.print = [&](int colour, const std::string& text) { pending.print(colour, text); };
-  console.endLine = [&] { pending.endLine(); };
-  console.clearScreen = [&] {
-    pending.flush();
-    consoleClearScreen();
-  };
+  if (consoleIsPlain()) {
+    console.print = [&](int colour, const std::string& text) { plain.print(colour, text); };
+    console.endLine = [&] { plain.endLine(); };
+    console.clearScreen = [] {};
+  } else {
+    console.print = [&](int colour, const std::string& text) { pending.print(colour, text); };
+    console.endLine = [&] { pending.endLine(); };
+    console.clearScreen = [&] {
+      pending.flush();
+      consoleClearScreen();
+    };
+  }
+  consolePlainStart(kProgram.name);
   const int status = runMaintenance(args.operands, console, readClock(), randomInt);
   pending.flush();
+  consolePlainEnd(kProgram.name, status);
   return status;
 }

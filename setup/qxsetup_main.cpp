@@ -25,11 +25,14 @@ int main(int argc, char** argv) {
   if (args.action != ArgumentsAction::run) return args.exitStatus;
   // A file grown past the size limit fails its write (reported) instead of killing the program.
   signal(SIGXFSZ, SIG_IGN);
+  consolePlainStart(kProgram.name);
+  int status = 1;
   try {
-    return runMarketSetup();
+    status = runMarketSetup();
   } catch (const std::exception& e) {
     consolePrintLine();
     consolePrintLine(std::string("QXSETUP: ") + e.what(), 12);
-    return 1;
   }
+  consolePlainEnd(kProgram.name, status);
+  return status;
 }
