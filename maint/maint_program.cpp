@@ -6,6 +6,7 @@
 #include "door/number_text.h"
 #include "game/ranking.h"
 #include "maint/bulletins.h"
+#include "maint/limit_warnings.h"
 #include "maint/maint_run.h"
 #include "maint/news_items.h"
 #include "maint/pictures.h"
@@ -70,6 +71,15 @@ void checkLineFile(const char* name, int recordLength) {
   if (!hasHeader) throw DamagedMarket(f.path + ": no header record");
 }
 
+// Only when a file is near its limit, so a sound run looks as it always has.
+void printLimitWarnings(const MaintConsole& con) {
+  for (const std::string& warning : limitWarnings()) {
+    con.print(kYellow, warning);
+    con.endLine();
+  }
+  con.print(kGrey, "");
+}
+
 struct Stop {
   std::string message;
 };
@@ -132,6 +142,7 @@ int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Mark
   const int head = rankTraders(files, mk.traders, [&] { run.show("."); });
   con.endLine();
   if (head == 0) {
+    printLimitWarnings(con);
     con.print(kGrey, "Maintenance program complete!");
     con.endLine();
     return 0;
@@ -142,6 +153,7 @@ int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Mark
   run.show("Generating Exchange Report...");
   writeExchangeReport(run);
   con.endLine();
+  printLimitWarnings(con);
   con.endLine();
   con.print(kGrey, "Maintenance program complete!");
   con.endLine();
