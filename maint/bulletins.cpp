@@ -1,7 +1,7 @@
 #include "maint/bulletins.h"
 
 #include "door/number_text.h"
-#include "game/option_pricing.h"
+#include "game/rules/option_pricing.h"
 #include "maint/pictures.h"
 #include "platform/replace_file.h"
 
