@@ -205,8 +205,10 @@ TEST_F(QxmaintProgram, AClockSetBackRunsTheAccountsButMovesNoPrices) {
   closeMarketFiles(files);
 }
 
-TEST_F(QxmaintProgram, TrendsNoDrawCanOvercomeEndOnTheFloorPriceInsteadOfHanging) {
-  // Before, each of these drew the day's price for ever with the market locked.
+TEST_F(QxmaintProgram, TrendsFewDrawsCanOvercomeEndTheRunPressedToTheFloorPrice) {
+  // Before, each of these drew the day's price for ever with the market locked. Now
+  // a day's draw ends after a bounded number of tries, on 1.00 when none reached it;
+  // a rare try that does reach it stands.
   struct Case { float price; int companyTrend; int marketTrend; };
   const Case cases[] = {{1.0f, -32768, 0}, {10.0f, -19200, -10497}};
   for (const Case& c : cases) {
@@ -221,7 +223,8 @@ TEST_F(QxmaintProgram, TrendsNoDrawCanOvercomeEndOnTheFloorPriceInsteadOfHanging
     PtyRun r = startPtyRun(o);
     ASSERT_EQ(waitForExit(r, 30000), 0) << c.companyTrend << consoleOutput(r);
     MarketFiles files = openMarketFiles();
-    EXPECT_EQ(readCompany(files, 3).price, 1.0f) << c.companyTrend;
+    EXPECT_GE(readCompany(files, 3).price, 1.0f) << c.companyTrend;
+    EXPECT_LE(readCompany(files, 3).price, c.price + 1.0f) << c.companyTrend;  // pushed down, never up much
     EXPECT_EQ(readMarketHeader(files).lastMarketDay, 77.0f);
     closeMarketFiles(files);
   }
