@@ -80,10 +80,8 @@ void installExitHandlers() {
 
 }  // namespace
 
-bool consoleIsPlain() {
-  static const bool plain = isatty(STDOUT_FILENO) == 0;
-  return plain;
-}
+// Asked each time, not kept: a test forks units onto terminals of their own.
+bool consoleIsPlain() { return isatty(STDOUT_FILENO) == 0; }
 
 namespace {
 
