@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <vector>
+
 #include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/command_loop.h"
@@ -25,8 +27,11 @@ constexpr const char* kEditorName = "QXREPORT";
   DoorPlatform& p = platformOf(g.session);
   consoleRelease(p.console);
   restoreTerminals();
-  char* const arguments[] = {const_cast<char*>(kEditorName), nullptr};
-  execv(kEditorProgram, arguments);
+  // The door's own command line goes on, so the editor reads the same drop file.
+  std::vector<char*> arguments{const_cast<char*>(kEditorName)};
+  for (std::string& word : g.session.arguments) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+  execv(kEditorProgram, arguments.data());
   const int err = errno;
   enterRawMode(STDIN_FILENO);
   if (p.lineOpen) enterRawMode(p.line.readFd);
