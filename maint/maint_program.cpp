@@ -8,6 +8,7 @@
 #include "maint/bulletins.h"
 #include "maint/maint_run.h"
 #include "maint/news_items.h"
+#include "market/news_ring.h"
 #include "maint/pictures.h"
 #include "market/broker_messages.h"
 #include "market/market_lock.h"
