@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "market/market_files.h"
 #include "market/records.h"
+#include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
@@ -83,4 +85,48 @@ inline std::string logLine(int n) { return decodeLine(recordIn(kSysopLogFileName
 // A sysop log line of the faked day: "03-14 at hh:mm - " then `text`, padded.
 inline bool isLogLine(const std::string& line, const std::string& text) {
   return line.substr(0, 9) == "03-14 at " && line.substr(14) == padText(" - " + text, kLineTextLength - 14);
+}
+
+// `first` and then `then` on the caller's line since the last take.
+inline bool waitForLineInOrder(PtyRun& run, const std::string& first, const std::string& then) {
+  for (int waited = 0;; waited += 20) {
+    const std::string& out = lineOutput(run);
+    const std::size_t at = out.find(first);
+    if (at != std::string::npos && out.find(then, at + first.size()) != std::string::npos) return true;
+    if (waited >= kPatientWaitMs) return false;
+    drainFor(run, 20);
+  }
+}
+
+// The same as atConsole, on the caller's line.
+inline ::testing::AssertionResult atLine(PtyRun& run, const std::string& piece, const std::string& text,
+                                         const std::string& end = "]? ") {
+  if (!waitForLineInOrder(run, piece, end)) {
+    return ::testing::AssertionFailure() << "no \"" << piece << "\" ... \"" << end << "\" on the line; got:\n"
+                                         << lineOutput(run);
+  }
+  takeLineOutput(run);
+  typeOnLine(run, text + "\r");
+  return ::testing::AssertionSuccess();
+}
+
+// QXREPORT as the door's E command starts it: the door's command line, the
+// call files of writeCallFiles, the caller on the line.
+inline PtyRun startHandedOverEditor() {
+  PtyRunOptions o;
+  o.program = builtProgram("QXREPORT");
+  o.args = {"QXJORVO.CFG"};
+  o.callerLine = true;
+  o.fakeTime = kEditorFakeTime;
+  return startPtyRun(o);
+}
+
+// The seven data files' bytes by name.
+inline std::map<std::string, std::string> snapshotFiles() {
+  std::map<std::string, std::string> files;
+  for (const char* name : {kStocksFileName, kTradersFileName, kOwnersFileName, kOptionsFileName,
+                           kBrokerMessagesFileName, kSysopLogFileName, kNewsFileName}) {
+    files[name] = wholeFile(name);
+  }
+  return files;
 }
