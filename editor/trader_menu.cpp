@@ -104,7 +104,7 @@ void showTrader(EditorState& e) {
   }
   printLine(s, "   Broker messages: " + std::to_string(h.messages.size()), 4);
   for (const auto& [k, message] : h.messages) {
-    printLine(s, std::string(message.unread ? " * " : "   ") + withoutControls(message.text));
+    printLine(s, std::string(message.unread ? " * " : "   ") + withoutControls(trimmedName(message.text)));
     if (!pager.lineShown()) return;
   }
 }

@@ -112,6 +112,33 @@ TEST(EditorTraders, DeletionOnTheFilesEqualsMaintenancesForEveryTraderOfTheMarke
   }
 }
 
+TEST(EditorTraders, FindingIgnoresCaseAndShowingGivesEveryFieldAndHolding) {
+  EditorMarket market;
+  market.d = heldMarket();
+  market.write();
+  PtyRun run = startLocalEditor();
+  ASSERT_TRUE(loggedOn(run));
+  typeOnConsole(run, "t\r");
+  ASSERT_TRUE(atConsole(run, "Traders Command", "f"));
+  ASSERT_TRUE(atConsole(run, "Part of the name", "s"));
+  ASSERT_TRUE(waitForConsoleInOrder(run, "JOHN SMITH", "MARY JONES")) << consoleOutput(run);
+  ASSERT_TRUE(waitForConsole(run, "2 trader(s).")) << consoleOutput(run);
+  ASSERT_TRUE(atConsole(run, "Traders Command", "s"));
+  // Two names match: both are listed and the record is asked for.
+  ASSERT_TRUE(atConsole(run, "record number or part of name", "o"));
+  ASSERT_TRUE(waitForConsole(run, "Several traders match; give the record number.")) << consoleOutput(run);
+  ASSERT_TRUE(atConsole(run, "record number or part of name", "2"));
+  for (const char* shown : {"Trader record 2: JOHN SMITH", "2500.00", "01-13-27 (day 13)", "Share positions: 3",
+                            "QRN  long     300 at      30.125  since 03-14-27", "ZAP  short    200 at      14.250", "Options: 2",
+                            "QRN  call    500  strike    35  month  4", "Broker messages: 2",
+                            " * 03-01 Margin call #1 for $500"}) {
+    EXPECT_TRUE(waitForConsole(run, shown)) << shown << "\n" << consoleOutput(run);
+  }
+  ASSERT_TRUE(atConsole(run, "Traders Command", "q"));
+  ASSERT_TRUE(waitForConsoleInOrder(run, "Editor Command", "]? "));
+  quitEditor(run);
+}
+
 TEST(EditorTraders, CashAndResetAreShownConfirmedAndWritten) {
   EditorMarket market;
   market.d = heldMarket();
