@@ -13,11 +13,7 @@ int lastRecord(const RecordFile& f, int highest) { return std::min(highest, reco
 
 bool symbolCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-std::string traderName(const MarketFiles& m, int r) {
-  std::string name = readTrader(m, r).name;
-  name.erase(name.find_last_not_of(' ') + 1);
-  return name;
-}
+std::string traderName(const MarketFiles& m, int r) { return withoutControls(trimmedName(readTrader(m, r).name)); }
 
 // Today's slot of the ring (1 ... 60), from the header as it is now.
 int currentSlot(const MarketFiles& m) { return static_cast<int>(readMarketHeader(m).currentSlot); }

@@ -1,6 +1,7 @@
 #include "editor/trader_menu.h"
 
 #include "door/door_platform.h"
+#include "door/drop_files.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "editor/editor_change.h"
@@ -22,7 +23,7 @@ void printTraderHeading(DoorSession& s) {
 
 void printTraderRow(EditorState& e, int r) {
   const TraderRecord t = readTrader(e.market(), r);
-  printLine(e.session(), rightAligned(std::to_string(r), 4) + "  " + t.name + formatFixed2(t.cash, 13) +
+  printLine(e.session(), rightAligned(std::to_string(r), 4) + "  " + withoutControls(t.name) + formatFixed2(t.cash, 13) +
                              formatFixed2(t.netWorth, 13) + formatFixed1(t.returnRate, 8) + "  " +
                              dayText(t.lastOnDay, startYear(e)));
 }
@@ -61,7 +62,7 @@ int askTrader(EditorState& e) {
 }
 
 std::string who(EditorState& e, int r) {
-  return trimmedName(readTrader(e.market(), r).name) + " (" + std::to_string(r) + ")";
+  return withoutControls(trimmedName(readTrader(e.market(), r).name)) + " (" + std::to_string(r) + ")";
 }
 
 void listTraders(EditorState& e) { listRows(e, tradersInUse(e.market())); }
@@ -77,7 +78,7 @@ void showTrader(EditorState& e) {
   DoorSession& s = e.session();
   MarketFiles& m = e.market();
   const TraderRecord t = readTrader(m, r);
-  printLine(s, "Trader record " + std::to_string(r) + ": " + trimmedName(t.name), 4);
+  printLine(s, "Trader record " + std::to_string(r) + ": " + withoutControls(trimmedName(t.name)), 4);
   printLine(s, "   Cash:           " + formatFixed2(t.cash, 13));
   printLine(s, "   Net worth:      " + formatFixed2(t.netWorth, 13));
   printLine(s, "   Return rate:    " + formatFixed1(t.returnRate, 13) + " % per annum");
@@ -117,7 +118,7 @@ void changeCash(EditorState& e) {
   std::string typed;
   const auto cash = askNumber(e, "New cash balance", "dollars, Enter=keep", [&](double v) {
     if (v < -kLargestCash || v > kLargestCash) return std::string("Cash is between -1000000000 and 1000000000.");
-    if (decimalsOf(e.session().inputLine) > 2) return std::string("Cash is in dollars and cents.");
+    if (decimalsOf(trimBlanks(e.session().inputLine)) > 2) return std::string("Cash is in dollars and cents.");
     return std::string();
   });
   if (!cash) return;
