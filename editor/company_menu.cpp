@@ -6,9 +6,9 @@
 #include "editor/company_edits.h"
 #include "editor/editor_change.h"
 #include "editor/editor_dialogue.h"
-#include "game/history_table.h"
-#include "game/screen_pieces.h"
-#include "game/stock_dialogue.h"
+#include "game/info/history_table.h"
+#include "game/dialogue/screen_pieces.h"
+#include "game/trading/stock_dialogue.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "door/drop_files.h"
 #include "door/terminal.h"
-#include "game/listing_pause.h"
-#include "game/stock_dialogue.h"
-#include "game/yes_no_question.h"
+#include "game/dialogue/listing_pause.h"
+#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/yes_no_question.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "editor/editor_change.h"
 #include "editor/editor_dialogue.h"
 #include "editor/trader_edits.h"
-#include "game/screen_pieces.h"
+#include "game/dialogue/screen_pieces.h"
 #include "market/broker_messages.h"
 
 namespace {

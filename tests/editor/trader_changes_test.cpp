@@ -47,9 +47,8 @@ std::map<std::string, std::string> deletedByMaintenance(const MarketDescription&
   buildMarket(folder.path, d);
   MarketFiles files = openMarketFiles();
   MaintMarket market = loadMaintMarket(files);
-  MaintRun run{market};
-  run.today = kEditorToday;
-  run.dropMessages = [](const std::vector<int>& traders) { dropBrokerMessages(traders); };
+  MaintRun run{market, {}, kEditorToday, {}, {}, {}, {},
+               [](const std::vector<int>& traders) { dropBrokerMessages(traders); }};
   deleteInactiveTraders(run);
   closeMarketFiles(files);
   std::map<std::string, std::string> bytes;
@@ -207,7 +206,9 @@ TEST(EditorTraders, AHangUpInsideTheEditorWritesNothingHalfDone) {
   EXPECT_EQ(waitForExit(run), 0);
   // Only the log-on line went into the log; every data file is as it was.
   for (const auto& [name, bytes] : before) {
-    if (name != kSysopLogFileName) EXPECT_TRUE(wholeFile(name) == bytes) << name;
+    if (name != kSysopLogFileName) {
+      EXPECT_TRUE(wholeFile(name) == bytes) << name;
+    }
   }
   EXPECT_TRUE(isLogLine(logLine(logCount()), "Editor: JOHN SMITH logged on")) << logLine(logCount());
 }
