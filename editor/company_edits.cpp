@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "editor/editor_dialogue.h"
+#include "editor/market_scan.h"
 #include "market/market_validation.h"
 #include "market/price_walk.h"
 
 namespace {
-
-int lastRecord(const RecordFile& f, int highest) { return std::min(highest, recordCount(f)); }
 
 bool symbolCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -53,15 +52,13 @@ std::string priceProblem(double price) {
 
 std::vector<std::string> holdersOf(const MarketFiles& m, int c) {
   std::vector<std::string> lines;
-  for (int p = 2; p <= lastRecord(m.owners, m.ownerHighest); ++p) {
-    const SharePosition h = readPosition(m, p);
-    if (h.trader == 0 || h.company != c) continue;
+  for (const auto& [p, h] : positionsInUse(m)) {
+    if (h.company != c) continue;
     lines.push_back(traderName(m, h.trader) + " (" + std::to_string(h.trader) + "): " + std::to_string(h.shares) +
                     " shares");
   }
-  for (int o = 2; o <= lastRecord(m.options, m.optionHighest); ++o) {
-    const OptionPosition h = readOption(m, o);
-    if (h.trader == 0 || h.company != c) continue;
+  for (const auto& [o, h] : optionsInUse(m)) {
+    if (h.company != c) continue;
     lines.push_back(traderName(m, h.trader) + " (" + std::to_string(h.trader) + "): " + std::to_string(h.quantity) +
                     (h.kind == "CA" ? " calls" : " puts"));
   }
@@ -140,15 +137,13 @@ void delistCompany(MarketFiles& m, int c) {
   MarketHeader header = readMarketHeader(m);
   const int last = header.companyCount + 2;
   for (int r = c; r < last; ++r) writeCompany(m, r, readCompany(m, r + 1));
-  for (int p = 2; p <= lastRecord(m.owners, m.ownerHighest); ++p) {
-    SharePosition h = readPosition(m, p);
-    if (h.trader == 0 || h.company <= c) continue;
+  for (auto [p, h] : positionsInUse(m)) {
+    if (h.company <= c) continue;
     h.company = static_cast<std::int16_t>(h.company - 1);
     writePosition(m, p, h);
   }
-  for (int o = 2; o <= lastRecord(m.options, m.optionHighest); ++o) {
-    OptionPosition h = readOption(m, o);
-    if (h.trader == 0 || h.company <= c) continue;
+  for (auto [o, h] : optionsInUse(m)) {
+    if (h.company <= c) continue;
     h.company = static_cast<std::int16_t>(h.company - 1);
     writeOption(m, o, h);
   }

@@ -23,8 +23,11 @@ void runMenu(EditorState& e, const std::string& title, const std::string& name, 
              const std::string& quitText) {
   DoorSession& s = e.session();
   showMenu(s, title, choices, quitText);
+  // As at the game's command prompt: an empty line before it, except after Enter alone or an alert.
+  bool blankFirst = true;
   for (;;) {
-    printLine(s, "");
+    if (blankFirst) printLine(s, "");
+    blankFirst = false;
     printPart(s, name + " Command [");
     printPart(s, "?", 6);
     printPart(s, "=");
@@ -34,6 +37,7 @@ void runMenu(EditorState& e, const std::string& title, const std::string& name, 
     const std::string word = s.commandWord;
     if (word.empty()) continue;
     if (word == "Q") return;
+    blankFirst = true;
     if (word == "?") {
       showMenu(s, title, choices, quitText);
       continue;
@@ -46,7 +50,10 @@ void runMenu(EditorState& e, const std::string& title, const std::string& name, 
         break;
       }
     }
-    if (!done) printErrorLine(s, "No such command here; ? shows the menu.");
+    if (!done) {
+      printErrorLine(s, "No such command here; ? shows the menu.");
+      blankFirst = false;
+    }
   }
 }
 

@@ -5,7 +5,7 @@
 #include "door/terminal.h"
 #include "editor/editor_change.h"
 #include "editor/editor_dialogue.h"
-#include "editor/trader_edits.h"
+#include "editor/market_scan.h"
 #include "market/broker_messages.h"
 #include "market/news_ring.h"
 #include "market/sysop_log_reader.h"
@@ -17,23 +17,6 @@ constexpr int kHighestPrimeStep = 12;
 constexpr std::size_t kLongestPassword = 20;
 constexpr std::size_t kNewsTextRoom = kLineTextLength - 6;  // after the date stamp and a blank
 constexpr int kFullLog = 32767;
-
-int recordsInUse(const RecordFile& f, int highest, int length) {
-  int used = 0;
-  for (int k = 2; k <= std::min(highest, recordCount(f)); ++k) {
-    const std::optional<Bytes> b = readRecordBytes(f, k);
-    if (b && static_cast<int>(b->size()) == length && ((*b)[0] != 0 || (*b)[1] != 0)) ++used;
-  }
-  return used;
-}
-
-int messagesInUse() {
-  RecordFile f = openRecordFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, OpenMode::existing);
-  const std::optional<Bytes> header = readRecordBytes(f, 1);
-  const int used = header ? recordsInUse(f, decodeCountHeader(*header).highestRecord, kBrokerMessageRecordLength) : 0;
-  closeRecordFile(f);
-  return used;
-}
 
 void row(DoorSession& s, const std::string& label, const std::string& value) {
   printPart(s, "   " + label + std::string(label.size() < 22 ? 22 - label.size() : 0, ' '));
@@ -60,9 +43,9 @@ void showMarket(EditorState& e) {
   row(s, "Days since news", std::to_string(ix.daysSinceNews));
   row(s, "Companies", std::to_string(h.companyCount));
   row(s, "Traders", std::to_string(tradersInUse(m).size()) + " (records up to " + std::to_string(m.traderHighest) + ")");
-  row(s, "Share positions", std::to_string(recordsInUse(m.owners, m.ownerHighest, kOwnerRecordLength)));
-  row(s, "Options", std::to_string(recordsInUse(m.options, m.optionHighest, kOptionRecordLength)));
-  row(s, "Broker messages", std::to_string(messagesInUse()));
+  row(s, "Share positions", std::to_string(positionsInUse(m).size()));
+  row(s, "Options", std::to_string(optionsInUse(m).size()));
+  row(s, "Broker messages", std::to_string(messagesInUse().size()));
   row(s, "Sysop log", std::to_string(logLines) + " lines, " + (h.sysopLogSwitch ? "on" : "off") +
                           (logLines + 1 >= kFullLog ? ", FULL: clear it to log again" : ""));
 }

@@ -1,13 +1,8 @@
 #include "editor/trader_edits.h"
 
-#include <algorithm>
-
 #include "market/broker_messages.h"
 
 namespace {
-
-// The data records 2 ... `highest` that the file really holds.
-int lastRecord(const RecordFile& f, int highest) { return std::min(highest, recordCount(f)); }
 
 std::string lowerCased(std::string text) {
   for (char& c : text) {
@@ -16,10 +11,14 @@ std::string lowerCased(std::string text) {
   return text;
 }
 
+template <typename Record>
+Numbered<Record> ofTrader(Numbered<Record> records, int r) {
+  std::erase_if(records, [r](const auto& numbered) { return numbered.second.trader != r; });
+  return records;
+}
+
 void freeHoldings(MarketFiles& m, int r) {
-  for (int p = 2; p <= lastRecord(m.owners, m.ownerHighest); ++p) {
-    SharePosition h = readPosition(m, p);
-    if (h.trader != r) continue;
+  for (auto [p, h] : ofTrader(positionsInUse(m), r)) {
     CompanyRecord c = readCompany(m, h.company);
     c.sharesOutstanding -= static_cast<float>(h.shares);
     writeCompany(m, h.company, c);
@@ -28,53 +27,21 @@ void freeHoldings(MarketFiles& m, int r) {
     h.shares = 0;
     writePosition(m, p, h);
   }
-  for (int o = 2; o <= lastRecord(m.options, m.optionHighest); ++o) {
-    if (readOption(m, o).trader == r) writeOption(m, o, OptionPosition{});
-  }
+  for (const auto& [o, option] : ofTrader(optionsInUse(m), r)) writeOption(m, o, OptionPosition{});
   dropBrokerMessages(r);
 }
 
 }  // namespace
 
 TraderHoldings holdingsOf(const MarketFiles& m, int r) {
-  TraderHoldings h;
-  for (int p = 2; p <= lastRecord(m.owners, m.ownerHighest); ++p) {
-    const SharePosition position = readPosition(m, p);
-    if (position.trader == r) h.positions.emplace_back(p, position);
-  }
-  for (int o = 2; o <= lastRecord(m.options, m.optionHighest); ++o) {
-    const OptionPosition option = readOption(m, o);
-    if (option.trader == r) h.options.emplace_back(o, option);
-  }
-  RecordFile f = openRecordFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, OpenMode::existing);
-  try {
-    const std::optional<Bytes> header = readRecordBytes(f, 1);
-    const int highest = header ? decodeCountHeader(*header).highestRecord : 1;
-    for (int k = 2; k <= lastRecord(f, highest); ++k) {
-      const BrokerMessage message = decodeBrokerMessage(*readRecordBytes(f, k));
-      if (message.trader == r) h.messages.emplace_back(k, message);
-    }
-  } catch (...) {
-    closeRecordFile(f);
-    throw;
-  }
-  closeRecordFile(f);
-  return h;
-}
-
-std::vector<int> tradersInUse(const MarketFiles& m) {
-  std::vector<int> records;
-  for (int r = 2; r <= lastRecord(m.traders, m.traderHighest); ++r) {
-    if (!readTrader(m, r).isFree()) records.push_back(r);
-  }
-  return records;
+  return {ofTrader(positionsInUse(m), r), ofTrader(optionsInUse(m), r), ofTrader(messagesInUse(), r)};
 }
 
 std::vector<int> tradersMatching(const MarketFiles& m, const std::string& part) {
   const std::string wanted = lowerCased(part);
   std::vector<int> records;
-  for (int r : tradersInUse(m)) {
-    if (lowerCased(readTrader(m, r).name).find(wanted) != std::string::npos) records.push_back(r);
+  for (const auto& [r, t] : tradersInUse(m)) {
+    if (lowerCased(t.name).find(wanted) != std::string::npos) records.push_back(r);
   }
   return records;
 }

@@ -2,26 +2,24 @@
 // The editor's changes to traders, each on the market files as they are now.
 
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "editor/market_scan.h"
 #include "market/market_files.h"
 #include "market/records.h"
 
 constexpr float kStartingCash = 10000;
 
 struct TraderHoldings {
-  std::vector<std::pair<int, SharePosition>> positions;  // record number, position
-  std::vector<std::pair<int, OptionPosition>> options;
-  std::vector<std::pair<int, BrokerMessage>> messages;
+  Numbered<SharePosition> positions;
+  Numbered<OptionPosition> options;
+  Numbered<BrokerMessage> messages;
 };
 
 // The records in use of trader record `r`, in record order.
 TraderHoldings holdingsOf(const MarketFiles& m, int r);
 // Trader records in use whose name contains `part`, letter case aside.
 std::vector<int> tradersMatching(const MarketFiles& m, const std::string& part);
-// Trader records in use, in record order.
-std::vector<int> tradersInUse(const MarketFiles& m);
 
 // Deletes trader `r` as maintenance deletes an inactive trader: his name to
 // blanks, every share position freed with its company's sharesOutstanding

@@ -44,7 +44,7 @@ int askTrader(EditorState& e) {
   const auto answer = askText(e, "Which trader", "record number or part of name", [&](const std::string& text) {
     if (decimalValue(text)) {
       const double n = *decimalValue(text);
-      for (int r : tradersInUse(e.market())) {
+      for (const auto& [r, t] : tradersInUse(e.market())) {
         if (r == n) chosen = r;
       }
       return chosen != 0 ? std::string() : "No trader has the record " + text + ".";
@@ -65,7 +65,11 @@ std::string who(EditorState& e, int r) {
   return withoutControls(trimmedName(readTrader(e.market(), r).name)) + " (" + std::to_string(r) + ")";
 }
 
-void listTraders(EditorState& e) { listRows(e, tradersInUse(e.market())); }
+void listTraders(EditorState& e) {
+  std::vector<int> records;
+  for (const auto& [r, t] : tradersInUse(e.market())) records.push_back(r);
+  listRows(e, records);
+}
 
 void findTraders(EditorState& e) {
   const auto part = askText(e, "Part of the name", "Enter=back", [](const std::string&) { return std::string(); });
