@@ -63,7 +63,10 @@ void changeName(EditorState& e) {
   if (!name) return;
   const std::string before = named(e, c);
   if (!confirmed(e, "Rename " + before + " to " + *name)) return;
-  applyEditorChange(e, before + " renamed " + *name, [&](MarketFiles& m) { renameCompany(m, c, *name); });
+  applyEditorChange(e, before + " renamed " + *name, [&](MarketFiles& m) {
+    renameCompany(m, c, *name);
+    return std::string();
+  });
 }
 
 void changeSymbolOf(EditorState& e) {
@@ -75,7 +78,11 @@ void changeSymbolOf(EditorState& e) {
   const std::string wanted = upperCased(*symbol);
   const std::string before = named(e, c);
   if (!confirmed(e, "Give " + before + " the symbol " + wanted)) return;
-  applyEditorChange(e, before + " now has the symbol " + wanted, [&](MarketFiles& m) { changeSymbol(m, c, wanted); });
+  applyEditorChange(e, before + " now has the symbol " + wanted, [&](MarketFiles& m) {
+    const std::string taken = symbolProblem(m, wanted, c);
+    if (taken.empty()) changeSymbol(m, c, wanted);
+    return taken;
+  });
 }
 
 void changePriceOf(EditorState& e) {
@@ -88,7 +95,10 @@ void changePriceOf(EditorState& e) {
   const float value = static_cast<float>(*price);
   const std::string what = named(e, c) + " price from " + formatFixed3(old, 0) + " to " + formatFixed3(value, 0);
   if (!confirmed(e, "Change the " + what)) return;
-  applyEditorChange(e, what, [&](MarketFiles& m) { changePrice(m, c, value); });
+  applyEditorChange(e, what, [&](MarketFiles& m) {
+    changePrice(m, c, value);
+    return std::string();
+  });
 }
 
 void listNew(EditorState& e) {
@@ -109,7 +119,10 @@ void listNew(EditorState& e) {
   const std::string what = co.symbol() + " " + trimmedName(co.displayName());
   if (!confirmed(e, "List " + what + " at " + formatFixed3(co.price, 0))) return;
   applyEditorChange(e, what + " listed at " + formatFixed3(co.price, 0), [&](MarketFiles& m) {
-    if (readMarketHeader(m).companyCount < kMostCompanies) listCompany(m, co);
+    if (readMarketHeader(m).companyCount >= kMostCompanies) return std::string("The company file is full.");
+    const std::string taken = symbolProblem(m, co.symbol(), 0);
+    if (taken.empty()) listCompany(m, co);
+    return taken;
   });
 }
 
@@ -131,7 +144,9 @@ void delist(EditorState& e) {
   printLine(s, "The companies after it move up one place in the list.");
   if (!confirmed(e, "Delist " + what)) return;
   applyEditorChange(e, what + " delisted", [&](MarketFiles& m) {
-    if (holdersOf(m, c).empty()) delistCompany(m, c);
+    if (!holdersOf(m, c).empty()) return std::string("Someone holds it now.");
+    delistCompany(m, c);
+    return std::string();
   });
 }
 

@@ -4,13 +4,18 @@
 #include "door/terminal.h"
 #include "market/broker_messages.h"
 
-void applyEditorChange(EditorState& e, const std::string& logText, const std::function<void(MarketFiles&)>& change) {
+bool applyEditorChange(EditorState& e, const std::string& logText, const EditorChange& change) {
   MarketFiles& m = e.market();
   readCachedCounts(m);
-  change(m);
+  const std::string refused = change(m);
+  if (!refused.empty()) {
+    printErrorLine(e.session(), refused + " Nothing was written.");
+    return false;
+  }
   if (!logText.empty()) logEditorEvent(e, logText);
   // Told only once it is all in the files.
   printLine(e.session(), "Written.", 2);
+  return true;
 }
 
 void logEditorEvent(EditorState& e, const std::string& text) {

@@ -36,6 +36,7 @@ void clearLog(EditorState& e) {
       throw;
     }
     closeRecordFile(f);
+    return std::string();
   });
 }
 

@@ -68,6 +68,7 @@ void primeRateStep(EditorState& e) {
     ix.primeRateStep = static_cast<std::int16_t>(value);
     writeIndexRecord(m, ix);
     m.primeRateStep = ix.primeRateStep;
+    return std::string();
   });
 }
 
@@ -83,6 +84,7 @@ void logSwitch(EditorState& e) {
     MarketHeader h = readMarketHeader(m);
     h.sysopLogSwitch = on ? 0 : 1;
     writeMarketHeader(m, h);
+    return std::string();
   });
 }
 
@@ -113,6 +115,7 @@ void changePassword(EditorState& e) {
     MarketHeader h = readMarketHeader(m);
     h.editorPassword = padText(password, kNameFieldLength);
     writeMarketHeader(m, h);
+    return std::string();
   });
 }
 
@@ -126,7 +129,10 @@ void postNews(EditorState& e) {
   const std::string line = monthDayStamp(doorClock(e.session())) + " " + *text;
   printLine(e.session(), "  " + line);
   if (!confirmed(e, "Post this news line")) return;
-  applyEditorChange(e, "news line posted", [&](MarketFiles&) { appendNewsLine(line); });
+  applyEditorChange(e, "news line posted", [&](MarketFiles&) {
+    appendNewsLine(line);
+    return std::string();
+  });
 }
 
 }  // namespace

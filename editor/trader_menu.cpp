@@ -13,6 +13,7 @@
 namespace {
 
 constexpr float kLargestCash = 1e9f;
+const std::string kTraderGone = "That trader has been deleted meanwhile.";
 constexpr int kMessageTextRoom = kMessageTextLength - 6;  // after the date stamp and a blank
 
 int startYear(EditorState& e) { return static_cast<int>(e.market().startYear); }
@@ -129,7 +130,11 @@ void changeCash(EditorState& e) {
   const float value = static_cast<float>(*cash);
   if (!confirmed(e, "Set the cash of " + who(e, r) + " from " + formatFixed2(old, 0) + " to " + formatFixed2(value, 0))) return;
   applyEditorChange(e, "cash of " + who(e, r) + " set from " + formatFixed2(old, 0) + " to " + formatFixed2(value, 0),
-                    [&](MarketFiles& m) { setTraderCash(m, r, value); });
+                    [&](MarketFiles& m) {
+                      if (readTrader(m, r).isFree()) return kTraderGone;
+                      setTraderCash(m, r, value);
+                      return std::string();
+                    });
 }
 
 void holdingsSummary(EditorState& e, int r) {
@@ -146,7 +151,11 @@ void resetOne(EditorState& e) {
   printLine(e.session(), "A reset frees them all and starts him again with " + formatFixed2(kStartingCash, 0) + " in cash.");
   if (!confirmed(e, "Reset " + who(e, r) + " to a new trader's start")) return;
   const std::string name = who(e, r);
-  applyEditorChange(e, name + " reset to a new trader's start", [&](MarketFiles& m) { resetTrader(m, r, e.today); });
+  applyEditorChange(e, name + " reset to a new trader's start", [&](MarketFiles& m) {
+    if (readTrader(m, r).isFree()) return kTraderGone;
+    resetTrader(m, r, e.today);
+    return std::string();
+  });
 }
 
 void deleteOne(EditorState& e) {
@@ -156,7 +165,10 @@ void deleteOne(EditorState& e) {
   printLine(e.session(), "Deleting frees them all and the record, as maintenance deletes an inactive trader.");
   if (!confirmed(e, "Delete " + who(e, r))) return;
   const std::string name = who(e, r);
-  applyEditorChange(e, name + " deleted", [&](MarketFiles& m) { deleteTrader(m, r); });
+  applyEditorChange(e, name + " deleted", [&](MarketFiles& m) {
+    deleteTrader(m, r);
+    return std::string();
+  });
 }
 
 void sendMessage(EditorState& e) {
@@ -171,7 +183,11 @@ void sendMessage(EditorState& e) {
   const std::string message = monthDayStamp(doorClock(e.session())) + " " + *text;
   printLine(e.session(), "    " + message);
   if (!confirmed(e, "Send this message")) return;
-  applyEditorChange(e, "broker message sent to " + who(e, r), [&](MarketFiles&) { sendBrokerMessage(r, message); });
+  applyEditorChange(e, "broker message sent to " + who(e, r), [&](MarketFiles& m) {
+    if (readTrader(m, r).isFree()) return kTraderGone;
+    sendBrokerMessage(r, message);
+    return std::string();
+  });
 }
 
 }  // namespace
