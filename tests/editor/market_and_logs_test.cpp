@@ -47,6 +47,24 @@ TEST(EditorLogs, TheSysopLogIsReadNewestFirstAndClearedAfterAYes) {
   EXPECT_TRUE(isLogLine(logLine(3), "Editor: sysop log cleared (33 lines)")) << logLine(3);
 }
 
+TEST(EditorLogs, AFullLogIsToldAndTakesLinesAgainOnceCleared) {
+  EditorMarket market;
+  market.d.logLines.resize(32766, "03-13 at 09:00 - an old line");  // records 2 ... 32767: no room for more
+  market.write();
+  PtyRun run = atMenu("m", "Market");
+  ASSERT_TRUE(atConsole(run, "Market Command", "s"));
+  ASSERT_TRUE(waitForConsoleInOrder(run, "Sysop log", "32766 lines, on, FULL: clear it to log again")) << consoleOutput(run);
+  EXPECT_EQ(logCount(), 32767);  // the log-on found no room
+  ASSERT_TRUE(atConsole(run, "Market Command", "q"));
+  typeOnConsole(run, "l\r");
+  ASSERT_TRUE(atConsole(run, "Logs Command", "c"));
+  ASSERT_TRUE(atConsole(run, "Clear the sysop log", "y"));
+  ASSERT_TRUE(waitForConsole(run, "Written.")) << consoleOutput(run);
+  leave(run, "Logs");
+  ASSERT_EQ(logCount(), 3);
+  EXPECT_TRUE(isLogLine(logLine(3), "Editor: sysop log cleared (32766 lines)")) << logLine(3);
+}
+
 TEST(EditorMarket, SwitchingTheLogOffIsItsLastLineAndLaterChangesGoUnlogged) {
   EditorMarket market;
   market.write();
