@@ -4,10 +4,7 @@
 #include <string>
 
 #include "door/terminal.h"
-#include "game/dialogue/listing_pause.h"
-#include "game/info/market_info_commands.h"
-#include "game/dialogue/page_counter.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/paging.h"
 #include "game/dialogue/yes_no_question.h"
 #include "market/market_files.h"
 #include "platform/failure.h"

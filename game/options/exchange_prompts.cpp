@@ -2,9 +2,10 @@
 
 #include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/rules/option_pricing.h"
+#include "game/dialogue/company_choice.h"
+#include "game/dialogue/quote_block.h"
 #include "game/options/option_trade_rules.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/rules/option_pricing.h"
 
 std::string askCommandWord(DoorSession& s, const std::vector<PromptPiece>& pieces) {
   for (std::size_t i = 0; i + 1 < pieces.size(); ++i) printPart(s, pieces[i].first, pieces[i].second);

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "door/number_text.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/account_valuation.h"
-#include "game/session/command_loop.h"
+#include "game/dialogue/bad_command.h"
 #include "game/options/exchange_prompts.h"
-#include "game/options/option_portfolio.h"
+#include "game/options/premium_table.h"
 #include "game/rules/option_pricing.h"
 #include "platform/clock.h"
 

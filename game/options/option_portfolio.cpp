@@ -1,10 +1,10 @@
 #include "game/options/option_portfolio.h"
 
-#include "door/number_text.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/rules/option_pricing.h"
 #include "game/options/option_trade_rules.h"
+#include "game/rules/option_pricing.h"
 #include "platform/clock.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "game/options/option_selling.h"
 
-#include "door/number_text.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/session/command_loop.h"
+#include "game/dialogue/bad_command.h"
+#include "game/dialogue/company_choice.h"
 #include "game/options/exchange_prompts.h"
-#include "game/rules/option_pricing.h"
 #include "game/options/option_trade_rules.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/rules/option_pricing.h"
 #include "platform/clock.h"
 
 namespace {

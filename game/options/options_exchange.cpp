@@ -1,13 +1,13 @@
 #include "game/options/options_exchange.h"
 
 #include "door/terminal.h"
-#include "game/session/command_loop.h"
+#include "game/dialogue/bad_command.h"
+#include "game/options/exchange_prompts.h"
 #include "game/options/option_buying.h"
 #include "game/options/option_portfolio.h"
-#include "game/rules/option_pricing.h"
 #include "game/options/option_selling.h"
-#include "game/options/exchange_prompts.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/options/premium_table.h"
+#include "game/rules/option_pricing.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-// The call and put premium tables of the options exchange.
+#include "game/options/premium_table.h"
 
-#include "door/number_text.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/options/option_portfolio.h"
 #include "game/rules/option_pricing.h"
 
 void showPremiumTable(GameState& g, const std::string& kind, const CompanyRecord& company) {

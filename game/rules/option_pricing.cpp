@@ -71,6 +71,10 @@ float putPremium(float stockPrice, float strike, int days, int trend) {
   return atLeastAnEighth(std::floor(leverage * d / 30.0f) * kEighth, days);
 }
 
+float seriesPremium(const MarketFiles& m, const OptionPosition& holding, const ClockReading& today) {
+  return seriesPremium(readCompany(m, holding.company), holding, today);
+}
+
 float seriesPremium(const CompanyRecord& company, const OptionPosition& holding, const ClockReading& today) {
   int days = daysToExpiry(holding.expiryMonth, today.month, today.day, today.year);
   float strike = static_cast<float>(holding.strike);

@@ -3,10 +3,11 @@
 #include <array>
 
 #include "door/terminal.h"
-#include "game/dialogue/account_valuation.h"
+#include "game/dialogue/yes_no_question.h"
 #include "game/session/broker_message_display.h"
 #include "game/session/command_loop.h"
-#include "game/dialogue/yes_no_question.h"
+#include "game/session/farewell.h"
+#include "game/session/financial_status.h"
 
 namespace {
 

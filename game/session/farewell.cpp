@@ -1,8 +1,7 @@
-// The end of every orderly call.
+#include "game/session/farewell.h"
 
-#include "door/terminal.h"
-#include "game/session/command_loop.h"
 #include "door/door_platform.h"
+#include "door/terminal.h"
 
 namespace {
 

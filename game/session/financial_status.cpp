@@ -1,11 +1,10 @@
-// The financial status screen of the I command and the log-on.
+#include "game/session/financial_status.h"
 
 #include <cmath>
 
-#include "door/number_text.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/dialogue/account_valuation.h"
 #include "game/rules/option_pricing.h"
 
 namespace {

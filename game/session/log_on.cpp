@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "door/number_text.h"
 #include "door/door_platform.h"
 #include "door/local_screen.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/dialogue/account_valuation.h"
 #include "game/session/broker_message_display.h"
-#include "game/session/command_loop.h"
+#include "game/session/farewell.h"
+#include "game/session/financial_status.h"
+#include "game/session/registration.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
 #include "market/market_validation.h"

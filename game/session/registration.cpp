@@ -1,4 +1,4 @@
-// A caller the trader file does not know becomes a trader.
+#include "game/session/registration.h"
 
 #include <array>
 #include <cstdint>
@@ -7,9 +7,8 @@
 
 #include "door/door_platform.h"
 #include "door/terminal.h"
-#include "game/session/command_loop.h"
 #include "game/info/instructions.h"
-#include "game/session/log_on.h"
+#include "game/session/farewell.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
 #include "platform/failure.h"

@@ -1,13 +1,13 @@
-// The sysop's E command: the external editor takes the door's place.
+#include "game/session/sysop_editor.h"
 
 #include <cerrno>
 #include <unistd.h>
 
 #include "door/door_platform.h"
 #include "door/terminal.h"
-#include "game/session/command_loop.h"
-#include "game/session/core_commands.h"
+#include "game/dialogue/bad_command.h"
 #include "game/dialogue/yes_no_question.h"
+#include "game/session/command_loop.h"
 #include "platform/failure.h"
 #include "platform/terminal_mode.h"
 

@@ -5,10 +5,12 @@
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/account_valuation.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/company_choice.h"
+#include "game/dialogue/quantity_question.h"
+#include "game/dialogue/quote_block.h"
+#include "game/dialogue/yes_no_question.h"
 #include "game/trading/trade_bookkeeping.h"
 #include "game/trading/trade_rules.h"
-#include "game/dialogue/yes_no_question.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/trading/stock_dialogue.h"
 
 namespace {
 

@@ -1,14 +1,11 @@
-// The news command (N): the news ring read backwards from the newest line.
+#include "game/info/news.h"
 
 #include <optional>
 
-#include "door/number_text.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/dialogue/listing_pause.h"
-#include "game/info/market_info_commands.h"
-#include "game/dialogue/page_counter.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/paging.h"
 #include "market/market_files.h"
 #include "platform/failure.h"
 
