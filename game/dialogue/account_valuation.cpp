@@ -5,14 +5,11 @@
 #include "door/door_platform.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
+#include "game/rules/commission.h"
 #include "game/rules/option_pricing.h"
 
 namespace {
 
-// Long holdings count at what a sale would bring, short ones at what buying
-// back would cost: the 3% commission either way.
-constexpr float kSaleFactor = 0.97f;
-constexpr float kPurchaseFactor = 1.03f;
 constexpr float kShortCover = 1.5f;
 
 }  // namespace
@@ -28,6 +25,8 @@ void completeValuation(AccountValuation& v, float cash) {
   }
 }
 
+// Long holdings count at what a sale would bring, short ones at what buying
+// back would cost: the commission either way.
 AccountValuation valueHoldings(const MarketFiles& m, int trader, float cash, const ClockReading& today) {
   AccountValuation v;
   for (int n = 2; n <= m.ownerHighest; ++n) {

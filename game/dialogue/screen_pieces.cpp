@@ -1,5 +1,6 @@
 #include "game/dialogue/screen_pieces.h"
 
+#include "door/number_text.h"
 #include "door/terminal.h"
 
 std::string joinedText(const Pieces& pieces) {
@@ -20,4 +21,18 @@ void printPieces(DoorSession& s, const Pieces& pieces) {
   }
   for (std::size_t i = 0; i + 1 < pieces.size(); ++i) printPart(s, pieces[i].text, pieces[i].colour);
   printLine(s, pieces.back().text, pieces.back().colour);
+}
+
+void leavePrompt(DoorSession& s, const Pieces& pieces) {
+  for (std::size_t i = 0; i + 1 < pieces.size(); ++i) printPart(s, pieces[i].text, pieces[i].colour);
+  if (!pieces.empty()) {
+    s.outputText += pieces.back().text;
+    s.pendingColour = pieces.back().colour;
+  }
+}
+
+std::string bareNumberText(float value) {
+  std::string text = numberText(value);
+  if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+  return text;
 }

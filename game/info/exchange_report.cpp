@@ -6,6 +6,7 @@
 #include "door/terminal.h"
 #include "game/dialogue/company_choice.h"
 #include "game/dialogue/quote_block.h"
+#include "game/rules/option_kind.h"
 #include "game/rules/option_pricing.h"
 #include "market/market_files.h"
 
@@ -23,7 +24,7 @@ Pieces optionHolderRow(const OptionPosition& holding, const std::string& traderN
           {formatWhole(holding.quantity, 5), 5},
           {" " + monthName(holding.expiryMonth) + " ", 3},
           {formatWhole(holding.strike, 3), 3},
-          {holding.kind == "CA" ? " call options owned by " : " put options owned by ", 0},
+          {isCall(holding) ? " call options owned by " : " put options owned by ", 0},
           {traderName, 7}};
 }
 
@@ -50,13 +51,13 @@ void listShareHolders(GameState& g, int companyRecord, bool longSide) {
   }
 }
 
-void listOptionHolders(GameState& g, int companyRecord, const std::string& kind) {
-  bool calls = kind == "CA";
+void listOptionHolders(GameState& g, int companyRecord, OptionKind kind) {
+  bool calls = kind == OptionKind::call;
   bool first = true;
   for (int record = 2; record <= g.market.optionHighest; ++record) {
     OptionPosition holding = readOption(g.market, record);
     if (holding.trader == 0 || holding.company != companyRecord) continue;
-    if (holding.kind != kind || holding.quantity <= 0) continue;
+    if (optionKindOf(holding) != kind || holding.quantity <= 0) continue;
     if (first) {
       printHeading(g.session, calls ? "   Call " : "   Put ", calls ? 2 : 4, "Options");
       first = false;
@@ -72,8 +73,8 @@ void showExchangeReport(GameState& g, int companyRecord, const CompanyRecord& co
   showQuoteLinesForReport(g, company);
   listShareHolders(g, companyRecord, true);
   listShareHolders(g, companyRecord, false);
-  listOptionHolders(g, companyRecord, "CA");
-  listOptionHolders(g, companyRecord, "PU");
+  listOptionHolders(g, companyRecord, OptionKind::call);
+  listOptionHolders(g, companyRecord, OptionKind::put);
   printLine(s, kDashedLine, 1);
   printLine(s, "");
 }

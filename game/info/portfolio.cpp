@@ -6,6 +6,7 @@
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/info/price_ring.h"
+#include "game/rules/commission.h"
 #include "game/options/option_portfolio.h"
 #include "market/market_files.h"
 
@@ -15,13 +16,13 @@ PortfolioRowValues portfolioRowValues(const SharePosition& position, float price
   v.price = price;
   v.days = today - position.tradeDay;
   if (position.shares > 0) {
-    v.value = std::floor(shares * price * 0.97f);
-    v.cost = std::floor(shares * position.averagePrice * 1.03f);
+    v.value = std::floor(shares * price * kSaleFactor);
+    v.cost = std::floor(shares * position.averagePrice * kPurchaseFactor);
     // A position bought for nothing has no return to divide out.
     if (v.cost != 0) v.returnPercent = (v.value - v.cost) * 100 / v.cost;
   } else {
-    v.value = std::floor(shares * price * 1.03f);
-    v.cost = std::floor(shares * position.averagePrice * 0.97f);
+    v.value = std::floor(shares * price * kPurchaseFactor);
+    v.cost = std::floor(shares * position.averagePrice * kSaleFactor);
     if (v.value != 0) v.returnPercent = (v.cost - v.value) * 100 / v.value;
   }
   return v;

@@ -4,6 +4,7 @@
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/options/option_trade_rules.h"
+#include "game/rules/option_kind.h"
 #include "game/rules/option_pricing.h"
 #include "platform/clock.h"
 
@@ -30,15 +31,15 @@ void printHoldingLine(GameState& g, const OptionPosition& h, const ClockReading&
 }
 
 struct Group {
-  const char* kind;
+  OptionKind kind;
   const char* heading;
   int headingColour;
   const char* columns;
 };
 
-const Group kCalls{"CA", "   Call Options Owned", 2,
+const Group kCalls{OptionKind::call, "   Call Options Owned", 2,
                    "   Sym   Exp   Call    Opts     Curr     $ Value     $Cost     Return"};
-const Group kPuts{"PU", "   Put Options Owned", 4,
+const Group kPuts{OptionKind::put, "   Put Options Owned", 4,
                   "   Sym   Exp   Put     Opts     Curr     $ Value     $Cost     Return"};
 
 // Lists the trader's holdings of one kind in record order; returns how many.
@@ -47,7 +48,7 @@ int listGroup(GameState& g, const Group& group, bool blankFirst, const ClockRead
   int listed = 0;
   for (int r = 2; r <= g.market.optionHighest; ++r) {
     OptionPosition h = readOption(g.market, r);
-    if (h.trader != g.traderRecord || h.quantity <= 0 || h.kind != group.kind) continue;
+    if (h.trader != g.traderRecord || h.quantity <= 0 || optionKindOf(h) != group.kind) continue;
     if (listed == 0) {
       if (blankFirst) printLine(s, "");
       printLine(s, group.heading, group.headingColour);

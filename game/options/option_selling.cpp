@@ -5,6 +5,8 @@
 #include "door/terminal.h"
 #include "game/dialogue/bad_command.h"
 #include "game/dialogue/company_choice.h"
+#include "game/dialogue/quantity_question.h"
+#include "game/dialogue/trade_confirmation.h"
 #include "game/options/exchange_prompts.h"
 #include "game/options/option_trade_rules.h"
 #include "game/rules/option_pricing.h"
@@ -27,7 +29,7 @@ void printSelectedHolding(GameState& g, const OptionPosition& h, float premium) 
   printPart(s, formatWhole(h.quantity, 6), 7);
   printPart(s, " " + monthName(h.expiryMonth) + " ", 3);
   printPart(s, formatWhole(h.strike, 3), 3);
-  printPart(s, h.kind == "CA" ? " Calls " : " Puts  ");
+  printPart(s, isCall(h) ? " Calls " : " Puts  ");
   printPart(s, "At $");
   printPart(s, formatFixed2(premium, 7), 2);
   printPart(s, " (bought at $");
@@ -61,20 +63,14 @@ int firstSelected(GameState& g, const HoldingFilter& filter) {
   return 0;
 }
 
-// The quantity to sell out of `held`; 0 to leave.
-int askQuantityToSell(GameState& g, int held) {
-  for (;;) {
-    float v = askQuantity(g.session, "How many do you wish to to sell [");
-    if (v == 0) return 0;
-    if (v > static_cast<float>(held)) {
-      printErrorLine(g.session, "   You do not have that many to sell!");
-    } else if (!isOptionRoundLot(v)) {
-      printErrorLine(g.session, "   Only round lots of 100 are allowed!");
-    } else {
-      return static_cast<int>(v);
-    }
-  }
+// The quantity to sell out of `held`; nothing to leave.
+std::optional<int> askQuantityToSell(GameState& g, int held) {
+  return askCheckedQuantity(g.session, "How many do you wish to to sell [",
+                            [held](float answer) { return checkOptionSaleQuantity(answer, held); });
 }
+
+const TradeWords kSaleWords{"You sold",          " options on ", " at $", "option and paid $",
+                            "Total credit from this transaction: $", kSaleFactor, 1};
 
 // The quantity step for holding record `record`; always ends at the exchange entry.
 ExchangeExit sellFromRecord(GameState& g, int record) {
@@ -82,7 +78,7 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   OptionPosition holding = readOption(g.market, record);
   CompanyRecord company = readCompany(g.market, holding.company);
   float premium = seriesPremium(company, holding, doorClock(g.session));
-  bool call = holding.kind == "CA";
+  bool call = isCall(holding);
   printPart(s, "You own");
   printPart(s, numberText(holding.quantity), 7);
   printPart(s, " " + monthName(holding.expiryMonth) + numberText(holding.strike));
@@ -92,14 +88,13 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   printLine(s, ".");
   printLine(s, "");
 
-  int quantity = askQuantityToSell(g, holding.quantity);
-  if (quantity == 0) return ExchangeExit::exchangeEntry;
-  printTradeConfirmation(g.session, {"You sold", "option and paid $", "Total credit from this transaction: $",
-                                      kOptionSellFactor, 1},
-                         company.symbol(), quantity, premium);
+  std::optional<int> sold = askQuantityToSell(g, holding.quantity);
+  if (!sold) return ExchangeExit::exchangeEntry;
+  int quantity = *sold;
+  printTradeConfirmation(g.session, kSaleWords, company.symbol(), quantity, premium);
   float v = static_cast<float>(quantity);
-  g.trader.cash += kOptionSellFactor * v * premium;
-  g.trader.netWorth -= kOptionCommission * v * premium;
+  g.trader.cash += kSaleFactor * v * premium;
+  g.trader.netWorth -= kCommissionRate * v * premium;
   writeTrader(g.market, g.traderRecord, g.trader);
   writeOption(g.market, record, afterSale(holding, quantity));
   return ExchangeExit::exchangeEntry;
@@ -129,16 +124,9 @@ std::string askStrikeAnswer(GameState& g) {
   return s.inputLine;
 }
 
-// "CA", "PU", or "" to leave.
-std::string askKindToSell(GameState& g) {
-  for (;;) {
-    std::string answer = askCommandWord(
-        g.session, {{"Sell [", 0}, {"C", 6}, {"]all Or [", 0}, {"P", 6}, {"]ut option? ", 0}});
-    if (answer.empty()) return "";
-    if (answer == "C") return "CA";
-    if (answer == "P") return "PU";
-    badCommand(g.session);
-  }
+// Calls, puts, or nothing to leave.
+std::optional<OptionKind> askKindToSell(GameState& g) {
+  return askOptionKind(g.session, {{"Sell [", 0}, {"C", 6}, {"]all Or [", 0}, {"P", 6}, {"]ut option? ", 0}});
 }
 
 void sayNoneOwned(GameState& g, const std::string& what, const std::string& symbol) {
@@ -195,8 +183,8 @@ ExchangeExit sellOptions(GameState& g, int portfolioCount, int portfolioCompany)
     }
     if (count == 1) return sellFromRecord(g, firstSelected(g, filter));
 
-    std::string kind = askKindToSell(g);
-    if (kind.empty()) return ExchangeExit::commandPrompt;
+    std::optional<OptionKind> kind = askKindToSell(g);
+    if (!kind) return ExchangeExit::commandPrompt;
     filter.kind = kind;
     if (listSelection(g, filter) == 0) {
       sayNoneOwned(g, seriesWords, symbol);

@@ -48,7 +48,7 @@ ExchangeExit displayOptions(GameState& g) {
   for (;;) {
     CompanyRecord company;
     if (askOptionableCompany(g, "] of stock to display [", company) == 0) return ExchangeExit::exchangeEntry;
-    showPremiumTable(g, "CA", company);
-    showPremiumTable(g, "PU", company);
+    showPremiumTable(g, OptionKind::call, company);
+    showPremiumTable(g, OptionKind::put, company);
   }
 }

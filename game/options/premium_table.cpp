@@ -5,9 +5,9 @@
 #include "door/terminal.h"
 #include "game/rules/option_pricing.h"
 
-void showPremiumTable(GameState& g, const std::string& kind, const CompanyRecord& company) {
+void showPremiumTable(GameState& g, OptionKind kind, const CompanyRecord& company) {
   DoorSession& s = g.session;
-  bool calls = kind == "CA";
+  bool calls = kind == OptionKind::call;
   printLine(s, calls ? "   Call   Expir   Price   Expir   Price   Expir   Price"
                      : "   Put    Expir   Price   Expir   Price   Expir   Price");
   ClockReading today = doorClock(g.session);

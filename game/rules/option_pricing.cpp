@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/rules/option_kind.h"
+
 namespace {
 
 constexpr int kExpiryDayOfMonth = 15;
@@ -78,6 +80,6 @@ float seriesPremium(const MarketFiles& m, const OptionPosition& holding, const C
 float seriesPremium(const CompanyRecord& company, const OptionPosition& holding, const ClockReading& today) {
   int days = daysToExpiry(holding.expiryMonth, today.month, today.day, today.year);
   float strike = static_cast<float>(holding.strike);
-  if (holding.kind == "CA") return callPremium(company.price, strike, days, company.trend);
+  if (isCall(holding)) return callPremium(company.price, strike, days, company.trend);
   return putPremium(company.price, strike, days, company.trend);
 }

@@ -26,34 +26,18 @@ BuyEnd buyFrom(GameState& g, int companyRecord, CompanyRecord& company, float bu
   printPart(s, numberText(static_cast<float>(affordable)), 4);
   printLine(s, " shares.");
   printLine(s, "");
-  for (;;) {
-    float answer = askShareQuantity(g, "buy");
-    QuantityVerdict verdict = checkPurchaseQuantity(answer, affordable);
-    if (verdict.outcome == QuantityOutcome::back) return BuyEnd::symbolPrompt;
-    if (verdict.outcome == QuantityOutcome::refuse) {
-      printErrorLine(s, verdict.message);
-      continue;
-    }
-    recordPurchase(g, companyRecord, company, static_cast<int>(answer));
-    return BuyEnd::bought;
-  }
+  std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("buy"), [affordable](float answer) {
+    return checkPurchaseQuantity(answer, affordable);
+  });
+  if (!n) return BuyEnd::symbolPrompt;
+  recordPurchase(g, companyRecord, company, *n);
+  return BuyEnd::bought;
 }
 
 }  // namespace
 
 PromptEntry buyShares(GameState& g) {
-  for (;;) {
-    std::string symbol = askTickerSymbol(g, "] of stock to buy [", true);
-    if (symbol.empty()) return PromptEntry::commandPrompt;
-    if (symbol == "?") {
-      listCompanies(g);
-      continue;
-    }
-    int companyRecord = findCompany(g.market, symbol);
-    if (companyRecord == 0) {
-      printSymbolNotFound(g, symbol, true);
-      continue;
-    }
+  while (int companyRecord = chooseCompany(g, "] of stock to buy [")) {
     CompanyRecord company = readCompany(g.market, companyRecord);
     showQuote(g, company);
     AccountValuation valuation = valueAccount(g);
@@ -67,4 +51,5 @@ PromptEntry buyShares(GameState& g) {
       return PromptEntry::commandPrompt;
     }
   }
+  return PromptEntry::commandPrompt;
 }

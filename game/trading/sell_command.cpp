@@ -42,17 +42,12 @@ SellEnd sellFrom(GameState& g, int companyRecord, const CompanyRecord& company, 
   printPart(s, company.symbol(), 6);
   printLine(s, " stock.");
   printLine(s, "");
-  for (;;) {
-    float answer = askShareQuantity(g, "sell");
-    QuantityVerdict verdict = checkSaleQuantity(answer, held);
-    if (verdict.outcome == QuantityOutcome::back) return SellEnd::portfolio;
-    if (verdict.outcome == QuantityOutcome::refuse) {
-      printErrorLine(s, verdict.message);
-      continue;
-    }
-    recordSale(g, companyRecord, company, position, static_cast<int>(answer));
-    return SellEnd::sold;
-  }
+  std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("sell"), [held](float answer) {
+    return checkSaleQuantity(answer, held);
+  });
+  if (!n) return SellEnd::portfolio;
+  recordSale(g, companyRecord, company, position, *n);
+  return SellEnd::sold;
 }
 
 }  // namespace

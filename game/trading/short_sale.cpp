@@ -64,17 +64,11 @@ PromptEntry shortSale(GameState& g, int companyRecord, CompanyRecord& company) {
   printPart(s, numberText(static_cast<float>(limit)), 4);
   printLine(s, " shares.");
   printLine(s, "");
-  for (;;) {
-    float answer = askShareQuantity(g, "sell short");
-    QuantityVerdict verdict = checkShortSaleQuantity(answer, limit);
-    if (verdict.outcome == QuantityOutcome::back) return PromptEntry::commandPrompt;
-    if (verdict.outcome == QuantityOutcome::refuse) {
-      printErrorLine(s, verdict.message);
-      continue;
-    }
-    recordShortSale(g, companyRecord, company, static_cast<int>(answer));
-    return PromptEntry::commandPrompt;
-  }
+  std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("sell short"), [limit](float answer) {
+    return checkShortSaleQuantity(answer, limit);
+  });
+  if (n) recordShortSale(g, companyRecord, company, *n);
+  return PromptEntry::commandPrompt;
 }
 
 CoverEnd cover(GameState& g, int companyRecord, CompanyRecord& company, int shortRecord) {
@@ -84,16 +78,11 @@ CoverEnd cover(GameState& g, int companyRecord, CompanyRecord& company, int shor
   printPart(s, numberText(static_cast<float>(std::abs(shares))), 4);
   printLine(s, " shares.");
   printLine(s, "");
-  for (;;) {
-    float answer = askShareQuantity(g, "buy");
-    QuantityVerdict verdict = checkCoverQuantity(answer, shares);
-    if (verdict.outcome == QuantityOutcome::back) return CoverEnd::symbolPrompt;
-    if (verdict.outcome == QuantityOutcome::refuse) {
-      printErrorLine(s, verdict.message);
-      continue;
-    }
-    // Into the short record itself, not an earlier record of the company left at 0 shares.
-    recordPurchase(g, companyRecord, company, static_cast<int>(answer), shortRecord);
-    return CoverEnd::commandPrompt;
-  }
+  std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("buy"), [shares](float answer) {
+    return checkCoverQuantity(answer, shares);
+  });
+  if (!n) return CoverEnd::symbolPrompt;
+  // Into the short record itself, not an earlier record of the company left at 0 shares.
+  recordPurchase(g, companyRecord, company, *n, shortRecord);
+  return CoverEnd::commandPrompt;
 }
