@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
@@ -51,30 +52,30 @@ AccountValuation valueHoldings(const MarketFiles& m, int trader, float cash, con
 void printMoneySummary(DoorSession& s, const AccountValuation& v, float cash) {
   if (cash > 0) {
     printPart(s, "   You Have $");
-    printPart(s, formatFixed2(cash, 0), 2);
+    printPart(s, formatFixed2(cash, 0), kDoorGreen);
     printPart(s, " Cash And ");
   } else {
     printPart(s, "   You Have A $");
-    printPart(s, formatFixed2(std::fabs(cash), 0), 4);
+    printPart(s, formatFixed2(std::fabs(cash), 0), kDoorRed);
     printPart(s, " Debit And ");
   }
   float holdings = v.longValue + v.optionValue;
   if (holdings > 0) {
     printPart(s, "Stock/Options Worth $");
-    printPart(s, formatFixed2(holdings, 0), 3);
+    printPart(s, formatFixed2(holdings, 0), kDoorCyan);
     printLine(s, ".");
   } else {
     printPart(s, "An ");
-    printPart(s, "Empty ", 1);
+    printPart(s, "Empty ", kDoorBlue);
     printLine(s, "Portfolio.");
   }
   if (v.shortLiabilities > 0) {
     printPart(s, "   You Have Short Liabilities Of $");
-    printPart(s, formatFixed2(v.shortLiabilities, 0), 4);
+    printPart(s, formatFixed2(v.shortLiabilities, 0), kDoorRed);
     printLine(s, ".");
   }
   printPart(s, "   Your Available Margin Credit Is $");
-  printPart(s, formatFixed2(v.marginCredit, 0), 3);
+  printPart(s, formatFixed2(v.marginCredit, 0), kDoorCyan);
   printLine(s, ".");
   printLine(s, "");
 }

@@ -1,5 +1,6 @@
 #include "game/dialogue/company_choice.h"
 
+#include "door/colours.h"
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
 #include "market/market_files.h"
@@ -16,16 +17,16 @@ constexpr int kLinesPerPage = 21;
 std::string askTickerSymbol(GameState& g, const std::string& verbText, bool listOffered) {
   DoorSession& s = g.session;
   printPart(s, "Enter [");
-  printPart(s, "symbol", 6);
+  printPart(s, "symbol", kDoorYellow);
   printPart(s, verbText);
   if (listOffered) {
-    printPart(s, "?", 6);
+    printPart(s, "?", kDoorYellow);
     printPart(s, "=");
-    printPart(s, "List", 6);
+    printPart(s, "List", kDoorYellow);
   } else {
-    printPart(s, std::string("<") + kEnterKeyCharacter, 6);
+    printPart(s, std::string("<") + kEnterKeyCharacter, kDoorYellow);
     printPart(s, "=");
-    printPart(s, "None", 6);
+    printPart(s, "None", kDoorYellow);
   }
   s.outputText = "]? ";
   readLine(s);
@@ -38,7 +39,7 @@ std::string askTickerSymbol(GameState& g, const std::string& verbText, bool list
 void printSymbolNotFound(GameState& g, const std::string& typed, bool emptyLineAfter) {
   DoorSession& s = g.session;
   printPart(s, "Ticker Symbol [");
-  printPart(s, typed, 5);
+  printPart(s, typed, kDoorMagenta);
   printLine(s, "] Not Found!");
   if (emptyLineAfter) printLine(s, "");
 }
@@ -48,7 +49,7 @@ void listCompanies(GameState& g) {
   int lines = 0;
   for (int record = 3; record <= g.market.companyCount + 2; ++record) {
     CompanyRecord company = readCompany(g.market, record);
-    printPart(s, "     " + company.symbol() + "    ", 7);
+    printPart(s, "     " + company.symbol() + "    ", kDoorWhite);
     printLine(s, company.displayName());
     ++lines;
     if (lines == kLinesPerPage && !nonstopAnswered(g)) {

@@ -1,16 +1,18 @@
 #include "game/dialogue/paging.h"
 
+#include "door/colours.h"
 #include "door/terminal.h"
+#include "game/dialogue/screen_pieces.h"
 
 void pagePrompt(GameState& g) {
   DoorSession& s = g.session;
-  printPart(s, "More?  [");
-  printPart(s, "Y", 6);
-  printPart(s, "]es  [");
-  printPart(s, "n", 6);
-  printPart(s, "]o  [");
-  printPart(s, "ns", 6);
-  s.outputText = "]Nonstop? ";
+  leavePrompt(s, {{"More?  [", kDoorGrey},
+                  {"Y", kDoorYellow},
+                  {"]es  [", kDoorGrey},
+                  {"n", kDoorYellow},
+                  {"]o  [", kDoorGrey},
+                  {"ns", kDoorYellow},
+                  {"]Nonstop? ", kDoorGrey}});
   readLine(s);
   upperCaseInput(s);
   printLine(s, "");

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "door/colours.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/company_choice.h"
@@ -13,19 +14,19 @@
 Pieces shareHolderRow(const SharePosition& position, const std::string& traderName) {
   bool isLong = position.shares > 0;
   float shares = static_cast<float>(std::abs(position.shares));
-  return {{"     ", 0},
-          {formatWhole(shares, 5), 5},
-          {isLong ? " shares owned by " : " shares shorted by ", 0},
-          {traderName, 7}};
+  return {{"     ", kDoorGrey},
+          {formatWhole(shares, 5), kDoorMagenta},
+          {isLong ? " shares owned by " : " shares shorted by ", kDoorGrey},
+          {traderName, kDoorWhite}};
 }
 
 Pieces optionHolderRow(const OptionPosition& holding, const std::string& traderName) {
-  return {{"     ", 0},
-          {formatWhole(holding.quantity, 5), 5},
-          {" " + monthName(holding.expiryMonth) + " ", 3},
-          {formatWhole(holding.strike, 3), 3},
-          {isCall(holding) ? " call options owned by " : " put options owned by ", 0},
-          {traderName, 7}};
+  return {{"     ", kDoorGrey},
+          {formatWhole(holding.quantity, 5), kDoorMagenta},
+          {" " + monthName(holding.expiryMonth) + " ", kDoorCyan},
+          {formatWhole(holding.strike, 3), kDoorCyan},
+          {isCall(holding) ? " call options owned by " : " put options owned by ", kDoorGrey},
+          {traderName, kDoorWhite}};
 }
 
 namespace {
@@ -44,7 +45,7 @@ void listShareHolders(GameState& g, int companyRecord, bool longSide) {
     if (position.trader == 0 || position.company != companyRecord) continue;
     if (longSide ? position.shares <= 0 : position.shares >= 0) continue;
     if (first) {
-      printHeading(g.session, longSide ? "   Long " : "   Short ", longSide ? 2 : 4, "Positions");
+      printHeading(g.session, longSide ? "   Long " : "   Short ", longSide ? kDoorGreen : kDoorRed, "Positions");
       first = false;
     }
     printPieces(g.session, shareHolderRow(position, readTrader(g.market, position.trader).name));
@@ -59,7 +60,7 @@ void listOptionHolders(GameState& g, int companyRecord, OptionKind kind) {
     if (holding.trader == 0 || holding.company != companyRecord) continue;
     if (optionKindOf(holding) != kind || holding.quantity <= 0) continue;
     if (first) {
-      printHeading(g.session, calls ? "   Call " : "   Put ", calls ? 2 : 4, "Options");
+      printHeading(g.session, calls ? "   Call " : "   Put ", calls ? kDoorGreen : kDoorRed, "Options");
       first = false;
     }
     printPieces(g.session, optionHolderRow(holding, readTrader(g.market, holding.trader).name));
@@ -69,13 +70,13 @@ void listOptionHolders(GameState& g, int companyRecord, OptionKind kind) {
 
 void showExchangeReport(GameState& g, int companyRecord, const CompanyRecord& company) {
   DoorSession& s = g.session;
-  printLine(s, kDashedLine, 1);
+  printLine(s, kDashedLine, kDoorBlue);
   showQuoteLinesForReport(g, company);
   listShareHolders(g, companyRecord, true);
   listShareHolders(g, companyRecord, false);
   listOptionHolders(g, companyRecord, OptionKind::call);
   listOptionHolders(g, companyRecord, OptionKind::put);
-  printLine(s, kDashedLine, 1);
+  printLine(s, kDashedLine, kDoorBlue);
   printLine(s, "");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "door/colours.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/company_choice.h"
@@ -17,19 +18,19 @@ std::string historyRowLabel(int row) {
 }
 
 Pieces historyHeaderLine(const std::string& columnName) {
-  return {{"   Date Of Quote      " + columnName + "      Change", 5}};
+  return {{"   Date Of Quote      " + columnName + "      Change", kDoorMagenta}};
 }
 
 Pieces historyDashLine(int columnWidth) {
-  return {{"   -------------     " + std::string(columnWidth, '-') + "     ------", 0}};
+  return {{"   -------------     " + std::string(columnWidth, '-') + "     ------", kDoorGrey}};
 }
 
 Pieces historyRow(int row, float value, float change, int columnWidth) {
-  Pieces pieces{{historyRowLabel(row), 0}, {"     " + formatFixed2(value, columnWidth), 0}};
+  Pieces pieces{{historyRowLabel(row), kDoorGrey}, {"     " + formatFixed2(value, columnWidth), kDoorGrey}};
   if (change != 0)
-    pieces.push_back({"     " + formatFixed3(change, 100 + 6), 0});
+    pieces.push_back({"     " + formatFixed3(change, 100 + 6), kDoorGrey});
   else
-    pieces.push_back({"         NC", 0});
+    pieces.push_back({"         NC", kDoorGrey});
   return pieces;
 }
 
@@ -100,9 +101,9 @@ std::string chartRowLabel(int row) {
 
 Pieces chartRow(int row, float value, const ChartScale& scale) {
   int length = std::max(0, chartBarLength(value, scale));
-  return {{chartRowLabel(row), 0},
-          {std::string(length, chartShade(row)) + " ", 2},
-          {formatFixed2(value, 0), 3}};
+  return {{chartRowLabel(row), kDoorGrey},
+          {std::string(length, chartShade(row)) + " ", kDoorGreen},
+          {formatFixed2(value, 0), kDoorCyan}};
 }
 
 PromptEntry analysisCommand(GameState& g) {
@@ -119,7 +120,7 @@ PromptEntry chartCommand(GameState& g) {
   while (int record = chooseCompany(g, "] of stock to chart [")) {
     CompanyRecord company = readCompany(g.market, record);
     showQuote(g, company);
-    printLine(s, "   Date Of Quote", 5);
+    printLine(s, "   Date Of Quote", kDoorMagenta);
     printLine(s, "   -------------");
     int slot = static_cast<int>(g.market.currentSlot);
     ChartScale scale = chartScale(company.history, slot);
@@ -137,14 +138,14 @@ PromptEntry marketStatisticsCommand(GameState& g) {
   printLine(s, "Market Statistics:");
   IndexRecord index = readIndexRecord(g.market);
   printPart(s, "   60 Day Hi:");
-  printPart(s, numberText(index.high60), 2);
+  printPart(s, numberText(index.high60), kDoorGreen);
   printPart(s, "   60 Day Lo:");
-  printLine(s, numberText(index.low60), 6);
+  printLine(s, numberText(index.low60), kDoorYellow);
   float primeRate = index.primeRateStep * 0.5f + 7;
   printPart(s, "   Prime Rate: ");
-  printPart(s, formatFixed2(primeRate, 5), 4);
+  printPart(s, formatFixed2(primeRate, 5), kDoorRed);
   printPart(s, "   Total Market Value: $ ");
-  printLine(s, formatFixed2(index.totalMarketValue, 0), index.totalMarketValue != 0 ? 3 : 1);
+  printLine(s, formatFixed2(index.totalMarketValue, 0), index.totalMarketValue != 0 ? kDoorCyan : kDoorBlue);
   printLine(s, "");
   showHistoryTable(g, index.history, "Close", 7);
   return PromptEntry::commandPrompt;

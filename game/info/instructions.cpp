@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "door/colours.h"
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
 #include "game/dialogue/yes_no_question.h"
@@ -49,7 +50,7 @@ void offerInstructions(GameState& g) {
 
 PromptEntry instructionsCommand(GameState& g) {
   DoorSession& s = g.session;
-  printLine(s, "Instructions...", 7);
+  printLine(s, "Instructions...", kDoorWhite);
   offerInstructions(g);
   return PromptEntry::commandPromptAfterBlank;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
@@ -22,9 +23,9 @@ struct NewsFile {
 
 void printTitle(DoorSession& s, int page) {
   printPart(s, "The ");
-  printPart(s, "Quarn Street ", 7);
-  printPart(s, "Jorvo ", 3);
-  printPart(s, "Financial News ", 4);
+  printPart(s, "Quarn Street ", kDoorWhite);
+  printPart(s, "Jorvo ", kDoorCyan);
+  printPart(s, "Financial News ", kDoorRed);
   printLine(s, "for " + fullDateText(doorClock(s)) + " Page" + numberText(static_cast<float>(page)));
 }
 

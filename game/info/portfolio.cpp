@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "door/colours.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/info/price_ring.h"
-#include "game/rules/commission.h"
 #include "game/options/option_portfolio.h"
+#include "game/rules/commission.h"
 #include "market/market_files.h"
 
 PortfolioRowValues portfolioRowValues(const SharePosition& position, float price, int today) {
@@ -31,13 +32,13 @@ PortfolioRowValues portfolioRowValues(const SharePosition& position, float price
 Pieces portfolioRow(const std::string& symbol, const SharePosition& position,
                     const PortfolioRowValues& values) {
   float shares = static_cast<float>(std::abs(position.shares));
-  return {{"   " + symbol + "    ", 3},
-          {rightAligned(numberText(shares), 5) + "    ", 4},
-          {formatFixed2(values.price, 7), 7},
-          {rightAligned(numberText(std::fabs(values.value)), 10), 2},
-          {rightAligned(numberText(std::fabs(values.cost)), 11) + "     ", 4},
-          {rightAligned(numberText(static_cast<float>(values.days)), 3) + "   ", 3},
-          {formatFixed2(values.returnPercent, 8), 7}};
+  return {{"   " + symbol + "    ", kDoorCyan},
+          {rightAligned(numberText(shares), 5) + "    ", kDoorRed},
+          {formatFixed2(values.price, 7), kDoorWhite},
+          {rightAligned(numberText(std::fabs(values.value)), 10), kDoorGreen},
+          {rightAligned(numberText(std::fabs(values.cost)), 11) + "     ", kDoorRed},
+          {rightAligned(numberText(static_cast<float>(values.days)), 3) + "   ", kDoorCyan},
+          {formatFixed2(values.returnPercent, 8), kDoorWhite}};
 }
 
 namespace {
@@ -53,11 +54,11 @@ int printSide(GameState& g, bool longSide, bool emptyLineFirst) {
     if (rows++ == 0) {
       if (emptyLineFirst) printLine(s, "");
       if (longSide) {
-        printLine(s, "   Long Positions", 2);
-        printLine(s, "   Sym    Shares     Last     $ Value     $Cost     Days    Return", 5);
+        printLine(s, "   Long Positions", kDoorGreen);
+        printLine(s, "   Sym    Shares     Last     $ Value     $Cost     Days    Return", kDoorMagenta);
       } else {
-        printLine(s, "   Short Positions", 4);
-        printLine(s, "   Sym    Shares     Last     $ Repur     $Sold     Days    Return", 5);
+        printLine(s, "   Short Positions", kDoorRed);
+        printLine(s, "   Sym    Shares     Last     $ Repur     $Sold     Days    Return", kDoorMagenta);
       }
       printLine(s, "   ---    ------    ------    -------    -------    ----    ------");
     }
@@ -73,7 +74,7 @@ PromptEntry portfolioCommand(GameState& g) {
   DoorSession& s = g.session;
   int longRows = printSide(g, true, false);
   int shortRows = printSide(g, false, longRows > 0);
-  if (longRows + shortRows == 0) printLine(s, "   Your stock portfolio is empty!", 1);
+  if (longRows + shortRows == 0) printLine(s, "   Your stock portfolio is empty!", kDoorBlue);
   printLine(s, "");
   showOptionPortfolio(g);
   return PromptEntry::commandPrompt;

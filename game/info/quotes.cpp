@@ -1,5 +1,6 @@
 #include "game/info/quotes.h"
 
+#include "door/colours.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
@@ -7,25 +8,25 @@
 #include "market/market_files.h"
 
 Pieces quotesHeaderLine() {
-  return {{"Sym    High      Lo      Last    Change   ShsOut   Company Name", 5}};
+  return {{"Sym    High      Lo      Last    Change   ShsOut   Company Name", kDoorMagenta}};
 }
 
 Pieces quotesDashLine() {
-  return {{"---   ------   ------   ------   ------   ------   ------------", 0}};
+  return {{"---   ------   ------   ------   ------   ------   ------------", kDoorGrey}};
 }
 
 Pieces quoteRow(const CompanyRecord& company, float yesterdayPrice) {
-  Pieces row{{company.symbol(), 3}, {"   ", 0}, {formatFixed2(company.high60, 6), 2},
-             {"   ", 0},          {formatFixed2(company.low60, 6), 4}, {"   ", 0},
-             {formatFixed2(company.price, 6), 7}};
+  Pieces row{{company.symbol(), kDoorCyan}, {"   ", kDoorGrey}, {formatFixed2(company.high60, 6), kDoorGreen},
+             {"   ", kDoorGrey},          {formatFixed2(company.low60, 6), kDoorRed}, {"   ", kDoorGrey},
+             {formatFixed2(company.price, 6), kDoorWhite}};
   float change = company.price - yesterdayPrice;
   if (change != 0)
-    row.push_back({"   " + formatFixed3(change, 100 + 6), 0});
+    row.push_back({"   " + formatFixed3(change, 100 + 6), kDoorGrey});
   else
-    row.push_back({"       NC", 0});
-  row.push_back({"  ", 0});
+    row.push_back({"       NC", kDoorGrey});
+  row.push_back({"  ", kDoorGrey});
   row.push_back({formatWhole(company.sharesOutstanding, 6), company.sharesOutstanding != 0 ? 3 : 1});
-  row.push_back({"    " + company.displayName(), 0});
+  row.push_back({"    " + company.displayName(), kDoorGrey});
   return row;
 }
 

@@ -1,5 +1,6 @@
 #include "game/info/rankings.h"
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
@@ -9,21 +10,21 @@
 #include "platform/clock.h"
 
 Pieces rankingsColumnLine() {
-  return {{"   Rank   Investor                     NetWorth    Days         ROR", 5}};
+  return {{"   Rank   Investor                     NetWorth    Days         ROR", kDoorMagenta}};
 }
 
 Pieces rankingsRuleLine() {
-  return {{"   ====   =========================   ==========   ====   =========", 0}};
+  return {{"   ====   =========================   ==========   ====   =========", kDoorGrey}};
 }
 
 Pieces rankingRow(int rank, const TraderRecord& trader, int today) {
-  return {{formatWhole(static_cast<float>(rank), 6), 6},
-          {"   " + trader.name + "    ", 7},
-          {formatFixed2(trader.netWorth, 9), 3},
-          {"    ", 0},
-          {formatWhole(static_cast<float>(today - trader.joinedDay), 4), 4},
-          {"   ", 0},
-          {formatFixed2(trader.returnRate, 9), 2}};
+  return {{formatWhole(static_cast<float>(rank), 6), kDoorYellow},
+          {"   " + trader.name + "    ", kDoorWhite},
+          {formatFixed2(trader.netWorth, 9), kDoorCyan},
+          {"    ", kDoorGrey},
+          {formatWhole(static_cast<float>(today - trader.joinedDay), 4), kDoorRed},
+          {"   ", kDoorGrey},
+          {formatFixed2(trader.returnRate, 9), kDoorGreen}};
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
@@ -18,7 +19,7 @@ namespace {
 
 // Calls, puts, or nothing to leave.
 std::optional<OptionKind> askKindToBuy(GameState& g) {
-  return askOptionKind(g.session, {{"Buy [", 0}, {"C", 6}, {"]alls Or [", 0}, {"P", 6}, {"]uts? ", 0}});
+  return askOptionKind(g.session, {{"Buy [", kDoorGrey}, {"C", kDoorYellow}, {"]alls Or [", kDoorGrey}, {"P", kDoorYellow}, {"]uts? ", kDoorGrey}});
 }
 
 // 1, 2 or 3; 0 for an empty answer; -1 for anything else.
@@ -29,22 +30,22 @@ int choiceKey(const std::string& answer) {
 }
 
 int askStrikeKey(GameState& g, OptionKind kind, const std::array<int, 3>& strikes) {
-  Pieces pieces{{kind == OptionKind::call ? "Option To Buy At" : "Option To Sell At", 0}};
+  Pieces pieces{{kind == OptionKind::call ? "Option To Buy At" : "Option To Sell At", kDoorGrey}};
   for (int k = 1; k <= 3; ++k) {
-    pieces.insert(pieces.end(), {{" [", 0}, {std::to_string(k), 6}, {"]$", 0},
-                                 {bareNumberText(static_cast<float>(strikes[k - 1])), 0}, {" ", 0}});
+    pieces.insert(pieces.end(), {{" [", kDoorGrey}, {std::to_string(k), kDoorYellow}, {"]$", kDoorGrey},
+                                 {bareNumberText(static_cast<float>(strikes[k - 1])), kDoorGrey}, {" ", kDoorGrey}});
   }
-  pieces.push_back({"? ", 0});
+  pieces.push_back({"? ", kDoorGrey});
   return choiceKey(askCommandWord(g.session, pieces));
 }
 
 int askExpiryKey(GameState& g, const ClockReading& now) {
-  Pieces pieces{{"Option Expires In", 0}};
+  Pieces pieces{{"Option Expires In", kDoorGrey}};
   for (int k = 1; k <= 3; ++k) {
-    pieces.insert(pieces.end(), {{" [", 0}, {std::to_string(k), 6}, {"]", 0},
-                                 {monthName(offeredExpiry(k, now.month, now.day)), 0}, {" ", 0}});
+    pieces.insert(pieces.end(), {{" [", kDoorGrey}, {std::to_string(k), kDoorYellow}, {"]", kDoorGrey},
+                                 {monthName(offeredExpiry(k, now.month, now.day)), kDoorGrey}, {" ", kDoorGrey}});
   }
-  pieces.push_back({"? ", 0});
+  pieces.push_back({"? ", kDoorGrey});
   return choiceKey(askCommandWord(g.session, pieces));
 }
 
@@ -107,7 +108,7 @@ ExchangeExit buyOptions(GameState& g) {
     return ExchangeExit::exchangeEntry;
   }
   printPart(g.session, "   You can afford to purchase");
-  printPart(g.session, numberText(static_cast<float>(affordable)), 4);
+  printPart(g.session, numberText(static_cast<float>(affordable)), kDoorRed);
   printLine(g.session, " options.");
   printLine(g.session, "");
 

@@ -1,5 +1,6 @@
 #include "game/options/option_portfolio.h"
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
@@ -17,17 +18,17 @@ void printHoldingLine(GameState& g, const OptionPosition& h, const ClockReading&
   CompanyRecord company = readCompany(g.market, h.company);
   float premium = seriesPremium(company, h, now);
   HoldingFigures f = holdingFigures(h.quantity, premium, h.premiumPaid);
-  printPart(s, "   " + company.symbol() + "   ", 3);
-  printPart(s, monthName(h.expiryMonth) + "   ", 2);
-  printPart(s, formatWhole(h.strike, 3), 2);
+  printPart(s, "   " + company.symbol() + "   ", kDoorCyan);
+  printPart(s, monthName(h.expiryMonth) + "   ", kDoorGreen);
+  printPart(s, formatWhole(h.strike, 3), kDoorGreen);
   printPart(s, "   ");
-  printPart(s, formatWhole(h.quantity, 6), 4);
+  printPart(s, formatWhole(h.quantity, 6), kDoorRed);
   printPart(s, "   ");
-  printPart(s, formatFixed3(premium, 7), 7);
+  printPart(s, formatFixed3(premium, 7), kDoorWhite);
   // formatWhole right-aligns the same digits numberText gives a whole value.
-  printPart(s, formatWhole(f.value, 10), 2);
-  printPart(s, formatWhole(f.cost, 11) + "   ", 4);
-  printLine(s, formatFixed2(f.returnPercent, 8), 7);
+  printPart(s, formatWhole(f.value, 10), kDoorGreen);
+  printPart(s, formatWhole(f.cost, 11) + "   ", kDoorRed);
+  printLine(s, formatFixed2(f.returnPercent, 8), kDoorWhite);
 }
 
 struct Group {
@@ -37,9 +38,9 @@ struct Group {
   const char* columns;
 };
 
-const Group kCalls{OptionKind::call, "   Call Options Owned", 2,
+const Group kCalls{OptionKind::call, "   Call Options Owned", kDoorGreen,
                    "   Sym   Exp   Call    Opts     Curr     $ Value     $Cost     Return"};
-const Group kPuts{OptionKind::put, "   Put Options Owned", 4,
+const Group kPuts{OptionKind::put, "   Put Options Owned", kDoorRed,
                   "   Sym   Exp   Put     Opts     Curr     $ Value     $Cost     Return"};
 
 // Lists the trader's holdings of one kind in record order; returns how many.
@@ -52,7 +53,7 @@ int listGroup(GameState& g, const Group& group, bool blankFirst, const ClockRead
     if (listed == 0) {
       if (blankFirst) printLine(s, "");
       printLine(s, group.heading, group.headingColour);
-      printLine(s, group.columns, 5);
+      printLine(s, group.columns, kDoorMagenta);
       printLine(s, kDashes);
     }
     printHoldingLine(g, h, now);
@@ -68,6 +69,6 @@ int showOptionPortfolio(GameState& g, int* lastCompany) {
   ClockReading now = doorClock(g.session);
   int calls = listGroup(g, kCalls, false, now, lastCompany);
   int puts = listGroup(g, kPuts, calls > 0, now, lastCompany);
-  if (calls + puts == 0) printLine(g.session, "   Your options portfolio is empty!", 1);
+  if (calls + puts == 0) printLine(g.session, "   Your options portfolio is empty!", kDoorBlue);
   return calls + puts;
 }

@@ -1,5 +1,6 @@
 #include "game/options/option_selling.h"
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
@@ -17,23 +18,23 @@ namespace {
 void printSelectionHeader(GameState& g, const CompanyRecord& company) {
   DoorSession& s = g.session;
   printPart(s, "Options Held On ");
-  printPart(s, company.symbol(), 5);
+  printPart(s, company.symbol(), kDoorMagenta);
   printPart(s, "  (Current Price $");
-  printPart(s, formatFixed2(company.price, 0), 5);
+  printPart(s, formatFixed2(company.price, 0), kDoorMagenta);
   printLine(s, ")");
 }
 
 void printSelectedHolding(GameState& g, const OptionPosition& h, float premium) {
   DoorSession& s = g.session;
   printPart(s, "   ");
-  printPart(s, formatWhole(h.quantity, 6), 7);
-  printPart(s, " " + monthName(h.expiryMonth) + " ", 3);
-  printPart(s, formatWhole(h.strike, 3), 3);
+  printPart(s, formatWhole(h.quantity, 6), kDoorWhite);
+  printPart(s, " " + monthName(h.expiryMonth) + " ", kDoorCyan);
+  printPart(s, formatWhole(h.strike, 3), kDoorCyan);
   printPart(s, isCall(h) ? " Calls " : " Puts  ");
   printPart(s, "At $");
-  printPart(s, formatFixed2(premium, 7), 2);
+  printPart(s, formatFixed2(premium, 7), kDoorGreen);
   printPart(s, " (bought at $");
-  printPart(s, formatFixed2(h.premiumPaid, 7), 4);
+  printPart(s, formatFixed2(h.premiumPaid, 7), kDoorRed);
   printLine(s, ")");
 }
 
@@ -80,11 +81,11 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   float premium = seriesPremium(company, holding, doorClock(g.session));
   bool call = isCall(holding);
   printPart(s, "You own");
-  printPart(s, numberText(holding.quantity), 7);
+  printPart(s, numberText(holding.quantity), kDoorWhite);
   printPart(s, " " + monthName(holding.expiryMonth) + numberText(holding.strike));
-  printPart(s, call ? " Call " : " Put ", call ? 2 : 4);
+  printPart(s, call ? " Call " : " Put ", call ? kDoorGreen : kDoorRed);
   printPart(s, "options on ");
-  printPart(s, company.symbol(), 6);
+  printPart(s, company.symbol(), kDoorYellow);
   printLine(s, ".");
   printLine(s, "");
 
@@ -103,9 +104,9 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
 std::string askMonthAnswer(GameState& g) {
   DoorSession& s = g.session;
   printPart(s, "Enter expiration month [");
-  printPart(s, "Jan", 6);
+  printPart(s, "Jan", kDoorYellow);
   printPart(s, "-");
-  printPart(s, "Dec", 6);
+  printPart(s, "Dec", kDoorYellow);
   s.outputText += "] of option to sell? ";
   readLine(s);
   printLine(s, "");
@@ -117,7 +118,7 @@ std::string askMonthAnswer(GameState& g) {
 std::string askStrikeAnswer(GameState& g) {
   DoorSession& s = g.session;
   printPart(s, "Enter excercise price [");
-  printPart(s, "nn", 6);
+  printPart(s, "nn", kDoorYellow);
   s.outputText += "] of option to sell? ";
   readLine(s);
   printLine(s, "");
@@ -126,7 +127,7 @@ std::string askStrikeAnswer(GameState& g) {
 
 // Calls, puts, or nothing to leave.
 std::optional<OptionKind> askKindToSell(GameState& g) {
-  return askOptionKind(g.session, {{"Sell [", 0}, {"C", 6}, {"]all Or [", 0}, {"P", 6}, {"]ut option? ", 0}});
+  return askOptionKind(g.session, {{"Sell [", kDoorGrey}, {"C", kDoorYellow}, {"]all Or [", kDoorGrey}, {"P", kDoorYellow}, {"]ut option? ", kDoorGrey}});
 }
 
 void sayNoneOwned(GameState& g, const std::string& what, const std::string& symbol) {

@@ -1,5 +1,6 @@
 #include "game/options/options_exchange.h"
 
+#include "door/colours.h"
 #include "door/terminal.h"
 #include "game/dialogue/bad_command.h"
 #include "game/options/exchange_prompts.h"
@@ -16,11 +17,11 @@ std::string askExchangeChoice(GameState& g, bool holdsOptions) {
   for (;;) {
     std::string answer;
     if (holdsOptions) {
-      answer = askCommandWord(g.session, {{"Do You Wish To [", 0}, {"B", 6}, {"]uy [", 0}, {"S", 6},
-                                          {"]ell [", 0}, {"D", 6}, {"]isplay? ", 0}});
+      answer = askCommandWord(g.session, {{"Do You Wish To [", kDoorGrey}, {"B", kDoorYellow}, {"]uy [", kDoorGrey}, {"S", kDoorYellow},
+                                          {"]ell [", kDoorGrey}, {"D", kDoorYellow}, {"]isplay? ", kDoorGrey}});
     } else {
-      answer = askCommandWord(g.session, {{"Do You Wish To [", 0}, {"B", 6}, {"]uy Or [", 0}, {"D", 6},
-                                          {"]isplay? ", 0}});
+      answer = askCommandWord(g.session, {{"Do You Wish To [", kDoorGrey}, {"B", kDoorYellow}, {"]uy Or [", kDoorGrey}, {"D", kDoorYellow},
+                                          {"]isplay? ", kDoorGrey}});
     }
     if (answer.empty() || answer == "B" || answer == "D" || (holdsOptions && answer == "S")) return answer;
     badCommand(g.session);

@@ -1,5 +1,6 @@
 #include "game/options/premium_table.h"
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
@@ -12,7 +13,7 @@ void showPremiumTable(GameState& g, OptionKind kind, const CompanyRecord& compan
                      : "   Put    Expir   Price   Expir   Price   Expir   Price");
   ClockReading today = doorClock(g.session);
   for (int strike : offeredStrikes(company.price)) {
-    printPart(s, formatWhole(static_cast<float>(strike), 6), 2);
+    printPart(s, formatWhole(static_cast<float>(strike), 6), kDoorGreen);
     printPart(s, "     ");
     for (int choice = 1; choice <= 3; ++choice) {
       int month = offeredExpiry(choice, today.month, today.day);
@@ -20,9 +21,9 @@ void showPremiumTable(GameState& g, OptionKind kind, const CompanyRecord& compan
       float k = static_cast<float>(strike);
       float premium = calls ? callPremium(company.price, k, days, company.trend)
                             : putPremium(company.price, k, days, company.trend);
-      printPart(s, monthName(month), 4);
+      printPart(s, monthName(month), kDoorRed);
       printPart(s, "  ");
-      printPart(s, formatFixed3(premium, 7), 3);
+      printPart(s, formatFixed3(premium, 7), kDoorCyan);
       printPart(s, "    ");
     }
     printLine(s, "");

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "door/colours.h"
 #include "door/terminal.h"
 #include "game/dialogue/bad_command.h"
+#include "game/dialogue/screen_pieces.h"
 #include "game/session/command_table.h"
 #include "market/records.h"
 
@@ -13,11 +15,11 @@ constexpr const char* kAcceptedCommands = "ABCDEGHIMNOPQRSXZ?";
 
 PromptEntry runCommandPrompt(GameState& g) {
   DoorSession& s = g.session;
-  printPart(s, "Your Command, Sir [");
-  printPart(s, "?", 6);
-  printPart(s, "=");
-  printPart(s, "Help", 6);
-  s.outputText = "]? ";
+  leavePrompt(s, {{"Your Command, Sir [", kDoorGrey},
+                  {"?", kDoorYellow},
+                  {"=", kDoorGrey},
+                  {"Help", kDoorYellow},
+                  {"]? ", kDoorGrey}});
   readCommandWord(s);
   const std::string& word = s.commandWord;
   if (word.empty()) return PromptEntry::commandPrompt;

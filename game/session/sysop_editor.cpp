@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/dialogue/bad_command.h"
@@ -44,8 +45,8 @@ PromptEntry sysopEditorCommand(GameState& g) {
   printPart(s, "Do you really wish to use the editor [");
   if (!answeredYes(g)) return PromptEntry::commandPrompt;
   printPart(s, "Loading The ");
-  printPart(s, "Quarn Street ", 3);
-  printPart(s, "Jorvo ", 1);
-  printLine(s, "Editor...", 7);
+  printPart(s, "Quarn Street ", kDoorCyan);
+  printPart(s, "Jorvo ", kDoorBlue);
+  printLine(s, "Editor...", kDoorWhite);
   startEditor(g);
 }

@@ -1,5 +1,6 @@
 #include "game/trading/buy_command.h"
 
+#include "door/colours.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/account_valuation.h"
@@ -23,7 +24,7 @@ BuyEnd buyFrom(GameState& g, int companyRecord, CompanyRecord& company, float bu
     return BuyEnd::symbolPrompt;
   }
   printPart(s, "   You can afford to purchase");
-  printPart(s, numberText(static_cast<float>(affordable)), 4);
+  printPart(s, numberText(static_cast<float>(affordable)), kDoorRed);
   printLine(s, " shares.");
   printLine(s, "");
   std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("buy"), [affordable](float answer) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "door/colours.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/account_valuation.h"
@@ -41,9 +42,9 @@ PromptEntry offerShortSale(GameState& g) {
     int shortRecord = firstShortRecord(positions, g.traderRecord, companyRecord);
     if (shortRecord != 0) {
       printPart(s, "You are short ");
-      printPart(s, numberText(static_cast<float>(positions[shortRecord].shares)), 4);
+      printPart(s, numberText(static_cast<float>(positions[shortRecord].shares)), kDoorRed);
       printPart(s, " shares of ");
-      printPart(s, company.symbol(), 6);
+      printPart(s, company.symbol(), kDoorYellow);
       printLine(s, " stock.");
       printLine(s, "");
     }
@@ -61,7 +62,7 @@ PromptEntry shortSale(GameState& g, int companyRecord, CompanyRecord& company) {
     return PromptEntry::commandPrompt;
   }
   printPart(s, "   You can afford to sell short");
-  printPart(s, numberText(static_cast<float>(limit)), 4);
+  printPart(s, numberText(static_cast<float>(limit)), kDoorRed);
   printLine(s, " shares.");
   printLine(s, "");
   std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("sell short"), [limit](float answer) {
@@ -75,7 +76,7 @@ CoverEnd cover(GameState& g, int companyRecord, CompanyRecord& company, int shor
   DoorSession& s = g.session;
   int shares = readPosition(g.market, shortRecord).shares;
   printPart(s, "   You are currently short");
-  printPart(s, numberText(static_cast<float>(std::abs(shares))), 4);
+  printPart(s, numberText(static_cast<float>(std::abs(shares))), kDoorRed);
   printLine(s, " shares.");
   printLine(s, "");
   std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("buy"), [shares](float answer) {
