@@ -19,7 +19,11 @@ namespace {
 
 // Calls, puts, or nothing to leave.
 std::optional<OptionKind> askKindToBuy(GameState& g) {
-  return askOptionKind(g.session, {{"Buy [", kDoorGrey}, {"C", kDoorYellow}, {"]alls Or [", kDoorGrey}, {"P", kDoorYellow}, {"]uts? ", kDoorGrey}});
+  return askOptionKind(g.session, {{"Buy [", kDoorGrey},
+                                   {"C", kDoorYellow},
+                                   {"]alls Or [", kDoorGrey},
+                                   {"P", kDoorYellow},
+                                   {"]uts? ", kDoorGrey}});
 }
 
 // 1, 2 or 3; 0 for an empty answer; -1 for anything else.
@@ -81,7 +85,7 @@ std::optional<int> askQuantityToBuy(GameState& g, std::int64_t affordable) {
   });
 }
 
-const TradeWords kPurchaseWords{"You bought",     " options on ", " at $", "each and paid $",
+const TradeWords kPurchaseWords{"You bought", " options on ", " at $", "each and paid $",
                                 "Total cost of this transaction: $", kPurchaseFactor, 2};
 
 }  // namespace
@@ -101,7 +105,7 @@ ExchangeExit buyOptions(GameState& g) {
   int days = daysToExpiry(series.expiryMonth, now.month, now.day, now.year);
   float strike = static_cast<float>(series.strike);
   float premium = *kind == OptionKind::call ? callPremium(company.price, strike, days, company.trend)
-                               : putPremium(company.price, strike, days, company.trend);
+                                            : putPremium(company.price, strike, days, company.trend);
   std::int64_t affordable = affordableOptions(premium, account.buyingPower);
   if (affordable == 0) {
     printErrorLine(g.session, "   You can not afford to buy any options for " + company.symbol() + "!");

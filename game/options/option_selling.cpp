@@ -70,7 +70,7 @@ std::optional<int> askQuantityToSell(GameState& g, int held) {
                             [held](float answer) { return checkOptionSaleQuantity(answer, held); });
 }
 
-const TradeWords kSaleWords{"You sold",          " options on ", " at $", "option and paid $",
+const TradeWords kSaleWords{"You sold", " options on ", " at $", "option and paid $",
                             "Total credit from this transaction: $", kSaleFactor, 1};
 
 // The quantity step for holding record `record`; always ends at the exchange entry.
@@ -127,7 +127,11 @@ std::string askStrikeAnswer(GameState& g) {
 
 // Calls, puts, or nothing to leave.
 std::optional<OptionKind> askKindToSell(GameState& g) {
-  return askOptionKind(g.session, {{"Sell [", kDoorGrey}, {"C", kDoorYellow}, {"]all Or [", kDoorGrey}, {"P", kDoorYellow}, {"]ut option? ", kDoorGrey}});
+  return askOptionKind(g.session, {{"Sell [", kDoorGrey},
+                                   {"C", kDoorYellow},
+                                   {"]all Or [", kDoorGrey},
+                                   {"P", kDoorYellow},
+                                   {"]ut option? ", kDoorGrey}});
 }
 
 void sayNoneOwned(GameState& g, const std::string& what, const std::string& symbol) {

@@ -17,10 +17,18 @@ std::string askExchangeChoice(GameState& g, bool holdsOptions) {
   for (;;) {
     std::string answer;
     if (holdsOptions) {
-      answer = askCommandWord(g.session, {{"Do You Wish To [", kDoorGrey}, {"B", kDoorYellow}, {"]uy [", kDoorGrey}, {"S", kDoorYellow},
-                                          {"]ell [", kDoorGrey}, {"D", kDoorYellow}, {"]isplay? ", kDoorGrey}});
+      answer = askCommandWord(g.session, {{"Do You Wish To [", kDoorGrey},
+                                          {"B", kDoorYellow},
+                                          {"]uy [", kDoorGrey},
+                                          {"S", kDoorYellow},
+                                          {"]ell [", kDoorGrey},
+                                          {"D", kDoorYellow},
+                                          {"]isplay? ", kDoorGrey}});
     } else {
-      answer = askCommandWord(g.session, {{"Do You Wish To [", kDoorGrey}, {"B", kDoorYellow}, {"]uy Or [", kDoorGrey}, {"D", kDoorYellow},
+      answer = askCommandWord(g.session, {{"Do You Wish To [", kDoorGrey},
+                                          {"B", kDoorYellow},
+                                          {"]uy Or [", kDoorGrey},
+                                          {"D", kDoorYellow},
                                           {"]isplay? ", kDoorGrey}});
     }
     if (answer.empty() || answer == "B" || answer == "D" || (holdsOptions && answer == "S")) return answer;

@@ -4,11 +4,11 @@
 
 namespace {
 
-const TradeWords kPurchaseWords{"You bought",       " shares of ", " at $", "share and paid $",
+const TradeWords kPurchaseWords{"You bought", " shares of ", " at $", "share and paid $",
                                 "Total cost of this transaction: $", kPurchaseFactor, 1};
-const TradeWords kSaleWords{"You sold",          " shares of ", " at $ ", "share and paid $ ",
+const TradeWords kSaleWords{"You sold", " shares of ", " at $ ", "share and paid $ ",
                             "Total credit from this transaction: $ ", kSaleFactor, 1};
-const TradeWords kShortSaleWords{"You sold",          " shares of ", " short at $ ", "share and paid $ ",
+const TradeWords kShortSaleWords{"You sold", " shares of ", " short at $ ", "share and paid $ ",
                                  "Total credit from this transaction: $ ", kSaleFactor, 1};
 
 // The trader's cash and net worth after a sale or short sale.

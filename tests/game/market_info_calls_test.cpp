@@ -107,7 +107,9 @@ std::string typed(const std::string& text) { return text + "\r\r\n\r\n"; }
 std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
 
 // The symbol and name of company `n` (1, 2, ...) of addCompanies.
-std::string symbolOf(int n) { return {static_cast<char>('A' + (n - 1) / 26), static_cast<char>('A' + (n - 1) % 26), 'X'}; }
+std::string symbolOf(int n) {
+  return {static_cast<char>('A' + (n - 1) / 26), static_cast<char>('A' + (n - 1) % 26), 'X'};
+}
 std::string nameOf(int n) { return "Company " + std::to_string(n); }
 
 const std::string kQuotesHeaders =
@@ -160,8 +162,8 @@ const std::string kCommandPromptInColour =
 const std::string kPagePromptInColour =
     c0 + "More?  [" + c6 + "Y" + c0 + "]es  [" + c6 + "n" + c0 + "]o  [" + c6 + "ns" + c0 + "]Nonstop? ";
 std::string symbolPromptInColour(const std::string& middle) {
-  return c0 + "Enter [" + c6 + "symbol" + c0 + "] of stock to " + middle + " [" + c6 + "?" + c0 + "=" + c6 + "List" + c0 +
-         "]? ";
+  return c0 + "Enter [" + c6 + "symbol" + c0 + "] of stock to " + middle + " [" + c6 + "?" + c0 + "=" + c6 + "List" +
+         c0 + "]? ";
 }
 // The quote lines of AAX, "Company 1", at 20 with the 60-day low `low`, in colour.
 std::string aaxQuoteLinesInColour(const std::string& low) {
@@ -446,8 +448,8 @@ TEST(RankingsCall, FirstPageHoldsEighteenAndAFullLastPageEndsWithoutAPause) {
   };
   std::string first = typeUntil(call.run, "R", kPagePrompt);
   EXPECT_EQ(first, typed("R") + "Ranking Players" + std::string(3 + 37, '.') + "\r\n\r\n" +
-                       "   Trader Rankings For 03-14-2026 -> Based On Annual Rate Of Return\r\n" + headers + rows(1, 18) +
-                       "\r\n" + kPagePrompt);
+                       "   Trader Rankings For 03-14-2026 -> Based On Annual Rate Of Return\r\n" + headers +
+                       rows(1, 18) + "\r\n" + kPagePrompt);
   EXPECT_NE(first.find("    18   TRADER 18 "), std::string::npos) << first;
   EXPECT_EQ(first.find("    19   "), std::string::npos);
   std::string rest = call.command("");
@@ -599,8 +601,8 @@ TEST(InfoCalls, RowsInTheirColours) {
   const std::string name = "    Company 1" + std::string(19, ' ');
 
   std::string quotes = call.command("C");
-  EXPECT_EQ(quotes, typedInColour("C") + c5 + "Sym    High      Lo      Last    Change   ShsOut   Company Name\r\n" + c0 +
-                        "---   ------   ------   ------   ------   ------   ------------\r\n" + c3 + "AAX" + c0 +
+  EXPECT_EQ(quotes, typedInColour("C") + c5 + "Sym    High      Lo      Last    Change   ShsOut   Company Name\r\n" +
+                        c0 + "---   ------   ------   ------   ------   ------   ------------\r\n" + c3 + "AAX" + c0 +
                         "   " + c2 + " 20.00" + c0 + "   " + c4 + " 19.00" + c0 + "   " + c7 + " 20.00" + c0 +
                         "   +1.000" + c0 + "  " + c1 + "     0" + c0 + name + "\r\n" + kCommandPromptInColour);
 
@@ -615,14 +617,16 @@ TEST(InfoCalls, RowsInTheirColours) {
   typeUntil(call.run, "X", "List" + c0 + "]? ");
   const std::string dashes = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n";
   std::string report = typeUntil(call.run, "AAX", "List" + c0 + "]? ");
-  EXPECT_EQ(report, typedInColour("AAX") + c1 + dashes + aaxQuoteLinesInColour("19") + c0 + "\r\n" + c2 + "   Long " + c0 + "Positions\r\n" + c0 + "     " + c5 + "  200" + c0 +
-                        " shares owned by " + c7 + padText(kCaller, 25) + "\r\n" + c1 + dashes + c0 + "\r\n" +
+  EXPECT_EQ(report, typedInColour("AAX") + c1 + dashes + aaxQuoteLinesInColour("19") + c0 + "\r\n" + c2 + "   Long " +
+                        c0 + "Positions\r\n" + c0 + "     " + c5 + "  200" + c0 + " shares owned by " + c7 +
+                        padText(kCaller, 25) + "\r\n" + c1 + dashes + c0 + "\r\n" +
                         symbolPromptInColour("obtain report on"));
   call.command("");
 
   std::string ranks = call.command("R");
   EXPECT_EQ(ranks, typedInColour("R") + c0 + "Ranking Players..." + c0 + "." + c0 + "\r\n" + c0 + "\r\n" + c0 +
-                       "   Trader Rankings For 03-14-2026 -> Based On Annual Rate Of Return\r\n" + c5 + "   Rank   Investor                     NetWorth    Days         ROR\r\n" + c0 +
+                       "   Trader Rankings For 03-14-2026 -> Based On Annual Rate Of Return\r\n" + c5 +
+                       "   Rank   Investor                     NetWorth    Days         ROR\r\n" + c0 +
                        "   ====   =========================   ==========   ====   =========\r\n" + c6 + "     1" + c7 +
                        "   " + padText(kCaller, 25) + "    " + c3 + " 10000.00" + c0 + "    " + c4 + "  72" + c0 +
                        "   " + c2 + "     0.00\r\n" + kCommandPromptInColour);
@@ -631,9 +635,10 @@ TEST(InfoCalls, RowsInTheirColours) {
   std::string history = typeUntil(call.run, "AAX", "Nonstop? ");
   std::string flatRows;
   for (int day = 3; day <= 15; ++day) flatRows += c0 + dayLabel(day) + c0 + "      19.00" + c0 + "         NC\r\n";
-  EXPECT_EQ(history, typedInColour("AAX") + aaxQuoteInColour("19") + c5 + "   Date Of Quote      Last      Change\r\n" + c0 +
-                         "   -------------     ------     ------\r\n" + c0 + "   Today's Quote" + c0 + "      20.00" +
-                         c0 + "     +1.000\r\n" + c0 + "      2 days ago" + c0 + "      19.00" + c0 + "         NC\r\n" + flatRows + c0 + "\r\n" + kPagePromptInColour);
+  EXPECT_EQ(history, typedInColour("AAX") + aaxQuoteInColour("19") + c5 + "   Date Of Quote      Last      Change\r\n" +
+                         c0 + "   -------------     ------     ------\r\n" + c0 + "   Today's Quote" + c0 +
+                         "      20.00" + c0 + "     +1.000\r\n" + c0 + "      2 days ago" + c0 + "      19.00" + c0 +
+                         "         NC\r\n" + flatRows + c0 + "\r\n" + kPagePromptInColour);
   typeUntil(call.run, "n", "List" + c0 + "]? ");
   call.command("");
 }

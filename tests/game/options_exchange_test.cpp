@@ -195,7 +195,8 @@ TEST(OptionsExchange, EmptyPortfolioDisplaysThePremiumTables) {
   EXPECT_EQ(refused, typed("low") + quote("LOW", "Lowland Mills", "19.875") +
                          alert("   Only stocks over $20 can be optioned!") + displayPrompt);
   std::string notFound = call.answer("] of stock to display [?=List]? ", "ABC");
-  EXPECT_EQ(notFound, typed("QQQ") + "Ticker Symbol [QQQ] Not Found!\r\n\r\nEnter [symbol] of stock to display [?=List]? ");
+  EXPECT_EQ(notFound,
+            typed("QQQ") + "Ticker Symbol [QQQ] Not Found!\r\n\r\nEnter [symbol] of stock to display [?=List]? ");
 
   std::string tables = call.answer("] of stock to display [?=List]? ", "");
   EXPECT_EQ(tables, typed("ABC") + kAbcQuote + kCallTable + kPutTable + displayPrompt);
@@ -214,7 +215,8 @@ TEST(OptionsExchange, BuyingCallsAndPutsChecksTheQuantityAndCharges) {
   call.logOn();
   call.say("O");
   EXPECT_EQ(call.answer(kTwoChoices, "B"), typed("O") + kEmptyOptions + kTwoChoices);
-  EXPECT_EQ(call.answer("] of stock to option [?=List]? ", ""), typed("B") + kOptionPrompt);  // back to the command prompt itself
+  EXPECT_EQ(call.answer("] of stock to option [?=List]? ", ""),
+            typed("B") + kOptionPrompt);  // back to the command prompt itself
   EXPECT_EQ(call.until(call.commandPrompt), typed("") + kCommandPrompt);
   call.say("O");
   call.answer(kTwoChoices, "B");
@@ -365,8 +367,8 @@ TEST(OptionsExchange, ASingleHoldingIsSoldWithoutNarrowingQuestions) {
   call.logOn();
   call.say("O");
   EXPECT_EQ(call.answer(kThreeChoices, "S"),
-            typed("O") + kCallHeading + "   ABC   MAY    30      300     7.125      2073        618     235.49\r\n\r\n" +
-                kThreeChoices);
+            typed("O") + kCallHeading +
+                "   ABC   MAY    30      300     7.125      2073        618     235.49\r\n\r\n" + kThreeChoices);
   std::string own = call.until("How many do you wish to to sell [0]? ");
   EXPECT_EQ(own, typed("S") + "You own 300 MAY 30 Call options on ABC.\r\n\r\n" + kSellQuantity);
   const std::vector<std::pair<std::string, std::string>> refusals = {
@@ -525,12 +527,12 @@ TEST(OptionsExchange, PortfolioAndSelectionLinesInTheirColours) {
   EXPECT_EQ(call.answer("None" + c0 + "]? ", "ABC"), c3 + "S" + c3 + "\r\r\n" + c0 + "\r\n" + symbolPrompt);
   std::string selection = call.answer("] of option to sell? ", "");
   const std::string lines =
-      c3 + "A" + c3 + "B" + c3 + "C" + c3 + "\r\r\n" + c0 + "\r\n" + c0 + "Options Held On " + c5 + "ABC" + c0 + "  (Current Price $" + c5 + "35.00" + c0 + ")\r\n" +
-      c0 + "   " + c7 + "   200" + c3 + " MAY " + c3 + " 30" + c0 + " Calls " + c0 + "At $" + c2 + "   7.12" + c0 +
-      " (bought at $" + c4 + "   7.12" + c0 + ")\r\n" +
-      c0 + "   " + c7 + "   100" + c3 + " MAY " + c3 + " 40" + c0 + " Puts  " + c0 + "At $" + c2 + "   7.50" + c0 +
-      " (bought at $" + c4 + "   7.50" + c0 + ")\r\n" + c0 + "\r\n" +
-      c0 + "Enter expiration month [" + c6 + "Jan" + c0 + "-" + c6 + "Dec" + c0 + "] of option to sell? ";
+      c3 + "A" + c3 + "B" + c3 + "C" + c3 + "\r\r\n" + c0 + "\r\n" + c0 + "Options Held On " + c5 + "ABC" + c0 +
+      "  (Current Price $" + c5 + "35.00" + c0 + ")\r\n" + c0 + "   " + c7 + "   200" + c3 + " MAY " + c3 + " 30" + c0 +
+      " Calls " + c0 + "At $" + c2 + "   7.12" + c0 + " (bought at $" + c4 + "   7.12" + c0 + ")\r\n" + c0 + "   " +
+      c7 + "   100" + c3 + " MAY " + c3 + " 40" + c0 + " Puts  " + c0 + "At $" + c2 + "   7.50" + c0 + " (bought at $" +
+      c4 + "   7.50" + c0 + ")\r\n" + c0 + "\r\n" + c0 + "Enter expiration month [" + c6 + "Jan" + c0 + "-" + c6 +
+      "Dec" + c0 + "] of option to sell? ";
   EXPECT_EQ(selection, lines);
   EXPECT_EQ(call.answer("None" + c0 + "]? ", ""), c3 + "\r\r\n" + c0 + "\r\n" + symbolPrompt);
   EXPECT_EQ(call.until(call.commandPrompt), c3 + "\r\r\n" + c0 + "\r\n" + c0 + "Your Command, Sir [" + c6 + "?" +
