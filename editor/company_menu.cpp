@@ -1,14 +1,15 @@
 #include "editor/company_menu.h"
 
+#include "door/colours.h"
 #include "door/drop_files.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "editor/company_edits.h"
 #include "editor/editor_change.h"
 #include "editor/editor_dialogue.h"
-#include "game/info/history_table.h"
+#include "game/dialogue/quote_block.h"
 #include "game/dialogue/screen_pieces.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/info/history.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string named(EditorState& e, int c) {
 
 void listAll(EditorState& e) {
   DoorSession& s = e.session();
-  printLine(s, " Rec  Sym  Name                                Price     60-Day Hi    60-Day Lo      Shares", 4);
+  printLine(s, " Rec  Sym  Name                                Price     60-Day Hi    60-Day Lo      Shares", kDoorRed);
   EditorPager pager{e};
   const int count = readMarketHeader(e.market()).companyCount;
   for (int c = 3; c <= count + 2; ++c) {
@@ -43,15 +44,18 @@ void listAll(EditorState& e) {
                      formatWhole(co.sharesOutstanding, 12));
     if (!pager.lineShown()) return;
   }
-  printLine(s, std::to_string(count) + " of at most " + std::to_string(kMostCompanies) + " companies listed.", 2);
+  printLine(s, std::to_string(count) + " of at most " + std::to_string(kMostCompanies) + " companies listed.",
+            kDoorGreen);
 }
 
 void showOne(EditorState& e) {
   const int c = askCompany(e);
   if (c == 0) return;
   const CompanyRecord co = readCompany(e.market(), c);
-  printLine(e.session(), "Company record " + std::to_string(c) + ", trend " + std::to_string(co.trend) +
-                             ", days since news " + std::to_string(co.daysSinceNews), 4);
+  printLine(e.session(),
+            "Company record " + std::to_string(c) + ", trend " + std::to_string(co.trend) + ", days since news " +
+                std::to_string(co.daysSinceNews),
+            kDoorRed);
   showQuote(e.game, co);
   showHistoryTable(e.game, co.history, "Last", 6);
 }
@@ -115,7 +119,9 @@ void listNew(EditorState& e) {
   const auto start = askNumber(e, "Price 60 days ago", "dollars in eighths", [](double v) { return priceProblem(v); });
   if (!start) return;
   const CompanyRecord co = newCompany(e.market(), upperCased(*symbol), *name, static_cast<float>(*start), randomInt);
-  printLine(s, "60 days walked from " + formatFixed3(static_cast<float>(*start), 0) + ": today " + formatFixed3(co.price, 0) + ", high " + formatFixed3(co.high60, 0) + ", low " + formatFixed3(co.low60, 0) + ".");
+  printLine(s, "60 days walked from " + formatFixed3(static_cast<float>(*start), 0) + ": today " +
+                   formatFixed3(co.price, 0) + ", high " + formatFixed3(co.high60, 0) + ", low " +
+                   formatFixed3(co.low60, 0) + ".");
   const std::string what = co.symbol() + " " + trimmedName(co.displayName());
   if (!confirmed(e, "List " + what + " at " + formatFixed3(co.price, 0))) return;
   applyEditorChange(e, what + " listed at " + formatFixed3(co.price, 0), [&](MarketFiles& m) {

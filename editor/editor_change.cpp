@@ -1,5 +1,6 @@
 #include "editor/editor_change.h"
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/terminal.h"
 #include "market/broker_messages.h"
@@ -14,7 +15,7 @@ bool applyEditorChange(EditorState& e, const std::string& logText, const EditorC
   }
   if (!logText.empty()) logEditorEvent(e, logText);
   // Told only once it is all in the files.
-  printLine(e.session(), "Written.", 2);
+  printLine(e.session(), "Written.", kDoorGreen);
   return true;
 }
 

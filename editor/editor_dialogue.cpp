@@ -2,17 +2,17 @@
 
 #include <cstdio>
 
+#include "door/colours.h"
 #include "door/drop_files.h"
 #include "door/terminal.h"
-#include "game/dialogue/listing_pause.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/paging.h"
 #include "game/dialogue/yes_no_question.h"
 
 namespace {
 
 void showMenu(DoorSession& s, const std::string& title, const std::vector<MenuChoice>& choices,
               const std::string& quitText) {
-  printLine(s, title, 4);
+  printLine(s, title, kDoorRed);
   for (const MenuChoice& c : choices) printLine(s, std::string("   ") + c.key + " - " + c.text);
   printLine(s, "   Q - " + quitText);
 }
@@ -29,9 +29,9 @@ void runMenu(EditorState& e, const std::string& title, const std::string& name, 
     if (blankFirst) printLine(s, "");
     blankFirst = false;
     printPart(s, name + " Command [");
-    printPart(s, "?", 6);
+    printPart(s, "?", kDoorYellow);
     printPart(s, "=");
-    printPart(s, "Menu", 6);
+    printPart(s, "Menu", kDoorYellow);
     s.outputText = "]? ";
     readCommandWord(s);
     const std::string word = s.commandWord;
@@ -62,7 +62,7 @@ std::optional<std::string> askText(EditorState& e, const std::string& question, 
   DoorSession& s = e.session();
   for (;;) {
     printPart(s, question + " [");
-    printPart(s, hint, 6);
+    printPart(s, hint, kDoorYellow);
     s.outputText = "]? ";
     readLine(s);
     printLine(s, "");

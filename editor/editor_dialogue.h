@@ -10,8 +10,8 @@
 #include "editor/editor_state.h"
 
 struct MenuChoice {
-  char key;                  // the command letter, upper case
-  std::string text;          // the menu line after "   K - "
+  char key;          // the command letter, upper case
+  std::string text;  // the menu line after "   K - "
   void (*run)(EditorState&);
 };
 

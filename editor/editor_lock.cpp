@@ -16,7 +16,7 @@ namespace {
 // Descriptors of this process open on the market's lock file.
 std::vector<int> lockFileDescriptors() {
   std::vector<int> found;
-  struct stat lockFile{};
+  struct stat lockFile {};
   if (stat(findFileIgnoringCase(kMarketLockFileName).c_str(), &lockFile) != 0) return found;
   DIR* dir = opendir("/proc/self/fd");
   if (dir == nullptr) return found;
@@ -25,7 +25,7 @@ std::vector<int> lockFileDescriptors() {
     char* end = nullptr;
     const long fd = std::strtol(entry->d_name, &end, 10);
     if (end == entry->d_name || *end != '\0' || fd == own) continue;
-    struct stat st{};
+    struct stat st {};
     if (fstat(static_cast<int>(fd), &st) == 0 && st.st_dev == lockFile.st_dev && st.st_ino == lockFile.st_ino) {
       found.push_back(static_cast<int>(fd));
     }

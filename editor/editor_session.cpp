@@ -41,9 +41,9 @@ void startLocalSession(DoorSession& s) {
 void printBanner(DoorSession& s) {
   printLine(s, "");
   printPart(s, "The ");
-  printPart(s, "Quarn Street ", 3);
-  printPart(s, "Jorvo ", 1);
-  printLine(s, "Sysop Editor " + s.versionText, 7);
+  printPart(s, "Quarn Street ", kDoorCyan);
+  printPart(s, "Jorvo ", kDoorBlue);
+  printLine(s, "Sysop Editor " + s.versionText, kDoorWhite);
   printLine(s, "");
 }
 
@@ -66,11 +66,11 @@ void startEditorSession(DoorSession& s, const std::string& commandLine) {
 void editorFarewell(DoorSession& s) {
   s.maskedInput = false;
   printLine(s, "");
-  printPart(s, "Leaving The ", 2);
-  printPart(s, "Quarn Street ", 3);
-  printPart(s, "Jorvo ", 1);
-  printPart(s, "Editor, ", 2);
-  printPart(s, s.firstName + " . . . ", 6);
+  printPart(s, "Leaving The ", kDoorGreen);
+  printPart(s, "Quarn Street ", kDoorCyan);
+  printPart(s, "Jorvo ", kDoorBlue);
+  printPart(s, "Editor, ", kDoorGreen);
+  printPart(s, s.firstName + " . . . ", kDoorYellow);
   if (s.localMode && s.arguments.empty()) {
     // At the shell there is no BBS to go back to and nobody to wait for.
     printLine(s, "");
@@ -99,7 +99,7 @@ bool passwordAccepted(EditorState& e) {
     printErrorLine(s, "Wrong password!");
     logEditorEvent(e, "wrong password from " + editorUser(s) + " (try " + std::to_string(attempt) + " of 3)");
   }
-  printLine(s, "Three wrong passwords: the editor ends.", 4);
+  printLine(s, "Three wrong passwords: the editor ends.", kDoorRed);
   return false;
 }
 

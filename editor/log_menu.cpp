@@ -1,5 +1,6 @@
 #include "editor/log_menu.h"
 
+#include "door/colours.h"
 #include "door/terminal.h"
 #include "editor/editor_change.h"
 #include "editor/editor_dialogue.h"
@@ -13,8 +14,8 @@ constexpr int kLogStartLines = 2;  // the count of a log that holds only its lin
 void readLog(EditorState& e) {
   DoorSession& s = e.session();
   const SysopLog log = readSysopLog(".");
-  printLine(s, "The sysop log, newest first (" + std::to_string(log.lines.size()) + " lines):", 4);
-  if (!log.problem.empty()) printLine(s, withoutControls(log.problem), 5);
+  printLine(s, "The sysop log, newest first (" + std::to_string(log.lines.size()) + " lines):", kDoorRed);
+  if (!log.problem.empty()) printLine(s, withoutControls(log.problem), kDoorMagenta);
   EditorPager pager{e};
   for (auto line = log.lines.rbegin(); line != log.lines.rend(); ++line) {
     printLine(s, withoutControls(*line));
@@ -42,7 +43,7 @@ void clearLog(EditorState& e) {
 
 void readNews(EditorState& e) {
   DoorSession& s = e.session();
-  printLine(s, "The news, newest first:", 4);
+  printLine(s, "The news, newest first:", kDoorRed);
   EditorPager pager{e};
   for (const std::string& line : readNewsLines()) {
     printLine(s, "  " + withoutControls(line));

@@ -1,5 +1,6 @@
 #include "editor/market_menu.h"
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
@@ -20,7 +21,7 @@ constexpr int kFullLog = 32767;
 
 void row(DoorSession& s, const std::string& label, const std::string& value) {
   printPart(s, "   " + label + std::string(label.size() < 22 ? 22 - label.size() : 0, ' '));
-  printLine(s, value, 3);
+  printLine(s, value, kDoorCyan);
 }
 
 void showMarket(EditorState& e) {
@@ -30,29 +31,36 @@ void showMarket(EditorState& e) {
   const IndexRecord ix = readIndexRecord(m);
   const int year = static_cast<int>(h.startYear);
   const int logLines = static_cast<int>(readSysopLog(".").lines.size());
-  printLine(s, "The market:", 4);
+  printLine(s, "The market:", kDoorRed);
   row(s, "Started", dayText(static_cast<int>(h.startDay), year) + " (day " + formatWhole(h.startDay, 0) + ")");
-  row(s, "Last market day", dayText(static_cast<int>(h.lastMarketDay), year) + " (day " + formatWhole(h.lastMarketDay, 0) + ")");
+  row(s, "Last market day",
+      dayText(static_cast<int>(h.lastMarketDay), year) + " (day " + formatWhole(h.lastMarketDay, 0) + ")");
   row(s, "Game days", formatWhole(h.lastMarketDay - h.startDay + 1, 0));
   row(s, "History slot today", formatWhole(h.currentSlot, 0));
-  row(s, "Prime rate", formatFixed1(7.0f + 0.5f * static_cast<float>(ix.primeRateStep), 0) + " % (step " +
-                           std::to_string(ix.primeRateStep) + ")");
+  row(s, "Prime rate",
+      formatFixed1(7.0f + 0.5f * static_cast<float>(ix.primeRateStep), 0) + " % (step " +
+          std::to_string(ix.primeRateStep) + ")");
   row(s, "Market trend", std::to_string(ix.trend));
-  row(s, "Market index", formatFixed3(ix.price, 0) + " (60-day high " + formatFixed3(ix.high60, 0) + ", low " + formatFixed3(ix.low60, 0) + ")");
+  row(s, "Market index",
+      formatFixed3(ix.price, 0) + " (60-day high " + formatFixed3(ix.high60, 0) + ", low " + formatFixed3(ix.low60, 0) +
+          ")");
   row(s, "Market value", formatFixed2(ix.totalMarketValue, 0));
   row(s, "Days since news", std::to_string(ix.daysSinceNews));
   row(s, "Companies", std::to_string(h.companyCount));
-  row(s, "Traders", std::to_string(tradersInUse(m).size()) + " (records up to " + std::to_string(m.traderHighest) + ")");
+  row(s, "Traders",
+      std::to_string(tradersInUse(m).size()) + " (records up to " + std::to_string(m.traderHighest) + ")");
   row(s, "Share positions", std::to_string(positionsInUse(m).size()));
   row(s, "Options", std::to_string(optionsInUse(m).size()));
   row(s, "Broker messages", std::to_string(messagesInUse().size()));
-  row(s, "Sysop log", std::to_string(logLines) + " lines, " + (h.sysopLogSwitch ? "on" : "off") +
-                          (logLines + 1 >= kFullLog ? ", FULL: clear it to log again" : ""));
+  row(s, "Sysop log",
+      std::to_string(logLines) + " lines, " + (h.sysopLogSwitch ? "on" : "off") +
+          (logLines + 1 >= kFullLog ? ", FULL: clear it to log again" : ""));
 }
 
 void primeRateStep(EditorState& e) {
   const int old = readIndexRecord(e.market()).primeRateStep;
-  printLine(e.session(), "The prime rate step is " + std::to_string(old) + ": the rate is 7 % plus half a point per step.");
+  printLine(e.session(),
+            "The prime rate step is " + std::to_string(old) + ": the rate is 7 % plus half a point per step.");
   const auto step = askNumber(e, "New prime rate step", "0-12", [](double v) {
     if (v < kLowestPrimeStep || v > kHighestPrimeStep || v != static_cast<int>(v)) {
       return std::string("The step is a whole number from 0 to 12.");

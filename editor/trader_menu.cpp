@@ -1,5 +1,6 @@
 #include "editor/trader_menu.h"
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/drop_files.h"
 #include "door/number_text.h"
@@ -19,14 +20,14 @@ constexpr int kMessageTextRoom = kMessageTextLength - 6;  // after the date stam
 int startYear(EditorState& e) { return static_cast<int>(e.market().startYear); }
 
 void printTraderHeading(DoorSession& s) {
-  printLine(s, " Rec  Name                              Cash    Net Worth     ROR  Last On", 4);
+  printLine(s, " Rec  Name                              Cash    Net Worth     ROR  Last On", kDoorRed);
 }
 
 void printTraderRow(EditorState& e, int r) {
   const TraderRecord t = readTrader(e.market(), r);
-  printLine(e.session(), rightAligned(std::to_string(r), 4) + "  " + withoutControls(t.name) + formatFixed2(t.cash, 13) +
-                             formatFixed2(t.netWorth, 13) + formatFixed1(t.returnRate, 8) + "  " +
-                             dayText(t.lastOnDay, startYear(e)));
+  printLine(e.session(), rightAligned(std::to_string(r), 4) + "  " + withoutControls(t.name) +
+                             formatFixed2(t.cash, 13) + formatFixed2(t.netWorth, 13) + formatFixed1(t.returnRate, 8) +
+                             "  " + dayText(t.lastOnDay, startYear(e)));
 }
 
 void listRows(EditorState& e, const std::vector<int>& records) {
@@ -36,7 +37,7 @@ void listRows(EditorState& e, const std::vector<int>& records) {
     printTraderRow(e, r);
     if (!pager.lineShown()) return;
   }
-  printLine(e.session(), std::to_string(records.size()) + " trader(s).", 2);
+  printLine(e.session(), std::to_string(records.size()) + " trader(s).", kDoorGreen);
 }
 
 // A trader in use by record number or part of the name; 0 for none (Enter).
@@ -83,32 +84,34 @@ void showTrader(EditorState& e) {
   DoorSession& s = e.session();
   MarketFiles& m = e.market();
   const TraderRecord t = readTrader(m, r);
-  printLine(s, "Trader record " + std::to_string(r) + ": " + withoutControls(trimmedName(t.name)), 4);
+  printLine(s, "Trader record " + std::to_string(r) + ": " + withoutControls(trimmedName(t.name)), kDoorRed);
   printLine(s, "   Cash:           " + formatFixed2(t.cash, 13));
   printLine(s, "   Net worth:      " + formatFixed2(t.netWorth, 13));
   printLine(s, "   Return rate:    " + formatFixed1(t.returnRate, 13) + " % per annum");
-  printLine(s, "   Joined:         " + dayText(t.joinedDay, startYear(e)) + " (day " + std::to_string(t.joinedDay) + ")");
-  printLine(s, "   Last on:        " + dayText(t.lastOnDay, startYear(e)) + " (day " + std::to_string(t.lastOnDay) + ")");
+  printLine(s,
+            "   Joined:         " + dayText(t.joinedDay, startYear(e)) + " (day " + std::to_string(t.joinedDay) + ")");
+  printLine(s,
+            "   Last on:        " + dayText(t.lastOnDay, startYear(e)) + " (day " + std::to_string(t.lastOnDay) + ")");
   printLine(s, "   Margin calls:   " + std::to_string(t.marginCalls));
   printLine(s, "   Next ranked:    " + std::to_string(t.nextRanked));
   const TraderHoldings h = holdingsOf(m, r);
   EditorPager pager{e, 10};
-  printLine(s, "   Share positions: " + std::to_string(h.positions.size()), 4);
+  printLine(s, "   Share positions: " + std::to_string(h.positions.size()), kDoorRed);
   for (const auto& [p, pos] : h.positions) {
     printLine(s, "   " + rightAligned(std::to_string(p), 5) + "  " + readCompany(m, pos.company).symbol() +
                      (pos.shares < 0 ? "  short" : "  long ") + rightAligned(std::to_string(std::abs(pos.shares)), 7) +
                      " at " + formatFixed3(pos.averagePrice, 11) + "  since " + dayText(pos.tradeDay, startYear(e)));
     if (!pager.lineShown()) return;
   }
-  printLine(s, "   Options: " + std::to_string(h.options.size()), 4);
+  printLine(s, "   Options: " + std::to_string(h.options.size()), kDoorRed);
   for (const auto& [o, opt] : h.options) {
     printLine(s, "   " + rightAligned(std::to_string(o), 5) + "  " + readCompany(m, opt.company).symbol() + "  " +
-                     (opt.kind == "CA" ? "call" : "put ") + rightAligned(std::to_string(opt.quantity), 7) + "  strike " +
-                     rightAligned(std::to_string(opt.strike), 5) + "  month " + rightAligned(std::to_string(opt.expiryMonth), 2) +
-                     "  paid" + formatFixed3(opt.premiumPaid, 10));
+                     (opt.kind == "CA" ? "call" : "put ") + rightAligned(std::to_string(opt.quantity), 7) +
+                     "  strike " + rightAligned(std::to_string(opt.strike), 5) + "  month " +
+                     rightAligned(std::to_string(opt.expiryMonth), 2) + "  paid" + formatFixed3(opt.premiumPaid, 10));
     if (!pager.lineShown()) return;
   }
-  printLine(s, "   Broker messages: " + std::to_string(h.messages.size()), 4);
+  printLine(s, "   Broker messages: " + std::to_string(h.messages.size()), kDoorRed);
   for (const auto& [k, message] : h.messages) {
     printLine(s, std::string(message.unread ? " * " : "   ") + withoutControls(trimmedName(message.text)));
     if (!pager.lineShown()) return;
@@ -128,7 +131,8 @@ void changeCash(EditorState& e) {
   });
   if (!cash) return;
   const float value = static_cast<float>(*cash);
-  if (!confirmed(e, "Set the cash of " + who(e, r) + " from " + formatFixed2(old, 0) + " to " + formatFixed2(value, 0))) return;
+  if (!confirmed(e, "Set the cash of " + who(e, r) + " from " + formatFixed2(old, 0) + " to " + formatFixed2(value, 0)))
+    return;
   applyEditorChange(e, "cash of " + who(e, r) + " set from " + formatFixed2(old, 0) + " to " + formatFixed2(value, 0),
                     [&](MarketFiles& m) {
                       if (readTrader(m, r).isFree()) return kTraderGone;
@@ -148,7 +152,8 @@ void resetOne(EditorState& e) {
   const int r = askTrader(e);
   if (r == 0) return;
   holdingsSummary(e, r);
-  printLine(e.session(), "A reset frees them all and starts him again with " + formatFixed2(kStartingCash, 0) + " in cash.");
+  printLine(e.session(),
+            "A reset frees them all and starts him again with " + formatFixed2(kStartingCash, 0) + " in cash.");
   if (!confirmed(e, "Reset " + who(e, r) + " to a new trader's start")) return;
   const std::string name = who(e, r);
   applyEditorChange(e, name + " reset to a new trader's start", [&](MarketFiles& m) {
@@ -175,7 +180,8 @@ void sendMessage(EditorState& e) {
   const int r = askTrader(e);
   if (r == 0) return;
   const auto text = askText(e, "Message to " + who(e, r), "at most 68 characters", [](const std::string& t) {
-    if (t.size() > static_cast<std::size_t>(kMessageTextRoom)) return std::string("A message has at most 68 characters.");
+    if (t.size() > static_cast<std::size_t>(kMessageTextRoom))
+      return std::string("A message has at most 68 characters.");
     if (!printableText(t)) return std::string("A message has letters, digits, blanks and signs only.");
     return std::string();
   });

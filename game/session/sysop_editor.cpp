@@ -1,15 +1,16 @@
-// The sysop's E command: the external editor takes the door's place.
+#include "game/session/sysop_editor.h"
 
 #include <cerrno>
 #include <unistd.h>
 
 #include <vector>
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/terminal.h"
-#include "game/session/command_loop.h"
-#include "game/session/core_commands.h"
+#include "game/dialogue/bad_command.h"
 #include "game/dialogue/yes_no_question.h"
+#include "game/session/command_loop.h"
 #include "platform/failure.h"
 #include "platform/terminal_mode.h"
 
@@ -49,8 +50,8 @@ PromptEntry sysopEditorCommand(GameState& g) {
   printPart(s, "Do you really wish to use the editor [");
   if (!answeredYes(g)) return PromptEntry::commandPrompt;
   printPart(s, "Loading The ");
-  printPart(s, "Quarn Street ", 3);
-  printPart(s, "Jorvo ", 1);
-  printLine(s, "Editor...", 7);
+  printPart(s, "Quarn Street ", kDoorCyan);
+  printPart(s, "Jorvo ", kDoorBlue);
+  printLine(s, "Editor...", kDoorWhite);
   startEditor(g);
 }

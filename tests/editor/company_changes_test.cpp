@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "door/number_text.h"
-
 #include "editor/trader_edits.h"
 #include "market/market_validation.h"
 #include "tests/editor/editor_call.h"
@@ -51,7 +50,9 @@ std::string doorSays(PtyRun& run, const std::string& text, const std::string& un
   return takeLineOutput(run);
 }
 
-CompanyRecord companyAt(int record) { return decodeCompanyRecord(recordIn(kStocksFileName, kStockRecordLength, record)); }
+CompanyRecord companyAt(int record) {
+  return decodeCompanyRecord(recordIn(kStocksFileName, kStockRecordLength, record));
+}
 MarketHeader header() { return decodeMarketHeader(recordIn(kStocksFileName, kStockRecordLength, 1)); }
 IndexRecord indexRecord() { return decodeIndexRecord(recordIn(kStocksFileName, kStockRecordLength, 2)); }
 
@@ -161,8 +162,8 @@ TEST(EditorCompanies, DelistingIsRefusedWhileHeldAndRenumbersTheRestWhenDone) {
   const auto before = snapshotFiles();  // with the log-on line
   ASSERT_TRUE(atConsole(run, "Companies Command", "d"));
   ASSERT_TRUE(atConsole(run, "Which company", "QRN"));
-  ASSERT_TRUE(waitForConsoleInOrder(run, "QRN Quarn Holdings cannot be delisted while it is held by:",
-                                    "MARY JONES (3): 200 puts"))
+  ASSERT_TRUE(waitForConsoleInOrder(
+      run, "QRN Quarn Holdings cannot be delisted while it is held by:", "MARY JONES (3): 200 puts"))
       << consoleOutput(run);
   EXPECT_NE(consoleOutput(run).find("JOHN SMITH (2): 300 shares"), std::string::npos) << consoleOutput(run);
   EXPECT_TRUE(snapshotFiles() == before);

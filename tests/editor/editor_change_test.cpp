@@ -1,9 +1,10 @@
 // The wrapper every change of the editor goes through: a change that wrote is
 // logged and told, one that found the market changed is neither.
 
+#include "editor/editor_change.h"
+
 #include <gtest/gtest.h>
 
-#include "editor/editor_change.h"
 #include "tests/editor/editor_call.h"
 #include "tests/support/fake_door.h"
 

@@ -37,8 +37,7 @@ TEST(EditorHandOver, TheECommandHandsARemoteAnsiCallToTheEditor) {
   EXPECT_NE(handOver.find(c(0) + "Loading The " + c(3) + "Quarn Street " + c(1) + "Jorvo " + c(7) + "Editor...\r\n"),
             std::string::npos)
       << handOver;
-  EXPECT_NE(handOver.find(c(0) + "The " + c(3) + "Quarn Street " + c(1) + "Jorvo " + c(7) +
-                          "Sysop Editor VK3.1\r\n"),
+  EXPECT_NE(handOver.find(c(0) + "The " + c(3) + "Quarn Street " + c(1) + "Jorvo " + c(7) + "Sysop Editor VK3.1\r\n"),
             std::string::npos)
       << handOver;
   EXPECT_EQ(handOver.find("Thanks For Playing"), std::string::npos) << handOver;

@@ -68,7 +68,8 @@ TEST(EditorSession, NoMarketHereIsToldAndNothingIsMade) {
   ScratchFolder folder("editor-nomarket");
   CurrentDirectoryGuard here(folder.path);
   PtyRun run = startLocalEditor();
-  ASSERT_TRUE(waitForConsole(run, "The stock market is not set up here: QXOPTION.dat not found.")) << consoleOutput(run);
+  ASSERT_TRUE(waitForConsole(run, "The stock market is not set up here: QXOPTION.dat not found."))
+      << consoleOutput(run);
   EXPECT_EQ(waitForExit(run), 0);
   for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
     EXPECT_EQ(entry.path().filename(), "QXMARKET.lck");

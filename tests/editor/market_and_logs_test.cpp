@@ -29,7 +29,8 @@ TEST(EditorLogs, TheSysopLogIsReadNewestFirstAndClearedAfterAYes) {
   PtyRun run = atMenu("l", "Logs");
   ASSERT_TRUE(atConsole(run, "Logs Command", "r"));
   // 20 lines to a page: the log-on line first, then back to line 12.
-  ASSERT_TRUE(waitForConsoleInOrder(run, "Editor: SYSOP at the console logged on", "line number 30")) << consoleOutput(run);
+  ASSERT_TRUE(waitForConsoleInOrder(run, "Editor: SYSOP at the console logged on", "line number 30"))
+      << consoleOutput(run);
   ASSERT_TRUE(waitForConsoleInOrder(run, "line number 12", "More?")) << consoleOutput(run);
   EXPECT_EQ(consoleOutput(run).find("line number 11"), std::string::npos);
   takeConsoleOutput(run);
@@ -53,7 +54,8 @@ TEST(EditorLogs, AFullLogIsToldAndTakesLinesAgainOnceCleared) {
   market.write();
   PtyRun run = atMenu("m", "Market");
   ASSERT_TRUE(atConsole(run, "Market Command", "s"));
-  ASSERT_TRUE(waitForConsoleInOrder(run, "Sysop log", "32766 lines, on, FULL: clear it to log again")) << consoleOutput(run);
+  ASSERT_TRUE(waitForConsoleInOrder(run, "Sysop log", "32766 lines, on, FULL: clear it to log again"))
+      << consoleOutput(run);
   EXPECT_EQ(logCount(), 32767);  // the log-on found no room
   ASSERT_TRUE(atConsole(run, "Market Command", "q"));
   typeOnConsole(run, "l\r");

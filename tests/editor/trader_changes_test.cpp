@@ -47,8 +47,8 @@ std::map<std::string, std::string> deletedByMaintenance(const MarketDescription&
   buildMarket(folder.path, d);
   MarketFiles files = openMarketFiles();
   MaintMarket market = loadMaintMarket(files);
-  MaintRun run{market, {}, kEditorToday, {}, {}, {}, {},
-               [](const std::vector<int>& traders) { dropBrokerMessages(traders); }};
+  MaintRun run{market, {}, kEditorToday, {},
+               {},     {}, {},           [](const std::vector<int>& traders) { dropBrokerMessages(traders); }};
   deleteInactiveTraders(run);
   closeMarketFiles(files);
   std::map<std::string, std::string> bytes;
@@ -67,7 +67,8 @@ TEST(EditorTraders, DeletingATraderIsMaintenancesDeletionByteForByte) {
   typeOnConsole(run, "t\r");
   ASSERT_TRUE(atConsole(run, "Traders Command", "d"));
   ASSERT_TRUE(atConsole(run, "record number or part of name", "smith"));
-  ASSERT_TRUE(waitForConsole(run, "JOHN SMITH (2) holds 3 share position(s), 2 option holding(s) and has 2 broker message(s)."))
+  ASSERT_TRUE(
+      waitForConsole(run, "JOHN SMITH (2) holds 3 share position(s), 2 option holding(s) and has 2 broker message(s)."))
       << consoleOutput(run);
   ASSERT_TRUE(atConsole(run, "Delete JOHN SMITH (2)", "y"));
   ASSERT_TRUE(waitForConsole(run, "Written.")) << consoleOutput(run);
@@ -98,7 +99,8 @@ TEST(EditorTraders, DeletionOnTheFilesEqualsMaintenancesForEveryTraderOfTheMarke
     MarketDescription only = d;
     // Maintenance deletes everyone away over 30 days: only `r` is away here.
     for (std::size_t k = 0; k < only.traders.size(); ++k) {
-      only.traders[k].lastOnDay = static_cast<std::int16_t>(static_cast<int>(k) + 2 == r ? kEditorToday - 45 : kEditorToday);
+      only.traders[k].lastOnDay =
+          static_cast<std::int16_t>(static_cast<int>(k) + 2 == r ? kEditorToday - 45 : kEditorToday);
     }
     const auto expected = deletedByMaintenance(only);
     ScratchFolder folder("editor-delete");
@@ -107,7 +109,8 @@ TEST(EditorTraders, DeletionOnTheFilesEqualsMaintenancesForEveryTraderOfTheMarke
     MarketFiles files = openMarketFiles();
     deleteTrader(files, r);
     closeMarketFiles(files);
-    for (const char* name : kComparedFiles) EXPECT_TRUE(wholeFile(name) == expected.at(name)) << name << " trader " << r;
+    for (const char* name : kComparedFiles)
+      EXPECT_TRUE(wholeFile(name) == expected.at(name)) << name << " trader " << r;
   }
 }
 
@@ -127,10 +130,10 @@ TEST(EditorTraders, FindingIgnoresCaseAndShowingGivesEveryFieldAndHolding) {
   ASSERT_TRUE(atConsole(run, "record number or part of name", "o"));
   ASSERT_TRUE(waitForConsole(run, "Several traders match; give the record number.")) << consoleOutput(run);
   ASSERT_TRUE(atConsole(run, "record number or part of name", "2"));
-  for (const char* shown : {"Trader record 2: JOHN SMITH", "2500.00", "01-13-27 (day 13)", "Share positions: 3",
-                            "QRN  long     300 at      30.125  since 03-14-27", "ZAP  short    200 at      14.250", "Options: 2",
-                            "QRN  call    500  strike    35  month  4", "Broker messages: 2",
-                            " * 03-01 Margin call #1 for $500"}) {
+  for (const char* shown :
+       {"Trader record 2: JOHN SMITH", "2500.00", "01-13-27 (day 13)", "Share positions: 3",
+        "QRN  long     300 at      30.125  since 03-14-27", "ZAP  short    200 at      14.250", "Options: 2",
+        "QRN  call    500  strike    35  month  4", "Broker messages: 2", " * 03-01 Margin call #1 for $500"}) {
     EXPECT_TRUE(waitForConsole(run, shown)) << shown << "\n" << consoleOutput(run);
   }
   ASSERT_TRUE(atConsole(run, "Traders Command", "q"));

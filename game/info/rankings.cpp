@@ -1,14 +1,31 @@
-#include "game/info/rankings_command.h"
+#include "game/info/rankings.h"
 
+#include "door/colours.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/dialogue/listing_pause.h"
-#include "game/info/market_info_commands.h"
-#include "game/dialogue/page_counter.h"
+#include "game/dialogue/paging.h"
 #include "game/rules/ranking.h"
-#include "game/trading/stock_dialogue.h"
 #include "market/market_files.h"
 #include "platform/clock.h"
+
+Pieces rankingsColumnLine() {
+  return {{"   Rank   Investor                     NetWorth    Days         ROR", kDoorMagenta}};
+}
+
+Pieces rankingsRuleLine() {
+  return {{"   ====   =========================   ==========   ====   =========", kDoorGrey}};
+}
+
+Pieces rankingRow(int rank, const TraderRecord& trader, int today) {
+  return {{formatWhole(static_cast<float>(rank), 6), kDoorYellow},
+          {"   " + trader.name + "    ", kDoorWhite},
+          {formatFixed2(trader.netWorth, 9), kDoorCyan},
+          {"    ", kDoorGrey},
+          {formatWhole(static_cast<float>(today - trader.joinedDay), 4), kDoorRed},
+          {"   ", kDoorGrey},
+          {formatFixed2(trader.returnRate, 9), kDoorGreen}};
+}
 
 namespace {
 void printColumnHeaders(DoorSession& s) {

@@ -1,14 +1,12 @@
-// The news command (N): the news ring read backwards from the newest line.
+#include "game/info/news.h"
 
 #include <optional>
 
-#include "door/number_text.h"
+#include "door/colours.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/dialogue/listing_pause.h"
-#include "game/info/market_info_commands.h"
-#include "game/dialogue/page_counter.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/paging.h"
 #include "market/market_files.h"
 #include "platform/failure.h"
 
@@ -25,9 +23,9 @@ struct NewsFile {
 
 void printTitle(DoorSession& s, int page) {
   printPart(s, "The ");
-  printPart(s, "Quarn Street ", 7);
-  printPart(s, "Jorvo ", 3);
-  printPart(s, "Financial News ", 4);
+  printPart(s, "Quarn Street ", kDoorWhite);
+  printPart(s, "Jorvo ", kDoorCyan);
+  printPart(s, "Financial News ", kDoorRed);
   printLine(s, "for " + fullDateText(doorClock(s)) + " Page" + numberText(static_cast<float>(page)));
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The rows of the portfolio command's long and short tables.
+// The portfolio command (P): the trader's long and short positions, then the
+// option holdings.
 
 #include <string>
 
 #include "game/dialogue/screen_pieces.h"
+#include "game/session/game_state.h"
 #include "market/records.h"
 
 // A position at `price`, commission included: value is what closing it would
@@ -18,5 +20,8 @@ struct PortfolioRowValues {
 };
 
 PortfolioRowValues portfolioRowValues(const SharePosition& position, float price, int today);
+// One row of the long or short table.
 Pieces portfolioRow(const std::string& symbol, const SharePosition& position,
                     const PortfolioRowValues& values);
+
+PromptEntry portfolioCommand(GameState& g);  // P: the trader's positions and options
