@@ -1,7 +1,7 @@
 # cmake --install: the programs and the sysop's helpers into bin/, the game
 # files (screens, instructions, sample company list) into share/qxjorvo/, the
 # guide and the scheduling examples into share/doc/qxjorvo/.
-foreach(program QXJORVO QXMAINT QXSETUP qxjorvo-sysop-log)
+foreach(program QXJORVO QXMAINT QXSETUP QXREPORT qxjorvo-sysop-log)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

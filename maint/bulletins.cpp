@@ -1,6 +1,7 @@
 #include "maint/bulletins.h"
 
 #include "door/number_text.h"
+#include "game/rules/option_kind.h"
 #include "game/rules/option_pricing.h"
 #include "maint/pictures.h"
 #include "platform/replace_file.h"
@@ -93,11 +94,11 @@ BulletinText exchangeReport(MaintRun& run) {
       }
     }
     const auto& options = mk.optionsOfCompany[static_cast<std::size_t>(c)];
-    for (const char* kind : {"CA", "PU"}) {
-      const bool call = std::string(kind) == "CA";
+    for (OptionKind kind : {OptionKind::call, OptionKind::put}) {
+      const bool call = kind == OptionKind::call;
       for (int o : options) {
         const OptionPosition& h = mk.option(o);
-        if (h.trader == 0 || h.company != c || h.quantity <= 0 || h.kind != kind) continue;
+        if (h.trader == 0 || h.company != c || h.quantity <= 0 || optionKindOf(h) != kind) continue;
         run.show(".");
         w.put("     ").put(kWhite, wholePicture(h.quantity, 5));
         w.put(call ? kGreen : kRed,

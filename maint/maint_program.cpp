@@ -9,6 +9,7 @@
 #include "maint/limit_warnings.h"
 #include "maint/maint_run.h"
 #include "maint/news_items.h"
+#include "market/news_ring.h"
 #include "maint/pictures.h"
 #include "market/broker_messages.h"
 #include "market/market_lock.h"

@@ -3,7 +3,7 @@
 #include "door/number_text.h"
 #include "market/market_files.h"
 #include "platform/local_console.h"
-#include "setup/price_walk.h"
+#include "market/price_walk.h"
 
 namespace {
 

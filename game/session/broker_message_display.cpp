@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "door/colours.h"
 #include "door/terminal.h"
 #include "market/market_files.h"
 #include "market/records.h"
@@ -47,5 +48,5 @@ void showBrokerMessages(DoorSession& s, int trader) {
     shown = showMessagesIn(s, *file, trader);
     closeRecordFile(*file);
   }
-  if (shown == 0) printLine(s, "  None received!", 1);
+  if (shown == 0) printLine(s, "  None received!", kDoorBlue);
 }

@@ -1,41 +1,19 @@
 #include "game/trading/trade_bookkeeping.h"
 
-#include "door/number_text.h"
-#include "door/terminal.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/trade_confirmation.h"
 
 namespace {
 
-// A price as the confirmations show it: the number text without its leading blank.
-std::string priceText(float price) {
-  std::string text = numberText(price);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
+const TradeWords kPurchaseWords{"You bought", " shares of ", " at $", "share and paid $",
+                                "Total cost of this transaction: $", kPurchaseFactor, 1};
+const TradeWords kSaleWords{"You sold", " shares of ", " at $ ", "share and paid $ ",
+                            "Total credit from this transaction: $ ", kSaleFactor, 1};
+const TradeWords kShortSaleWords{"You sold", " shares of ", " short at $ ", "share and paid $ ",
+                                 "Total credit from this transaction: $ ", kSaleFactor, 1};
 
-// "You bought"/"You sold" n " shares of " XYZ, `how` ($ price), " per".
-void printTradeLine(DoorSession& s, const std::string& verb, int n, const CompanyRecord& company,
-                    const std::string& how) {
-  printPart(s, verb);
-  printPart(s, numberText(static_cast<float>(n)), 4);
-  printPart(s, " shares of ");
-  printPart(s, company.symbol(), 3);
-  printPart(s, how);
-  printPart(s, priceText(company.price), 7);
-  printLine(s, " per");
-}
-
-// The commission and credit lines of a sale or short sale, and the trader's
-// cash and net worth after it.
+// The trader's cash and net worth after a sale or short sale.
 void creditSale(GameState& g, int n, float price) {
-  DoorSession& s = g.session;
   float shares = static_cast<float>(n);
-  printPart(s, "share and paid $ ");
-  printPart(s, formatFixed2(kCommissionRate * shares * price, 0), 5);
-  printLine(s, " in commission costs.");
-  printPart(s, "Total credit from this transaction: $ ");
-  printLine(s, formatFixed2(kSaleFactor * shares * price, 0), 2);
-  printLine(s, "");
   g.trader.cash += kSaleFactor * shares * price;
   g.trader.netWorth -= kCommissionRate * shares * price;
   writeTrader(g.market, g.traderRecord, g.trader);
@@ -56,16 +34,9 @@ PositionTable readPositionTable(const MarketFiles& m) {
 }
 
 void recordPurchase(GameState& g, int companyRecord, CompanyRecord& company, int n, int intoPosition) {
-  DoorSession& s = g.session;
   float shares = static_cast<float>(n);
   float price = company.price;
-  printTradeLine(s, "You bought", n, company, " at $");
-  printPart(s, "share and paid $");
-  printPart(s, formatFixed2(kCommissionRate * shares * price, 0), 5);
-  printLine(s, " in commission costs.");
-  printPart(s, "Total cost of this transaction: $");
-  printLine(s, formatFixed2(kPurchaseFactor * shares * price, 0), 2);
-  printLine(s, "");
+  printTradeConfirmation(g.session, kPurchaseWords, company.symbol(), n, price);
 
   g.trader.cash -= kPurchaseFactor * shares * price;
   g.trader.netWorth -= kCommissionRate * shares * price;
@@ -84,7 +55,7 @@ void recordPurchase(GameState& g, int companyRecord, CompanyRecord& company, int
 }
 
 void recordSale(GameState& g, int companyRecord, const CompanyRecord& company, int position, int n) {
-  printTradeLine(g.session, "You sold", n, company, " at $ ");
+  printTradeConfirmation(g.session, kSaleWords, company.symbol(), n, company.price);
   creditSale(g, n, company.price);
 
   CompanyRecord current = readCompany(g.market, companyRecord);
@@ -96,7 +67,7 @@ void recordSale(GameState& g, int companyRecord, const CompanyRecord& company, i
 
 void recordShortSale(GameState& g, int companyRecord, CompanyRecord& company, int n) {
   float price = company.price;
-  printTradeLine(g.session, "You sold", n, company, " short at $ ");
+  printTradeConfirmation(g.session, kShortSaleWords, company.symbol(), n, price);
   creditSale(g, n, price);
 
   company.sharesOutstanding -= static_cast<float>(n);

@@ -141,7 +141,7 @@ TEST(InstallRules, PutTheProgramsAndTheGameFilesInTheUsualPlaces) {
   const CommandResult r =
       run("cmake --install " + std::string(QX_BUILD_DIR) + " --prefix " + prefix.path, prefix.path);
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* program : {"QXJORVO", "QXMAINT", "QXSETUP"}) {
+  for (const char* program : {"QXJORVO", "QXMAINT", "QXSETUP", "QXREPORT"}) {
     if (fs::exists(std::string(QX_BUILD_DIR) + "/" + program)) {
       EXPECT_TRUE(fs::exists(prefix.path + "/bin/" + program)) << program;
     }
