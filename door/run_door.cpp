@@ -54,9 +54,13 @@ void takeTerminalRaw() {
 }  // namespace
 
 int runDoor(DoorSession& s, const std::string& commandLine, void (*game)(DoorSession&)) {
+  return runDoor(s, commandLine, startDoor, game);
+}
+
+int runDoor(DoorSession& s, const std::string& commandLine, DoorStart start, void (*game)(DoorSession&)) {
   try {
     try {
-      startDoor(s, commandLine);
+      start(s, commandLine);
       game(s);
       // A game that comes back instead of saying goodbye: the line is closed quietly.
     } catch (const CallEnded&) {
@@ -74,18 +78,25 @@ int runDoor(DoorSession& s, const std::string& commandLine, void (*game)(DoorSes
   return s.exitStatus;
 }
 
+// The door's own command line: its options are answered before anything starts.
 int runDoor(int argc, char** argv, void (*game)(DoorSession&), void (*farewell)(DoorSession&)) {
-  DoorSession s;
-  const DoorArguments arguments = examineDoorArguments(argc, argv, s.programName, s.versionText);
+  const DoorSession defaults;
+  const DoorArguments arguments = examineDoorArguments(argc, argv, defaults.programName, defaults.versionText);
   if (arguments.exitStatus) {
     (void)writeWhole(STDOUT_FILENO, arguments.standardOutput);
     (void)writeWhole(STDERR_FILENO, arguments.standardError);
     return *arguments.exitStatus;
   }
+  return runDoor(argc, argv, startDoor, game, farewell);
+}
+
+int runDoor(int argc, char** argv, DoorStart start, void (*game)(DoorSession&), void (*farewell)(DoorSession&)) {
   takeTerminalRaw();
+  DoorSession s;
   s.farewell = farewell;
+  s.arguments.assign(argv + 1, argv + argc);
   s.platform = makeTerminalPlatform();
-  const int status = runDoor(s, joinArguments(argc, argv), game);
+  const int status = runDoor(s, joinArguments(argc, argv), start, game);
   endAsTerminated();
   return status;
 }

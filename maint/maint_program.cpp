@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "door/number_text.h"
-#include "game/ranking.h"
+#include "game/rules/ranking.h"
 #include "maint/bulletins.h"
+#include "maint/limit_warnings.h"
 #include "maint/maint_run.h"
 #include "maint/news_items.h"
+#include "market/news_ring.h"
 #include "maint/pictures.h"
 #include "market/broker_messages.h"
 #include "market/market_lock.h"
@@ -17,7 +19,7 @@
 namespace {
 
 const char* const kDefaultBulletinName = "QXJORVO";
-const char* const kVersion = "VK3.1";
+const char* const kVersion = kMaintenanceVersion;
 const char* const kNothingChanged = " - nothing was changed";
 
 void printBanner(const MaintConsole& con) {
@@ -68,6 +70,15 @@ void checkLineFile(const char* name, int recordLength) {
   const bool hasHeader = readRecordBytes(f, 1).has_value();
   closeRecordFile(f);
   if (!hasHeader) throw DamagedMarket(f.path + ": no header record");
+}
+
+// Only when a file is near its limit, so a sound run looks as it always has.
+void printLimitWarnings(const MaintConsole& con) {
+  for (const std::string& warning : limitWarnings()) {
+    con.print(kYellow, warning);
+    con.endLine();
+  }
+  con.print(kGrey, "");
 }
 
 struct Stop {
@@ -132,6 +143,7 @@ int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Mark
   const int head = rankTraders(files, mk.traders, [&] { run.show("."); });
   con.endLine();
   if (head == 0) {
+    printLimitWarnings(con);
     con.print(kGrey, "Maintenance program complete!");
     con.endLine();
     return 0;
@@ -142,6 +154,7 @@ int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Mark
   run.show("Generating Exchange Report...");
   writeExchangeReport(run);
   con.endLine();
+  printLimitWarnings(con);
   con.endLine();
   con.print(kGrey, "Maintenance program complete!");
   con.endLine();

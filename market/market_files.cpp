@@ -120,22 +120,26 @@ MarketFiles openMarketFiles() {
     m.stocks = openMarketFile(kStocksFileName, kStockRecordLength, 2);
     m.owners = openMarketFile(kOwnersFileName, kOwnerRecordLength, 1);
     m.traders = openMarketFile(kTradersFileName, kTraderRecordLength, 1);
-    m.optionHighest = decodeCountHeader(readExisting(m.options, 1)).highestRecord;
-    const MarketHeader header = readMarketHeader(m);
-    m.startYear = header.startYear;
-    m.startDay = header.startDay;
-    m.lastMarketDay = header.lastMarketDay;
-    m.currentSlot = header.currentSlot;
-    m.companyCount = header.companyCount;
-    m.primeRateStep = readIndexRecord(m).primeRateStep;
-    m.ownerHighest = decodeCountHeader(readExisting(m.owners, 1)).highestRecord;
-    m.traderHighest = readTraderFileHeader(m).highestRecord;
+    readCachedCounts(m);
     validateMarketFiles(m);
   } catch (...) {
     closeMarketFiles(m);
     throw;
   }
   return m;
+}
+
+void readCachedCounts(MarketFiles& m) {
+  m.optionHighest = decodeCountHeader(readExisting(m.options, 1)).highestRecord;
+  const MarketHeader header = readMarketHeader(m);
+  m.startYear = header.startYear;
+  m.startDay = header.startDay;
+  m.lastMarketDay = header.lastMarketDay;
+  m.currentSlot = header.currentSlot;
+  m.companyCount = header.companyCount;
+  m.primeRateStep = readIndexRecord(m).primeRateStep;
+  m.ownerHighest = decodeCountHeader(readExisting(m.owners, 1)).highestRecord;
+  m.traderHighest = readTraderFileHeader(m).highestRecord;
 }
 
 void closeMarketFiles(MarketFiles& m) {

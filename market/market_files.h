@@ -64,6 +64,9 @@ struct MarketFiles {
 // Throws MarketUnavailable, or MarketDamaged for files that cannot be this market's.
 MarketFiles openMarketFiles();
 void closeMarketFiles(MarketFiles& m);
+// Reads the counts and header fields that MarketFiles caches from the files
+// (openMarketFiles does it once; a program holding the market long reads them again).
+void readCachedCounts(MarketFiles& m);
 
 MarketHeader readMarketHeader(const MarketFiles& m);
 void writeMarketHeader(const MarketFiles& m, const MarketHeader& r);

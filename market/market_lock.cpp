@@ -20,7 +20,12 @@ int openLockFile(const std::string& folder) {
     fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
   } while (fd < 0 && errno == EINTR);
   // A lock file the sysop made read-only still locks.
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    const int cannotCreate = errno;
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // No lock file, and a folder it cannot be made in: that is the cause, not the missing file.
+    if (fd < 0 && errno == ENOENT) errno = cannotCreate;
+  }
   if (fd < 0) throwErrnoFailure(errno, path);
   return fd;
 }

@@ -1,0 +1,44 @@
+#include "game/session/command_loop.h"
+
+#include <cstring>
+
+#include "door/colours.h"
+#include "door/terminal.h"
+#include "game/dialogue/bad_command.h"
+#include "game/dialogue/screen_pieces.h"
+#include "game/session/command_table.h"
+#include "market/records.h"
+
+namespace {
+
+constexpr const char* kAcceptedCommands = "ABCDEGHIMNOPQRSXZ?";
+
+PromptEntry runCommandPrompt(GameState& g) {
+  DoorSession& s = g.session;
+  leavePrompt(s, {{"Your Command, Sir [", kDoorGrey},
+                  {"?", kDoorYellow},
+                  {"=", kDoorGrey},
+                  {"Help", kDoorYellow},
+                  {"]? ", kDoorGrey}});
+  readCommandWord(s);
+  const std::string& word = s.commandWord;
+  if (word.empty()) return PromptEntry::commandPrompt;
+  CommandAction action = nullptr;
+  if (word.size() == 1 && std::strchr(kAcceptedCommands, word[0]) != nullptr) action = commandFor(word[0]);
+  if (action == nullptr) {
+    badCommand(s);
+    return PromptEntry::commandPrompt;
+  }
+  return action(g);
+}
+
+}  // namespace
+
+bool callerIsSysop(const DoorSession& s) { return s.fullName == padText("SYSOP", kTraderNameLength); }
+
+void commandLoop(GameState& g, PromptEntry entry) {
+  for (;;) {
+    if (entry == PromptEntry::commandPromptAfterBlank) printLine(g.session, "");
+    entry = runCommandPrompt(g);
+  }
+}

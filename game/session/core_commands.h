@@ -1,0 +1,12 @@
+#pragma once
+// The command prompt's own commands.
+
+#include "game/session/game_state.h"
+
+PromptEntry financialStatusCommand(GameState& g);  // I
+PromptEntry brokerMessagesCommand(GameState& g);   // M
+PromptEntry quitCommand(GameState& g);             // Q
+PromptEntry mainMenuCommand(GameState& g);         // ?
+
+// The help menu: 15 commands, and the editor for the sysop.
+void showMainMenu(DoorSession& s);

@@ -1,0 +1,134 @@
+#include "game/session/log_on.h"
+
+#include <string>
+
+#include "door/colours.h"
+#include "door/door_platform.h"
+#include "door/local_screen.h"
+#include "door/number_text.h"
+#include "door/terminal.h"
+#include "game/session/broker_message_display.h"
+#include "game/session/farewell.h"
+#include "game/session/financial_status.h"
+#include "game/session/registration.h"
+#include "market/broker_messages.h"
+#include "market/market_files.h"
+#include "market/market_validation.h"
+
+namespace {
+
+void printBanner(DoorSession& s) {
+  printLine(s, "");
+  printPart(s, "The ");
+  printPart(s, "Quarn Street ", kDoorCyan);
+  printPart(s, "Jorvo ", kDoorBlue);
+  printLine(s, "Stock Market Simulation");
+  printPart(s, "Release ");
+  printPart(s, s.versionText, kDoorRed);
+  printPart(s, " For ");
+  printPart(s, "Bulletin Board", kDoorGreen);
+  printLine(s, " Systems.");
+  printLine(s, "");
+}
+
+void welcomeBack(GameState& g, int record) {
+  DoorSession& s = g.session;
+  g.traderRecord = record;
+  appendLogLine(g.market, s.fullName + " (" + std::to_string(record) + ") Logged on", doorClock(s));
+  TraderRecord trader = readTrader(g.market, record);
+  printLine(s, "");
+  printLine(s, "");
+  // A last log-on "in the future" (the clock was set back) counts as today.
+  if (trader.lastOnDay < g.today) {
+    printPart(s, "You were last on");
+    printPart(s, numberText(static_cast<float>(g.today - trader.lastOnDay)), kDoorCyan);
+    printLine(s, " days ago!");
+  } else {
+    printLine(s, "You have been on already today.");
+  }
+  printLine(s, "");
+  showBrokerMessages(s, record);
+  printLine(s, "");
+  continuePrompt(s);
+  clearScreen(s);
+}
+
+void printGreeting(DoorSession& s) {
+  printPart(s, "Good Luck ", kDoorCyan);
+  printPart(s, s.firstName, kDoorRed);
+  printPart(s, "!  ", kDoorCyan);
+  printPart(s, "Here's To A ");
+  printPart(s, "Prosperous ", kDoorMagenta);
+  printPart(s, "Day On ");
+  printLine(s, "Quarn Street...", kDoorWhite);
+  printLine(s, "");
+}
+
+// The call cannot go on: say why on both screens (the console too when its
+// display is off) and leave without touching a file. The presentation screen
+// would clear the message away.
+[[noreturn]] void endBeforeTrading(DoorSession& s, const std::string& reason, const std::string& advice) {
+  s.outputText = reason;
+  printErrorLine(s);
+  printLine(s, advice);
+  if (!showsLocally(s)) {
+    consoleOnlyLine(s, reason);
+    consoleOnlyLine(s, advice);
+  }
+  s.presentationAtExit = false;
+  farewell(s);
+}
+
+[[noreturn]] void marketNotSetUp(DoorSession& s, const MarketUnavailable& e) {
+  if (dynamic_cast<const MarketDamaged*>(&e) != nullptr) {
+    endBeforeTrading(s, std::string("The stock market files on this board are damaged: ") + e.what() + ".",
+                     "Please tell the sysop; nothing has been changed.");
+  }
+  endBeforeTrading(s, std::string("The stock market is not set up on this board: ") + e.what() + ".",
+                   "Please ask the sysop to set up the market first.");
+}
+
+// Another caller, maintenance or setup has the market: the caller may come back when it is done.
+[[noreturn]] void marketInUse(DoorSession& s) {
+  endBeforeTrading(s, "The stock exchange is busy with another trader or with its books right now.",
+                   "Please try again in a few minutes.");
+}
+
+}  // namespace
+
+void logOn(GameState& g) {
+  DoorSession& s = g.session;
+  s.presentationAtExit = true;
+  showScreenFile(s, "QXOPEN");
+  readCommandWord(s);  // on the screen's "] To Continue..."; the answer does not matter
+  clearScreen(s);
+
+  g.marketLock = tryLockMarket();
+  if (!g.marketLock) marketInUse(s);
+  try {
+    g.market = openMarketFiles();
+  } catch (const MarketUnavailable& e) {
+    marketNotSetUp(s, e);
+  }
+  g.today = todayDayNumber(g.market, doorClock(s));
+  printBanner(s);
+  printLine(s, "Searching Stock Exchange Records For Your Name. ");
+  printPart(s, "Please stand by....", kDoorWhite);
+
+  int record = findTrader(g.market, s.fullName);
+  if (record == 0) {
+    registerTrader(g);
+  } else {
+    welcomeBack(g, record);
+  }
+
+  // Nothing typed during the log-on carries over to the command prompt.
+  s.typeAhead.clear();
+  s.presentationAtExit = true;
+  printGreeting(s);
+  g.trader = readTrader(g.market, g.traderRecord);
+  g.trader.lastOnDay = static_cast<std::int16_t>(g.today);
+  writeTrader(g.market, g.traderRecord, g.trader);
+  showFinancialStatus(g);
+  printLine(s, "");
+}
