@@ -4,15 +4,17 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "door/call_end.h"
-#include "door/door_arguments.h"
 #include "door/door_platform.h"
 #include "door/error_trap.h"
 #include "door/start_up.h"
 #include "door/terminal.h"
 #include "platform/failure.h"
+#include "platform/program_arguments.h"
 #include "platform/terminal_mode.h"
-#include "platform/terminal_output.h"
 
 namespace {
 
@@ -23,6 +25,12 @@ std::string joinArguments(int argc, char** argv) {
     line += argv[i];
   }
   return line;
+}
+
+std::string programBaseName(const char* path) {
+  std::string name = path != nullptr && *path != '\0' ? path : "QXJORVO";
+  std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 void finish(DoorSession& s) {
@@ -78,15 +86,26 @@ int runDoor(DoorSession& s, const std::string& commandLine, DoorStart start, voi
   return s.exitStatus;
 }
 
-// The door's own command line: its options are answered before anything starts.
+// The door's own command line: --help, --version and refusals are answered
+// before anything starts (no market read, no lock, no error log).
 int runDoor(int argc, char** argv, void (*game)(DoorSession&), void (*farewell)(DoorSession&)) {
   const DoorSession defaults;
-  const DoorArguments arguments = examineDoorArguments(argc, argv, defaults.programName, defaults.versionText);
-  if (arguments.exitStatus) {
-    (void)writeWhole(STDOUT_FILENO, arguments.standardOutput);
-    (void)writeWhole(STDERR_FILENO, arguments.standardError);
-    return *arguments.exitStatus;
-  }
+  ProgramInfo info;
+  info.name = programBaseName(argc > 0 ? argv[0] : nullptr);
+  info.version = defaults.programName + " " + defaults.versionText;
+  info.operands = "CONFIGFILE [/NETWORK]";
+  info.maxOperands = static_cast<std::size_t>(argc);
+  info.helpLines = {
+      "The game door, started by the BBS once per caller. CONFIGFILE names its",
+      "configuration file (line 2: the drop file, DOOR.SYS or a 128-byte drop file;",
+      "line 3: the BBS name). The data files are in the current directory. The",
+      "caller's line is standard input and output, or the terminal device named by",
+      "QXJORVO_COM1 / QXJORVO_COM2."};
+  ProgramArguments arguments = readProgramArguments(info, std::vector<std::string>(argv + 1, argv + argc));
+  bool named = false;
+  for (const std::string& operand : arguments.operands) named = named || operand.find_first_not_of(' ') != std::string::npos;
+  if (arguments.action == ArgumentsAction::run && !named) arguments = refuseArgument(info, "no configuration file named");
+  if (arguments.action != ArgumentsAction::run) return arguments.exitStatus;
   return runDoor(argc, argv, startDoor, game, farewell);
 }
 

@@ -26,13 +26,13 @@ TEST(DoorCommandLine, HelpVersionUnknownOptionsAndNoArgument) {
     int status;
     const char* shown;
   } cases[] = {
-      {{"--help"}, 0, "Usage: QXJORVO CONFIGFILE [/NETWORK]\r\nQuarn Street Jorvo VK3.1, the game door"},
-      {{"-h"}, 0, "Usage: QXJORVO CONFIGFILE [/NETWORK]\r\n"},
-      {{"QXJORVO.CFG", "--help"}, 0, "Usage: QXJORVO CONFIGFILE [/NETWORK]\r\n"},
-      {{"--version"}, 0, "Quarn Street Jorvo VK3.1\r\n"},
-      {{"-x"}, 2, "QXJORVO: unknown option -x\r\nUsage: QXJORVO CONFIGFILE [/NETWORK]\r\n"},
-      {{"QXJORVO.CFG", "--network"}, 2, "QXJORVO: unknown option --network\r\n"},
-      {{}, 2, "QXJORVO: no configuration file named\r\nUsage: QXJORVO CONFIGFILE [/NETWORK]\r\n"},
+      {{"--help"}, 0, "Usage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\nThe game door"},
+      {{"-h"}, 0, "Usage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
+      {{"QXJORVO.CFG", "--help"}, 0, "Usage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
+      {{"--version"}, 0, "QXJORVO Quarn Street Jorvo VK3.1\r\n"},
+      {{"-x"}, 2, "QXJORVO: unknown option '-x'\r\nUsage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
+      {{"QXJORVO.CFG", "--network"}, 2, "QXJORVO: unknown option '--network'\r\n"},
+      {{}, 2, "QXJORVO: no configuration file named\r\nUsage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
       {{"  "}, 2, "QXJORVO: no configuration file named\r\n"},
   };
   for (const Case& c : cases) {
