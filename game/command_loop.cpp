@@ -5,6 +5,7 @@
 
 #include "door/terminal.h"
 #include "game/command_table.h"
+#include "market/market_transaction.h"
 #include "market/records.h"
 #include "platform/random.h"
 
@@ -39,6 +40,9 @@ PromptEntry runCommandPrompt(GameState& g) {
     badCommand(s);
     return PromptEntry::commandPrompt;
   }
+  // Each command works on the market as it is now, other calls' trades included.
+  refreshMarket(g.market);
+  g.trader = readTrader(g.market, g.traderRecord);
   return action(g);
 }
 

@@ -10,6 +10,7 @@
 #include "game/exchange_prompts.h"
 #include "game/option_portfolio.h"
 #include "game/option_pricing.h"
+#include "market/market_transaction.h"
 #include "platform/clock.h"
 
 namespace {
@@ -125,25 +126,31 @@ ExchangeExit buyOptions(GameState& g) {
 
   int quantity = askQuantityToBuy(g, affordable);
   if (quantity == 0) return ExchangeExit::exchangeEntry;
+  float v = static_cast<float>(quantity);
+  changeMarket(g.market, [&](MarketFiles& m) {
+    TraderRecord t = readTrader(m, g.traderRecord);
+    t.cash -= kOptionBuyFactor * v * premium;
+    t.netWorth -= kOptionCommission * v * premium;
+    writeTrader(m, g.traderRecord, t);
+    storeOptionPurchase(g, series, quantity, premium);
+  });
+  g.trader = readTrader(g.market, g.traderRecord);
   printTradeConfirmation(g.session, {"You bought", "each and paid $", "Total cost of this transaction: $",
                                       kOptionBuyFactor, 2},
                          company.symbol(), quantity, premium);
-  float v = static_cast<float>(quantity);
-  g.trader.cash -= kOptionBuyFactor * v * premium;
-  g.trader.netWorth -= kOptionCommission * v * premium;
-  writeTrader(g.market, g.traderRecord, g.trader);
-  storeOptionPurchase(g, series, quantity, premium);
   return ExchangeExit::exchangeEntry;
 }
 
 void storeOptionPurchase(GameState& g, const OptionSeries& series, int quantity, float premium) {
-  for (int r = 2; r <= g.market.optionHighest; ++r) {
-    OptionPosition holding = readOption(g.market, r);
-    if (canMergePurchase(holding, g.traderRecord, series, quantity)) {
-      writeOption(g.market, r, mergedPurchase(holding, quantity, premium));
-      return;
+  changeMarket(g.market, [&](MarketFiles& m) {
+    for (int r = 2; r <= m.optionHighest; ++r) {
+      OptionPosition holding = readOption(m, r);
+      if (canMergePurchase(holding, g.traderRecord, series, quantity)) {
+        writeOption(m, r, mergedPurchase(holding, quantity, premium));
+        return;
+      }
     }
-  }
-  int record = takeRecord(g.market.options, g.market.optionHighest);
-  writeOption(g.market, record, newHolding(g.traderRecord, series, quantity, premium));
+    int record = takeRecord(m.options, m.optionHighest);
+    writeOption(m, record, newHolding(g.traderRecord, series, quantity, premium));
+  });
 }

@@ -8,6 +8,7 @@
 #include "game/option_pricing.h"
 #include "game/option_trade_rules.h"
 #include "game/stock_dialogue.h"
+#include "market/market_transaction.h"
 #include "platform/clock.h"
 
 namespace {
@@ -94,14 +95,18 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
 
   int quantity = askQuantityToSell(g, holding.quantity);
   if (quantity == 0) return ExchangeExit::exchangeEntry;
+  float v = static_cast<float>(quantity);
+  changeMarket(g.market, [&](MarketFiles& m) {
+    TraderRecord t = readTrader(m, g.traderRecord);
+    t.cash += kOptionSellFactor * v * premium;
+    t.netWorth -= kOptionCommission * v * premium;
+    writeTrader(m, g.traderRecord, t);
+    writeOption(m, record, afterSale(readOption(m, record), quantity));
+  });
+  g.trader = readTrader(g.market, g.traderRecord);
   printTradeConfirmation(g.session, {"You sold", "option and paid $", "Total credit from this transaction: $",
                                       kOptionSellFactor, 1},
                          company.symbol(), quantity, premium);
-  float v = static_cast<float>(quantity);
-  g.trader.cash += kOptionSellFactor * v * premium;
-  g.trader.netWorth -= kOptionCommission * v * premium;
-  writeTrader(g.market, g.traderRecord, g.trader);
-  writeOption(g.market, record, afterSale(holding, quantity));
   return ExchangeExit::exchangeEntry;
 }
 

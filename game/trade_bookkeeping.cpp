@@ -3,6 +3,7 @@
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/stock_dialogue.h"
+#include "market/market_transaction.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ void printTradeLine(DoorSession& s, const std::string& verb, int n, const Compan
   printLine(s, " per");
 }
 
-// The commission and credit lines of a sale or short sale, and the trader's
-// cash and net worth after it.
-void creditSale(GameState& g, int n, float price) {
+// The commission and credit lines of a sale or short sale.
+void printCredit(GameState& g, int n, float price) {
   DoorSession& s = g.session;
   float shares = static_cast<float>(n);
   printPart(s, "share and paid $ ");
@@ -36,15 +36,33 @@ void creditSale(GameState& g, int n, float price) {
   printPart(s, "Total credit from this transaction: $ ");
   printLine(s, formatFixed2(kSaleFactor * shares * price, 0), 2);
   printLine(s, "");
-  g.trader.cash += kSaleFactor * shares * price;
-  g.trader.netWorth -= kCommissionRate * shares * price;
-  writeTrader(g.market, g.traderRecord, g.trader);
+}
+
+// The caller's record as the files hold it now, with a trade's cash and commission.
+void chargeTrader(GameState& g, MarketFiles& m, float cash, float commission) {
+  TraderRecord t = readTrader(m, g.traderRecord);
+  t.cash += cash;
+  t.netWorth -= commission;
+  writeTrader(m, g.traderRecord, t);
+}
+
+// The company's share total as the files hold it now, moved by `shares`.
+void moveSharesOutstanding(MarketFiles& m, int companyRecord, float shares) {
+  CompanyRecord current = readCompany(m, companyRecord);
+  current.sharesOutstanding += shares;
+  writeCompany(m, companyRecord, current);
 }
 
 // Writes `p` into a free record, or a new one at the end of the file.
-void writeNewPosition(GameState& g, const SharePosition& p) {
-  int record = takeRecord(g.market.owners, g.market.ownerHighest);
-  writePosition(g.market, record, p);
+void writeNewPosition(MarketFiles& m, const SharePosition& p) {
+  int record = takeRecord(m.owners, m.ownerHighest);
+  writePosition(m, record, p);
+}
+
+// After a committed trade: the caller's record and the company as they now are.
+void afterTrade(GameState& g, int companyRecord, CompanyRecord& company) {
+  g.trader = readTrader(g.market, g.traderRecord);
+  company = readCompany(g.market, companyRecord);
 }
 
 }  // namespace
@@ -59,53 +77,61 @@ void recordPurchase(GameState& g, int companyRecord, CompanyRecord& company, int
   DoorSession& s = g.session;
   float shares = static_cast<float>(n);
   float price = company.price;
-  printTradeLine(s, "You bought", n, company, " at $");
+  changeMarket(g.market, [&](MarketFiles& m) {
+    chargeTrader(g, m, -kPurchaseFactor * shares * price, kCommissionRate * shares * price);
+    moveSharesOutstanding(m, companyRecord, shares);
+    int target = intoPosition;
+    if (target != 0) {
+      // The covered short, unless another call of the same trader changed it meanwhile.
+      const SharePosition held = readPosition(m, target);
+      if (held.trader != g.traderRecord || held.company != companyRecord) target = 0;
+    }
+    if (target == 0) target = purchaseTarget(readPositionTable(m), g.traderRecord, companyRecord, n);
+    if (target != 0) {
+      writePosition(m, target, withPurchase(readPosition(m, target), n, price));
+    } else {
+      writeNewPosition(m, newPosition(g.traderRecord, companyRecord, n, g.today, price));
+    }
+  });
+  const CompanyRecord shown = company;
+  afterTrade(g, companyRecord, company);
+  printTradeLine(s, "You bought", n, shown, " at $");
   printPart(s, "share and paid $");
   printPart(s, formatFixed2(kCommissionRate * shares * price, 0), 5);
   printLine(s, " in commission costs.");
   printPart(s, "Total cost of this transaction: $");
   printLine(s, formatFixed2(kPurchaseFactor * shares * price, 0), 2);
   printLine(s, "");
-
-  g.trader.cash -= kPurchaseFactor * shares * price;
-  g.trader.netWorth -= kCommissionRate * shares * price;
-  writeTrader(g.market, g.traderRecord, g.trader);
-
-  company.sharesOutstanding += shares;
-  writeCompany(g.market, companyRecord, company);
-
-  int target = intoPosition;
-  if (target == 0) target = purchaseTarget(readPositionTable(g.market), g.traderRecord, companyRecord, n);
-  if (target != 0) {
-    writePosition(g.market, target, withPurchase(readPosition(g.market, target), n, price));
-  } else {
-    writeNewPosition(g, newPosition(g.traderRecord, companyRecord, n, g.today, price));
-  }
 }
 
 void recordSale(GameState& g, int companyRecord, const CompanyRecord& company, int position, int n) {
+  const float shares = static_cast<float>(n);
+  const float price = company.price;
+  changeMarket(g.market, [&](MarketFiles& m) {
+    chargeTrader(g, m, kSaleFactor * shares * price, kCommissionRate * shares * price);
+    moveSharesOutstanding(m, companyRecord, -shares);
+    writePosition(m, position, withSale(readPosition(m, position), n));
+  });
+  g.trader = readTrader(g.market, g.traderRecord);
   printTradeLine(g.session, "You sold", n, company, " at $ ");
-  creditSale(g, n, company.price);
-
-  CompanyRecord current = readCompany(g.market, companyRecord);
-  current.sharesOutstanding -= static_cast<float>(n);
-  writeCompany(g.market, companyRecord, current);
-
-  writePosition(g.market, position, withSale(readPosition(g.market, position), n));
+  printCredit(g, n, price);
 }
 
 void recordShortSale(GameState& g, int companyRecord, CompanyRecord& company, int n) {
-  float price = company.price;
-  printTradeLine(g.session, "You sold", n, company, " short at $ ");
-  creditSale(g, n, price);
-
-  company.sharesOutstanding -= static_cast<float>(n);
-  writeCompany(g.market, companyRecord, company);
-
-  int target = shortSaleTarget(readPositionTable(g.market), g.traderRecord, companyRecord, n);
-  if (target != 0) {
-    writePosition(g.market, target, withShortSale(readPosition(g.market, target), n, price));
-  } else {
-    writeNewPosition(g, newPosition(g.traderRecord, companyRecord, -n, g.today, price));
-  }
+  const float shares = static_cast<float>(n);
+  const float price = company.price;
+  changeMarket(g.market, [&](MarketFiles& m) {
+    chargeTrader(g, m, kSaleFactor * shares * price, kCommissionRate * shares * price);
+    moveSharesOutstanding(m, companyRecord, -shares);
+    int target = shortSaleTarget(readPositionTable(m), g.traderRecord, companyRecord, n);
+    if (target != 0) {
+      writePosition(m, target, withShortSale(readPosition(m, target), n, price));
+    } else {
+      writeNewPosition(m, newPosition(g.traderRecord, companyRecord, -n, g.today, price));
+    }
+  });
+  const CompanyRecord shown = company;
+  afterTrade(g, companyRecord, company);
+  printTradeLine(g.session, "You sold", n, shown, " short at $ ");
+  printCredit(g, n, price);
 }

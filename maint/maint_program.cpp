@@ -11,6 +11,7 @@
 #include "maint/pictures.h"
 #include "market/broker_messages.h"
 #include "market/market_lock.h"
+#include "market/market_transaction.h"
 #include "platform/failure.h"
 #include "platform/local_console.h"
 
@@ -65,11 +66,10 @@ void printStatusBlock(const MaintConsole& con, const MaintMarket& mk, int today)
 // anything is written.
 void checkLineFile(const char* name, int recordLength) {
   RecordFile f = openRecordFile(name, recordLength, OpenMode::existing);
-  const bool hasHeader = readRecordBytes(f, 1).has_value();
-  closeRecordFile(f);
-  if (!hasHeader) throw DamagedMarket(f.path + ": no header record");
+  if (!readRecordBytes(f, 1)) throw Failure(FailureKind::damaged, kFailInputPastEnd, f.path + ": no header record");
 }
 
+// A failure found while reading the market, before any change was made.
 struct Stop {
   std::string message;
 };
@@ -95,52 +95,57 @@ void runDailySteps(MaintRun& run, const MaintConsole& con) {
     if (!mailbox) mailbox = openBrokerMailbox();
     sendBrokerMessage(*mailbox, trader, text);
   };
-  try {
-    updateTraderAccounts(run);
-  } catch (...) {
-    if (mailbox) closeBrokerMailbox(*mailbox);
-    throw;
-  }
-  if (mailbox) closeBrokerMailbox(*mailbox);
+  updateTraderAccounts(run);
+  mailbox.reset();
   run.sendMessage = nullptr;
   con.endLine();
   adjustPrimeRate(run);
 }
 
-int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, MarketFiles& files,
-                  const ClockReading& now, const RandomDraw& draw) {
-  std::optional<MaintMarket> loaded;
-  try {
-    loaded = loadMaintMarket(files);
-    checkLineFile(kBrokerMessagesFileName, kBrokerMessageRecordLength);
-    checkLineFile(kNewsFileName, kLogLineRecordLength);
-  } catch (const Failure& f) {
-    throw Stop{f.what()};
-  } catch (const DamagedMarket& d) {
-    throw Stop{d.what()};
-  }
-  MaintMarket& mk = *loaded;
-  MaintRun run{mk, now, todayDayNumber(files, now), draw, {}, {}, {}, {}};
-  run.progress = [&](const std::string& text) { con.print(kGrey, text); };
-  run.appendNews = [](const std::string& line) { appendNewsLine(line); };
-  run.dropMessages = [](const std::vector<int>& traders) { dropBrokerMessages(traders); };
-
+// The whole run's changes to the data files, one transaction: a run stopped
+// at any point leaves the market as it was before it, so that no day is ever
+// counted without the interest, valuation, margin calls and ranking that
+// follow it. Returns the ranking's head.
+int changeMarketOfRun(MaintRun& run, const MaintConsole& con, MarketFiles& files) {
+  MaintMarket& mk = run.market;
   printStatusBlock(con, mk, run.today);
   if (mk.header.lastMarketDay != static_cast<float>(run.today)) runDailySteps(run, con);
-
   run.show("Ranking Players...");
   const int head = rankTraders(files, mk.traders, [&] { run.show("."); });
   con.endLine();
+  return head;
+}
+
+int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, MarketFiles& files,
+                  const ClockReading& now, const RandomDraw& draw) {
+  std::optional<MaintMarket> loaded;
+  std::optional<MaintRun> run;
+  int head = 0;
+  changeMarket(files, [&](MarketFiles& m) {
+    try {
+      loaded = loadMaintMarket(m);
+      checkLineFile(kBrokerMessagesFileName, kBrokerMessageRecordLength);
+      checkLineFile(kNewsFileName, kLogLineRecordLength);
+    } catch (const Failure& f) {
+      throw Stop{f.what()};
+    }
+    run.emplace(MaintRun{*loaded, now, todayDayNumber(m, now), draw, {}, {}, {}, {}});
+    run->progress = [&](const std::string& text) { con.print(kGrey, text); };
+    run->appendNews = [](const std::string& line) { appendNewsLine(line); };
+    run->dropMessages = [](const std::vector<int>& traders) { dropBrokerMessages(traders); };
+    head = changeMarketOfRun(*run, con, m);
+  });
+  // The bulletins are for the BBS to show: made from the committed market.
   if (head == 0) {
     con.print(kGrey, "Maintenance program complete!");
     con.endLine();
     return 0;
   }
-  run.show("Generating Bulletins...");
-  writeRankingBulletins(run, head, bulletinName);
+  run->show("Generating Bulletins...");
+  writeRankingBulletins(*run, head, bulletinName);
   con.endLine();
-  run.show("Generating Exchange Report...");
-  writeExchangeReport(run);
+  run->show("Generating Exchange Report...");
+  writeExchangeReport(*run);
   con.endLine();
   con.endLine();
   con.print(kGrey, "Maintenance program complete!");
@@ -198,12 +203,13 @@ int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con
   std::optional<MarketFiles> files;
   try {
     files = openMarketFiles();
-  } catch (const MarketUnavailable& e) {
-    reportStop(con, std::string(e.what()) + kNothingChanged);
-    return 1;
   } catch (const Failure& e) {
     reportStop(con, std::string(e.what()) + kNothingChanged);
     return 1;
+  }
+  if (files->rolledBack) {
+    con.print(kYellow, kRolledBackText);
+    con.endLine();
   }
   int status = 1;
   try {
@@ -213,6 +219,5 @@ int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con
   } catch (const Failure& e) {
     reportStop(con, e.what());
   }
-  closeMarketFiles(*files);
   return status;
 }

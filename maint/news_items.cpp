@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "market/market_files.h"
+#include "market/market_transaction.h"
 #include "platform/failure.h"
 
 namespace {
@@ -64,8 +65,8 @@ NewsItem companyNewsItem(const RandomDraw& draw) { return pickItem(kCompanyItems
 NewsItem economicNewsItem(const RandomDraw& draw) { return pickItem(kEconomicItems, kEconomicItemWidth, draw); }
 
 void appendNewsLine(const std::string& text) {
-  RecordFile f = openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::existing);
-  try {
+  changeMarketFiles([&] {
+    RecordFile f = openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::existing);
     const std::optional<Bytes> header = readRecordBytes(f, 1);
     if (!header) throwFailure(kFailInputPastEnd, f.path + ": no header record");
     int k = decodeLineFileHeader(*header) + 1;
@@ -73,9 +74,5 @@ void appendNewsLine(const std::string& text) {
     if (k > kNewestLastRecord || k < kNewestFirstRecord) k = kNewestFirstRecord;
     writeRecordBytes(f, 1, encodeLineFileHeader(static_cast<std::int16_t>(k)));
     writeRecordBytes(f, k, encodeLine(padText(text, kLineTextLength)));
-  } catch (...) {
-    closeRecordFile(f);
-    throw;
-  }
-  closeRecordFile(f);
+  });
 }
