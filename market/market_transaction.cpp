@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "market/file_io.h"
@@ -23,26 +24,33 @@ struct Transaction {
 Transaction* activeTransaction = nullptr;
 
 // Test hooks, inert unless set: the k-th data write of this process's commits
-// kills it right after (QXJORVO_TEST_KILL_AFTER_WRITE) or fails as a full
-// disk instead (QXJORVO_TEST_FAIL_AT_WRITE).
-long hookSetting(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::strtol(v, nullptr, 10) : 0;
-}
-
+// kills it right after (QXJORVO_TEST_KILL_AFTER_WRITE=k) or fails as a full
+// disk instead (QXJORVO_TEST_FAIL_AT_WRITE=k). Writes are counted from the
+// commit that first sees the present settings.
 struct WriteHooks {
-  long killAfter = hookSetting("QXJORVO_TEST_KILL_AFTER_WRITE");
-  long failAt = hookSetting("QXJORVO_TEST_FAIL_AT_WRITE");
+  std::string setting;
+  long killAfter = 0;
+  long failAt = 0;
   long written = 0;
 };
 
+long numberIn(const char* text) { return text && *text ? std::strtol(text, nullptr, 10) : 0; }
+
 WriteHooks& hooks() {
   static WriteHooks h;
+  const char* kill = std::getenv("QXJORVO_TEST_KILL_AFTER_WRITE");
+  const char* fail = std::getenv("QXJORVO_TEST_FAIL_AT_WRITE");
+  const std::string setting = std::string(kill ? kill : "") + "/" + (fail ? fail : "");
+  if (setting != h.setting) {
+    h.setting = setting;
+    h.killAfter = numberIn(kill);
+    h.failAt = numberIn(fail);
+    h.written = 0;
+  }
   return h;
 }
 
-void writeData(const FileCopy& f, std::size_t from, std::size_t length) {
-  WriteHooks& h = hooks();
+void writeData(WriteHooks& h, const FileCopy& f, std::size_t from, std::size_t length) {
   ++h.written;
   if (h.written == h.failAt) throwErrnoFailure(ENOSPC, f.path);
   writeBytesAt(f.fd, f.bytes.data() + from, length, static_cast<off_t>(from), f.path);
@@ -103,11 +111,12 @@ void commit(Transaction& t) {
   }
   if (changed.empty()) return;
   writeJournal(journal);
+  WriteHooks& h = hooks();
   try {
     for (FileCopy* f : changed) {
       const std::size_t length = static_cast<std::size_t>(f->recordLength);
       forChangedRuns(*f, [&](int first, int last) {
-        writeData(*f, static_cast<std::size_t>(first - 1) * length, static_cast<std::size_t>(last - first + 1) * length);
+        writeData(h, *f, static_cast<std::size_t>(first - 1) * length, static_cast<std::size_t>(last - first + 1) * length);
       });
     }
     for (FileCopy* f : changed) syncFile(f->fd, f->path);
