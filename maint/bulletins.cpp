@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "door/number_text.h"
-#include "game/option_pricing.h"
+#include "game/rules/option_pricing.h"
 #include "maint/pictures.h"
 #include "platform/failure.h"
 

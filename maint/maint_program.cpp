@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "door/number_text.h"
-#include "game/ranking.h"
+#include "game/rules/ranking.h"
 #include "maint/bulletins.h"
 #include "maint/maint_run.h"
 #include "maint/news_items.h"

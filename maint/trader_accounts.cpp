@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/option_pricing.h"
+#include "game/rules/option_pricing.h"
 #include "maint/maint_run.h"
 #include "market/broker_messages.h"
 

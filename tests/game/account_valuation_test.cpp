@@ -1,4 +1,4 @@
-#include "game/account_valuation.h"
+#include "game/dialogue/account_valuation.h"
 
 #include <gtest/gtest.h>
 

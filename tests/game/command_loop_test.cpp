@@ -1,10 +1,10 @@
-#include "game/command_loop.h"
+#include "game/session/command_loop.h"
 
 #include <set>
 
 #include <gtest/gtest.h>
 
-#include "game/command_table.h"
+#include "game/session/command_table.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "game/game_state.h"
-#include "game/market_info_commands.h"
-#include "game/option_portfolio.h"
+#include "game/session/game_state.h"
+#include "game/info/market_info_commands.h"
+#include "game/options/option_portfolio.h"
 #include "market/market_files.h"
 #include "tests/game/market_fixture.h"
 #include "tests/support/fake_door.h"

@@ -1,9 +1,9 @@
-#include "game/history_table.h"
+#include "game/info/history_table.h"
 
 #include <gtest/gtest.h>
 
-#include "game/page_counter.h"
-#include "game/price_ring.h"
+#include "game/dialogue/page_counter.h"
+#include "game/info/price_ring.h"
 
 TEST(HistoryTable, LabelsKeepTheirRightmostSixteenCharacters) {
   EXPECT_EQ(historyRowLabel(1), "   Today's Quote");

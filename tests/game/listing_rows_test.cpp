@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/exchange_report.h"
-#include "game/quotes_command.h"
-#include "game/rankings_command.h"
+#include "game/info/exchange_report.h"
+#include "game/info/quotes_command.h"
+#include "game/info/rankings_command.h"
 
 namespace {
 std::string pad(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }

@@ -1,4 +1,4 @@
-#include "game/option_pricing.h"
+#include "game/rules/option_pricing.h"
 
 #include <gtest/gtest.h>
 

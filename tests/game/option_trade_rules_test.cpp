@@ -1,4 +1,4 @@
-#include "game/option_trade_rules.h"
+#include "game/options/option_trade_rules.h"
 #include "tests/support/market_builder.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/command_loop.h"
+#include "game/session/command_loop.h"
 #include "market/market_files.h"
 #include "market/records.h"
 #include "tests/game/door_call.h"

@@ -1,4 +1,4 @@
-#include "game/price_chart.h"
+#include "game/info/price_chart.h"
 
 #include <gtest/gtest.h>
 

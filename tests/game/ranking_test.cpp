@@ -1,4 +1,4 @@
-#include "game/ranking.h"
+#include "game/rules/ranking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/trade_rules.h"
+#include "game/trading/trade_rules.h"
 
 #include <gtest/gtest.h>
 

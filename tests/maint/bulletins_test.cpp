@@ -5,7 +5,7 @@
 #include <limits>
 #include <regex>
 
-#include "game/ranking.h"
+#include "game/rules/ranking.h"
 #include "door/number_text.h"
 #include "maint/pictures.h"
 #include "tests/support/maint_fixture.h"

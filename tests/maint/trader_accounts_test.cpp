@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/option_pricing.h"
+#include "game/rules/option_pricing.h"
 #include "maint/trader_accounts.h"
 #include "tests/support/maint_fixture.h"
 

@@ -1,6 +1,0 @@
-#pragma once
-// The buy command (B): shares in round lots on margin, or covering a short.
-
-#include "game/game_state.h"
-
-PromptEntry buyShares(GameState& g);

@@ -1,0 +1,19 @@
+#include "game/dialogue/yes_no_question.h"
+
+#include "door/terminal.h"
+
+void leaveYesNoKeys(DoorSession& s) {
+  printPart(s, "y", 6);
+  printPart(s, "/");
+  printPart(s, "N", 6);
+  s.outputText = "]? ";
+}
+
+bool answeredYes(GameState& g) {
+  DoorSession& s = g.session;
+  leaveYesNoKeys(s);
+  readCommandWord(s);
+  if (s.commandWord == "Y") return true;
+  s.typeAhead.clear();
+  return false;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The rows of the portfolio command's long and short tables.
+
+#include <string>
+
+#include "game/dialogue/screen_pieces.h"
+#include "market/records.h"
+
+// A position at `price`, commission included: value is what closing it would
+// bring (long) or cost (short), cost what opening it cost (long) or brought
+// (short); both whole dollars, negative for a short position.
+struct PortfolioRowValues {
+  float price = 0;
+  float value = 0;
+  float cost = 0;
+  float returnPercent = 0;
+  int days = 0;
+};
+
+PortfolioRowValues portfolioRowValues(const SharePosition& position, float price, int today);
+Pieces portfolioRow(const std::string& symbol, const SharePosition& position,
+                    const PortfolioRowValues& values);

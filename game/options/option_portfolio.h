@@ -1,0 +1,10 @@
+#pragma once
+// The trader's option holdings listing.
+
+#include "game/session/game_state.h"
+
+// Prints calls then puts with value, cost and return; returns the number of
+// holdings listed. `lastCompany` receives the company of the last holding listed.
+int showOptionPortfolio(GameState& g, int* lastCompany = nullptr);
+// The call or put premium table ("CA" or "PU") of one company.
+void showPremiumTable(GameState& g, const std::string& kind, const CompanyRecord& company);

@@ -1,6 +1,0 @@
-#include "door/terminal.h"
-#include "game/command_loop.h"
-#include "game/play_game.h"
-
-// The farewell is given here too, so that a failure during the start-up also ends through it.
-int main(int argc, char** argv) { return runDoor(argc, argv, playGame, farewell); }

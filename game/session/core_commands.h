@@ -1,0 +1,13 @@
+#pragma once
+// The command prompt's own commands.
+
+#include "game/session/game_state.h"
+
+PromptEntry financialStatusCommand(GameState& g);  // I
+PromptEntry brokerMessagesCommand(GameState& g);   // M
+PromptEntry quitCommand(GameState& g);             // Q
+PromptEntry sysopEditorCommand(GameState& g);      // E
+PromptEntry mainMenuCommand(GameState& g);         // ?
+
+// The help menu: 15 commands, and the editor for the sysop.
+void showMainMenu(DoorSession& s);

@@ -1,0 +1,147 @@
+#include "game/session/log_on.h"
+
+#include <string>
+#include <vector>
+
+#include "door/number_text.h"
+#include "door/door_platform.h"
+#include "door/local_screen.h"
+#include "door/terminal.h"
+#include "game/dialogue/account_valuation.h"
+#include "game/session/broker_message_display.h"
+#include "game/session/command_loop.h"
+#include "market/broker_messages.h"
+#include "market/market_files.h"
+#include "market/market_transaction.h"
+#include "platform/failure.h"
+
+namespace {
+
+void printBanner(DoorSession& s) {
+  printLine(s, "");
+  printPart(s, "The ");
+  printPart(s, "Quarn Street ", 3);
+  printPart(s, "Jorvo ", 1);
+  printLine(s, "Stock Market Simulation");
+  printPart(s, "Release ");
+  printPart(s, s.versionText, 4);
+  printPart(s, " For ");
+  printPart(s, "Bulletin Board", 2);
+  printLine(s, " Systems.");
+  printLine(s, "");
+}
+
+void welcomeBack(GameState& g, int record) {
+  DoorSession& s = g.session;
+  g.traderRecord = record;
+  // The log line and the messages marked shown are one change, committed before anything is shown.
+  std::vector<std::string> messages;
+  changeMarket(g.market, [&](MarketFiles& m) {
+    appendLogLine(m, s.fullName + " (" + std::to_string(record) + ") Logged on", doorClock(s));
+    messages = markBrokerMessagesShown(record);
+  });
+  TraderRecord trader = readTrader(g.market, record);
+  printLine(s, "");
+  printLine(s, "");
+  // A last log-on "in the future" (the clock was set back) counts as today.
+  if (trader.lastOnDay < g.today) {
+    printPart(s, "You were last on");
+    printPart(s, numberText(static_cast<float>(g.today - trader.lastOnDay)), 3);
+    printLine(s, " days ago!");
+  } else {
+    printLine(s, "You have been on already today.");
+  }
+  printLine(s, "");
+  printBrokerMessages(s, messages);
+  printLine(s, "");
+  continuePrompt(s);
+  clearScreen(s);
+}
+
+void printGreeting(DoorSession& s) {
+  printPart(s, "Good Luck ", 3);
+  printPart(s, s.firstName, 4);
+  printPart(s, "!  ", 3);
+  printPart(s, "Here's To A ");
+  printPart(s, "Prosperous ", 5);
+  printPart(s, "Day On ");
+  printLine(s, "Quarn Street...", 7);
+  printLine(s, "");
+}
+
+// The call cannot go on: say why on both screens (the console too when its
+// display is off) and leave without touching a file. The presentation screen
+// would clear the message away.
+[[noreturn]] void endBeforeTrading(DoorSession& s, const std::string& reason, const std::string& advice) {
+  s.outputText = reason;
+  printErrorLine(s);
+  printLine(s, advice);
+  if (!showsLocally(s)) {
+    consoleOnlyLine(s, reason);
+    consoleOnlyLine(s, advice);
+  }
+  s.presentationAtExit = false;
+  farewell(s);
+}
+
+[[noreturn]] void marketNotSetUp(DoorSession& s, const Failure& e) {
+  if (e.kind == FailureKind::damaged) {
+    endBeforeTrading(s, std::string("The stock market files on this board are damaged: ") + e.what() + ".",
+                     "Please tell the sysop; nothing has been changed.");
+  }
+  endBeforeTrading(s, std::string("The stock market is not set up on this board: ") + e.what() + ".",
+                   "Please ask the sysop to set up the market first.");
+}
+
+// Maintenance or setup has the market, or waits for it: the caller may come back when it is done.
+[[noreturn]] void marketInUse(DoorSession& s) {
+  endBeforeTrading(s, "The stock exchange is busy with another trader or with its books right now.",
+                   "Please try again in a few minutes.");
+}
+
+}  // namespace
+
+void logOn(GameState& g) {
+  DoorSession& s = g.session;
+  s.presentationAtExit = true;
+  showScreenFile(s, "QXOPEN");
+  readCommandWord(s);  // on the screen's "] To Continue..."; the answer does not matter
+  clearScreen(s);
+
+  g.marketLock = tryLockCall();
+  if (!g.marketLock) marketInUse(s);
+  try {
+    g.market = openMarketFiles();
+  } catch (const Failure& e) {
+    if (e.kind != FailureKind::notSetUp && e.kind != FailureKind::damaged) throw;
+    marketNotSetUp(s, e);
+  }
+  if (g.market.rolledBack) {
+    consoleOnlyLine(s, kRolledBackText);
+    appendLogLine(g.market, kRolledBackText, doorClock(s));
+  }
+  g.today = todayDayNumber(g.market, doorClock(s));
+  printBanner(s);
+  printLine(s, "Searching Stock Exchange Records For Your Name. ");
+  printPart(s, "Please stand by....", 7);
+
+  int record = findTrader(g.market, s.fullName);
+  if (record == 0) {
+    registerTrader(g);
+  } else {
+    welcomeBack(g, record);
+  }
+
+  // Nothing typed during the log-on carries over to the command prompt.
+  s.typeAhead.clear();
+  s.presentationAtExit = true;
+  printGreeting(s);
+  changeMarket(g.market, [&](MarketFiles& m) {
+    TraderRecord t = readTrader(m, g.traderRecord);
+    t.lastOnDay = static_cast<std::int16_t>(g.today);
+    writeTrader(m, g.traderRecord, t);
+  });
+  g.trader = readTrader(g.market, g.traderRecord);
+  showFinancialStatus(g);
+  printLine(s, "");
+}

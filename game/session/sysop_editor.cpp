@@ -1,0 +1,51 @@
+// The sysop's E command: the external editor takes the door's place.
+
+#include <cerrno>
+#include <unistd.h>
+
+#include "door/door_platform.h"
+#include "door/terminal.h"
+#include "game/session/command_loop.h"
+#include "game/session/core_commands.h"
+#include "game/dialogue/yes_no_question.h"
+#include "platform/failure.h"
+#include "platform/terminal_mode.h"
+
+namespace {
+
+// Run by this fixed name from the market directory, without a shell, so nothing
+// the caller or the drop file says can change what is started.
+constexpr const char* kEditorProgram = "./QXREPORT";
+constexpr const char* kEditorName = "QXREPORT";
+
+[[noreturn]] void startEditor(GameState& g) {
+  if (access(kEditorProgram, X_OK) != 0) throwErrnoFailure(errno, kEditorName);
+  if (g.marketLock) keepMarketLockAcrossExec(*g.marketLock);
+  // The editor gets the terminals as the door found them; the caller's line stays open for it.
+  DoorPlatform& p = platformOf(g.session);
+  consoleRelease(p.console);
+  restoreTerminals();
+  char* const arguments[] = {const_cast<char*>(kEditorName), nullptr};
+  execv(kEditorProgram, arguments);
+  const int err = errno;
+  enterRawMode(STDIN_FILENO);
+  if (p.lineOpen) enterRawMode(p.line.readFd);
+  throwErrnoFailure(err, kEditorName);
+}
+
+}  // namespace
+
+PromptEntry sysopEditorCommand(GameState& g) {
+  DoorSession& s = g.session;
+  if (!callerIsSysop(s)) {
+    badCommand(s);
+    return PromptEntry::commandPrompt;
+  }
+  printPart(s, "Do you really wish to use the editor [");
+  if (!answeredYes(g)) return PromptEntry::commandPrompt;
+  printPart(s, "Loading The ");
+  printPart(s, "Quarn Street ", 3);
+  printPart(s, "Jorvo ", 1);
+  printLine(s, "Editor...", 7);
+  startEditor(g);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Selling short (reached from the sell command) and covering (from the buy command).
+
+#include "game/session/game_state.h"
+#include "market/records.h"
+
+// "Do you wish to sell short [y/N]? ", then the symbol and the short sale.
+PromptEntry offerShortSale(GameState& g);
+// The quote, the limit of a third of the buying power, and the quantity for one company.
+PromptEntry shortSale(GameState& g, int companyRecord, CompanyRecord& company);
+
+enum class CoverEnd { commandPrompt, symbolPrompt };
+// Buys back shares of the short record `shortRecord`; an answer of 0 sends the
+// buy command back to its symbol prompt.
+CoverEnd cover(GameState& g, int companyRecord, CompanyRecord& company, int shortRecord);
