@@ -69,11 +69,6 @@ void checkLineFile(const char* name, int recordLength) {
   if (!readRecordBytes(f, 1)) throw Failure(FailureKind::damaged, kFailInputPastEnd, f.path + ": no header record");
 }
 
-// A failure found while reading the market, before any change was made.
-struct Stop {
-  std::string message;
-};
-
 // Steps 6 to 11: everything that only a new day brings.
 void runDailySteps(MaintRun& run, const MaintConsole& con) {
   MaintMarket& mk = run.market;
@@ -116,20 +111,18 @@ int changeMarketOfRun(MaintRun& run, const MaintConsole& con, MarketFiles& files
   return head;
 }
 
+// `loaded` tells a failure in reading the market (nothing done yet) from one in the run.
 int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, MarketFiles& files,
-                  const ClockReading& now, const RandomDraw& draw) {
-  std::optional<MaintMarket> loaded;
+                  const ClockReading& now, const RandomDraw& draw, bool& loaded) {
+  std::optional<MaintMarket> market;
   std::optional<MaintRun> run;
   int head = 0;
   changeMarket(files, [&](MarketFiles& m) {
-    try {
-      loaded = loadMaintMarket(m);
-      checkLineFile(kBrokerMessagesFileName, kBrokerMessageRecordLength);
-      checkLineFile(kNewsFileName, kLogLineRecordLength);
-    } catch (const Failure& f) {
-      throw Stop{f.what()};
-    }
-    run.emplace(MaintRun{*loaded, now, todayDayNumber(m, now), draw, {}, {}, {}, {}});
+    market = loadMaintMarket(m);
+    checkLineFile(kBrokerMessagesFileName, kBrokerMessageRecordLength);
+    checkLineFile(kNewsFileName, kLogLineRecordLength);
+    loaded = true;
+    run.emplace(MaintRun{*market, now, todayDayNumber(m, now), draw, {}, {}, {}, {}});
     run->progress = [&](const std::string& text) { con.print(kGrey, text); };
     run->appendNews = [](const std::string& line) { appendNewsLine(line); };
     run->dropMessages = [](const std::vector<int>& traders) { dropBrokerMessages(traders); };
@@ -212,12 +205,11 @@ int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con
     con.endLine();
   }
   int status = 1;
+  bool loaded = false;
   try {
-    status = runOpenMarket(bulletinName, con, *files, now, draw);
-  } catch (const Stop& s) {
-    reportStop(con, s.message + kNothingChanged);
+    status = runOpenMarket(bulletinName, con, *files, now, draw, loaded);
   } catch (const Failure& e) {
-    reportStop(con, e.what());
+    reportStop(con, loaded ? std::string(e.what()) : e.what() + std::string(kNothingChanged));
   }
   return status;
 }

@@ -7,6 +7,10 @@
 
 #include "platform/failure.h"
 
+OpenFd::~OpenFd() {
+  if (fd >= 0) close(fd);
+}
+
 std::size_t readBytesAt(int fd, std::uint8_t* into, std::size_t length, off_t offset, const std::string& path) {
   std::size_t done = 0;
   while (done < length) {

@@ -9,6 +9,15 @@
 
 #include "market/records.h"
 
+// A descriptor that closes itself.
+struct OpenFd {
+  int fd = -1;
+  explicit OpenFd(int opened) : fd(opened) {}
+  OpenFd(const OpenFd&) = delete;
+  OpenFd& operator=(const OpenFd&) = delete;
+  ~OpenFd();
+};
+
 // Up to `length` bytes at `offset`; fewer only where the file ends. Throws Failure.
 std::size_t readBytesAt(int fd, std::uint8_t* into, std::size_t length, off_t offset, const std::string& path);
 // All `length` bytes at `offset`. Throws Failure (61 for a full disk).

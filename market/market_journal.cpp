@@ -125,27 +125,27 @@ void writeJournal(const std::vector<JournalFile>& files, const std::string& fold
     }
   }
   const std::string path = inFolder(folder, kMarketJournalFileName);
-  int fd;
+  int opened;
   do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throwErrnoFailure(errno, path);
+    opened = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
+  } while (opened < 0 && errno == EINTR);
+  if (opened < 0) throwErrnoFailure(errno, path);
+  OpenFd fd(opened);
   try {
-    writeBytesAt(fd, b.data(), b.size(), 0, path);
-    syncFile(fd, path);
+    writeBytesAt(fd.fd, b.data(), b.size(), 0, path);
+    syncFile(fd.fd, path);
     // Sealed only once the body is on the disk: an unsealed journal belongs to a
     // transaction that never wrote a data record.
     Bytes seal;
     put32(seal, static_cast<std::uint32_t>(b.size() - kBodyOffset));
     put32(seal, checksum(b.data() + kBodyOffset, b.size() - kBodyOffset));
-    writeBytesAt(fd, seal.data(), seal.size(), static_cast<off_t>(kSealOffset), path);
-    syncFile(fd, path);
+    writeBytesAt(fd.fd, seal.data(), seal.size(), static_cast<off_t>(kSealOffset), path);
+    syncFile(fd.fd, path);
   } catch (...) {
-    close(fd);
+    // Nothing of the data was written yet: a journal that could not be finished goes.
     (void)unlink(path.c_str());
     throw;
   }
-  close(fd);
   syncFolder(folder);
 }
 
@@ -171,15 +171,16 @@ void restoreFile(int fd, const JournalFile& file, const std::string& path) {
 
 bool rollBackJournal(const std::string& folder) {
   const std::string path = journalPath(folder);
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return false;
-    throwErrnoFailure(errno, path);
-  }
-  struct stat st{};
   Bytes b;
-  if (fstat(fd, &st) == 0) b = readFileBytes(fd, static_cast<std::size_t>(st.st_size), path);
-  close(fd);
+  {
+    OpenFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.fd < 0) {
+      if (errno == ENOENT) return false;
+      throwErrnoFailure(errno, path);
+    }
+    struct stat st{};
+    if (fstat(fd.fd, &st) == 0) b = readFileBytes(fd.fd, static_cast<std::size_t>(st.st_size), path);
+  }
   const std::size_t magicSeen = std::min(b.size(), sizeof kMagic);
   if (std::memcmp(b.data(), kMagic, magicSeen) != 0) {
     throw Failure(FailureKind::damaged, kFailInputPastEnd,
@@ -202,15 +203,9 @@ bool rollBackJournal(const std::string& folder) {
   const std::vector<JournalFile> files = decodeBody(b, path);
   for (const JournalFile& f : files) {
     const std::string dataPath = findFileIgnoringCase(f.name, folder);
-    const int data = open(dataPath.c_str(), O_RDWR | O_CLOEXEC);
-    if (data < 0) throwErrnoFailure(errno, dataPath);
-    try {
-      restoreFile(data, f, dataPath);
-    } catch (...) {
-      close(data);
-      throw;
-    }
-    close(data);
+    OpenFd data(open(dataPath.c_str(), O_RDWR | O_CLOEXEC));
+    if (data.fd < 0) throwErrnoFailure(errno, dataPath);
+    restoreFile(data.fd, f, dataPath);
   }
   removeJournal(folder);
   return true;
