@@ -146,12 +146,13 @@ void requireDataRecord(const RecordFile& f, int n) {
   if (n < 2) throwFailure(kFailIllegalFunctionCall, f.path + ": data record number " + std::to_string(n));
 }
 
-// A record the file does not reach yet reads as free: a count raised one
-// ahead of its file by a program stopped between the two writes.
-Bytes readDataRecord(const RecordFile& f, int n, const Bytes& freeRecord) {
+// A record the file does not reach yet, up to the header's count, reads as
+// free: a count raised one ahead of its file by a program stopped between the two writes.
+Bytes readDataRecord(const RecordFile& f, int n, int highestRecord, const Bytes& freeRecord) {
   requireDataRecord(f, n);
   if (auto b = readRecordBytes(f, n)) return *b;
-  return freeRecord;
+  if (n <= highestRecord) return freeRecord;
+  throwFailure(kFailInputPastEnd, f.path + ": no record " + std::to_string(n));
 }
 
 void writeDataRecord(const RecordFile& f, int n, const Bytes& record) {
@@ -241,22 +242,22 @@ void writeTraderFileHeader(const MarketFiles& m, const TraderFileHeader& r) {
 }
 
 TraderRecord readTrader(const MarketFiles& m, int record) {
-  if (record > m.traderHighest) return decodeTraderRecord(readDataRecord(m.traders, record, Bytes{}));
-  return decodeTraderRecord(readDataRecord(m.traders, record, encodeTraderRecord(TraderRecord{})));
+  static const Bytes kFree = encodeTraderRecord(TraderRecord{});
+  return decodeTraderRecord(readDataRecord(m.traders, record, m.traderHighest, kFree));
 }
 void writeTrader(const MarketFiles& m, int record, const TraderRecord& r) {
   writeDataRecord(m.traders, record, encodeTraderRecord(r));
 }
 SharePosition readPosition(const MarketFiles& m, int record) {
-  if (record > m.ownerHighest) return decodeSharePosition(readDataRecord(m.owners, record, Bytes{}));
-  return decodeSharePosition(readDataRecord(m.owners, record, encodeSharePosition(SharePosition{})));
+  static const Bytes kFree = encodeSharePosition(SharePosition{});
+  return decodeSharePosition(readDataRecord(m.owners, record, m.ownerHighest, kFree));
 }
 void writePosition(const MarketFiles& m, int record, const SharePosition& r) {
   writeDataRecord(m.owners, record, encodeSharePosition(r));
 }
 OptionPosition readOption(const MarketFiles& m, int record) {
-  if (record > m.optionHighest) return decodeOptionPosition(readDataRecord(m.options, record, Bytes{}));
-  return decodeOptionPosition(readDataRecord(m.options, record, encodeOptionPosition(OptionPosition{})));
+  static const Bytes kFree = encodeOptionPosition(OptionPosition{});
+  return decodeOptionPosition(readDataRecord(m.options, record, m.optionHighest, kFree));
 }
 void writeOption(const MarketFiles& m, int record, const OptionPosition& r) {
   writeDataRecord(m.options, record, encodeOptionPosition(r));
