@@ -104,7 +104,8 @@ struct Crash : ::testing::Test {
   std::vector<std::string> files() const { return dataFileContents(folder.path); }
 
   // One call that logs on and makes `t`; true when it got back to the prompt after the confirmation.
-  bool call(const Trade& t, std::vector<std::pair<std::string, std::string>> env, std::string* seen = nullptr) {
+  bool call(const Trade& t, std::vector<std::pair<std::string, std::string>> env, std::string* seen = nullptr,
+            std::string* console = nullptr) {
     Caller c;
     c.fakeTime = kFakeTime;
     writeCallFiles(c);
@@ -129,6 +130,7 @@ struct Crash : ::testing::Test {
     }
     done = done && waitForLine(run, kCommandPrompt, 10000);
     if (seen) *seen = all + lineOutput(run);
+    if (console) *console = consoleOutput(run);
     if (done) hangUpLine(run);
     waitForExit(run);
     return done;
@@ -165,10 +167,11 @@ TEST_F(Crash, ADoorKilledAfterAnyDataWriteOfATradeLeavesTheMarketAsBeforeIt) {
     buildMarket(folder.path, d);
     ASSERT_FALSE(call(t, {{"QXJORVO_TEST_KILL_AFTER_WRITE", std::to_string(kills)}}));
     ASSERT_TRUE(journalExists());
-    std::string seen;
-    ASSERT_TRUE(call(t, {}, &seen));
+    std::string seen, console;
+    ASSERT_TRUE(call(t, {}, &seen, &console));
     EXPECT_TRUE(files() == after);
     EXPECT_NE(seen.find(t.confirmation), std::string::npos) << seen;
+    EXPECT_NE(console.find("Unfinished change rolled back from QXMARKET.jnl"), std::string::npos) << console;
   }
 }
 

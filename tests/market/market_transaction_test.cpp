@@ -65,11 +65,11 @@ TEST_F(Transactions, AChangeThatThrowsLeavesEveryFileAsItWas) {
       {"a thrown failure", [] { throwFailure(kFailIllegalFunctionCall, "stop"); }},
       {"header record 1", [&] { writeTrader(m, 1, TraderRecord{}); }},
   };
-  for (const auto& [what, fail] : failures) {
-    SCOPED_TRACE(what);
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.first);
     EXPECT_THROW(changeMarket(m, [&](MarketFiles& inside) {
                    tradeAndTell(inside);
-                   fail();
+                   failure.second();
                  }),
                  Failure);
     EXPECT_EQ(changedFiles(before), "");
