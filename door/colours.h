@@ -12,6 +12,18 @@ struct LocalColour {
 };
 
 constexpr int kDoorColourCount = 10;
+
+// The colour numbers by their look on an ANSI screen, for the prints of the game.
+constexpr int kDoorGrey = 0;  // the default colour
+constexpr int kDoorBlue = 1;
+constexpr int kDoorGreen = 2;
+constexpr int kDoorCyan = 3;
+constexpr int kDoorRed = 4;
+constexpr int kDoorMagenta = 5;
+constexpr int kDoorYellow = 6;
+constexpr int kDoorWhite = 7;
+constexpr int kDoorBlackOnWhite = 8;
+constexpr int kDoorRedOnWhite = 9;
 LocalColour localColour(int colour);
 std::string ansiColourText(int colour);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct DoorPlatform;  // the caller's line, the sysop's console and the clock (door/door_platform.h)
 
@@ -42,6 +43,7 @@ struct DoorSession {
   std::string typeAhead;
   std::string commandWord;
   std::string currentChar;
+  bool maskedInput = false;        // the line input echoes "*" for each character (passwords)
 
   // Supervision state.
   float elapsedSeconds = 0;
@@ -62,6 +64,7 @@ struct DoorSession {
   void (*farewell)(DoorSession&) = nullptr;
 
   // Framework bookkeeping.
+  std::vector<std::string> arguments;  // the command line's words, for a program started in the door's place
   bool sysopKeysActive = false;    // F8 and F9, from the end of the start-up
   bool chatKeyActive = false;      // F10, from a remote line input until a chat begins
   int sysopKeyDepth = 0;           // a sysop key is being handled

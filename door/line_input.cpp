@@ -97,15 +97,16 @@ void handleChar(DoorSession& s) {
   }
   if ((c < 32 && c != kCarriageReturn) || c > 127) return;
   noteKey(s);
+  const char shown = s.maskedInput && c != kCarriageReturn ? '*' : static_cast<char>(c);
   if (!s.localMode) {
     testCarrier(s);
-    std::string echo = s.echoColourText + static_cast<char>(c);
+    std::string echo = s.echoColourText + shown;
     if (s.chatMode && c == kCarriageReturn) echo += '\n';
     sendToCaller(s, echo);
   }
   if (showsLocally(s)) {
     ConsoleScreen& screen = localScreen(s);
-    consoleText(screen, c == kCarriageReturn ? std::string("\r\n") : std::string(1, static_cast<char>(c)));
+    consoleText(screen, c == kCarriageReturn ? std::string("\r\n") : std::string(1, shown));
     consoleFlush(screen);
   }
   if (c == kCarriageReturn) return;

@@ -33,9 +33,13 @@ void finish(DoorSession& s) {
 }  // namespace
 
 int runDoor(DoorSession& s, const std::string& commandLine, void (*game)(DoorSession&)) {
+  return runDoor(s, commandLine, startDoor, game);
+}
+
+int runDoor(DoorSession& s, const std::string& commandLine, DoorStart start, void (*game)(DoorSession&)) {
   try {
     try {
-      startDoor(s, commandLine);
+      start(s, commandLine);
       game(s);
       // A game that comes back instead of saying goodbye: the line is closed quietly.
     } catch (const CallEnded&) {
@@ -53,12 +57,17 @@ int runDoor(DoorSession& s, const std::string& commandLine, void (*game)(DoorSes
 }
 
 int runDoor(int argc, char** argv, void (*game)(DoorSession&), void (*farewell)(DoorSession&)) {
+  return runDoor(argc, argv, startDoor, game, farewell);
+}
+
+int runDoor(int argc, char** argv, DoorStart start, void (*game)(DoorSession&), void (*farewell)(DoorSession&)) {
   installTerminalSignalHandlers();
   DoorSession s;
   s.farewell = farewell;
+  s.arguments.assign(argv + 1, argv + argc);
   s.platform = makeTerminalPlatform();
   enterRawMode(STDIN_FILENO);  // the sysop's keys, read as they are pressed
-  const int status = runDoor(s, joinArguments(argc, argv), game);
+  const int status = runDoor(s, joinArguments(argc, argv), start, game);
   endAsTerminated();
   return status;
 }

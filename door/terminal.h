@@ -38,6 +38,11 @@ void upperCaseInput(DoorSession& s);   // a ... z to A ... Z in inputLine
 int runDoor(int argc, char** argv, void (*game)(DoorSession&), void (*farewell)(DoorSession&) = nullptr);
 // The same on a session whose platform is already set (tests), with the command line as one text.
 int runDoor(DoorSession& s, const std::string& commandLine, void (*game)(DoorSession&));
+// The same with a start-up of the program's own instead of startDoor (which
+// it may call): a second program on the framework that can also run without a drop file.
+using DoorStart = void (*)(DoorSession&, const std::string& commandLine);
+int runDoor(int argc, char** argv, DoorStart start, void (*game)(DoorSession&), void (*farewell)(DoorSession&));
+int runDoor(DoorSession& s, const std::string& commandLine, DoorStart start, void (*game)(DoorSession&));
 
 // The last step of every orderly end (pause, "POOF", "Returning to", close the line). Does not return.
 [[noreturn]] void returnToBbs(DoorSession& s);

@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "setup/company_list.h"
-#include "setup/price_walk.h"
+#include "market/price_walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const CompanyList list = parseCompanyList(std::string_view(reinterpret_cast<const char*>(data), size));

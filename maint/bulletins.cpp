@@ -1,14 +1,10 @@
 #include "maint/bulletins.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "door/number_text.h"
+#include "game/rules/option_kind.h"
 #include "game/rules/option_pricing.h"
 #include "maint/pictures.h"
-#include "platform/failure.h"
+#include "platform/replace_file.h"
 
 namespace {
 
@@ -98,11 +94,11 @@ BulletinText exchangeReport(MaintRun& run) {
       }
     }
     const auto& options = mk.optionsOfCompany[static_cast<std::size_t>(c)];
-    for (const char* kind : {"CA", "PU"}) {
-      const bool call = std::string(kind) == "CA";
+    for (OptionKind kind : {OptionKind::call, OptionKind::put}) {
+      const bool call = kind == OptionKind::call;
       for (int o : options) {
         const OptionPosition& h = mk.option(o);
-        if (h.trader == 0 || h.company != c || h.quantity <= 0 || h.kind != kind) continue;
+        if (h.trader == 0 || h.company != c || h.quantity <= 0 || optionKindOf(h) != kind) continue;
         run.show(".");
         w.put("     ").put(kWhite, wholePicture(h.quantity, 5));
         w.put(call ? kGreen : kRed,
@@ -118,31 +114,14 @@ BulletinText exchangeReport(MaintRun& run) {
   return text;
 }
 
-void writeTextFile(const std::string& name, const std::string& content) {
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) throwErrnoFailure(errno, name);
-  std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      close(fd);
-      throwErrnoFailure(err, name);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (close(fd) != 0) throwErrnoFailure(errno, name);
-}
-
 void writeRankingBulletins(MaintRun& run, int head, const std::string& bulletinName) {
   const BulletinText text = rankingBulletin(run, head);
-  writeTextFile(bulletinName, text.plain);
-  writeTextFile(bulletinName + "G", text.colour);
+  replaceFileWhole(bulletinName, text.plain);
+  replaceFileWhole(bulletinName + "G", text.colour);
 }
 
 void writeExchangeReport(MaintRun& run) {
   const BulletinText text = exchangeReport(run);
-  writeTextFile("QXRPT", text.plain);
-  writeTextFile("QXRPTG", text.colour);
+  replaceFileWhole("QXRPT", text.plain);
+  replaceFileWhole("QXRPTG", text.colour);
 }

@@ -18,9 +18,7 @@ BulletinText rankingBulletin(MaintRun& run, int head);
 // The exchange report; prints "." per company and per holding line.
 BulletinText exchangeReport(MaintRun& run);
 
-// Writes `bulletinName` and `bulletinName`G, and QXRPT and QXRPTG, each created anew.
+// Writes `bulletinName` and `bulletinName`G, and QXRPT and QXRPTG, each written
+// whole beside its place and renamed over the old one.
 void writeRankingBulletins(MaintRun& run, int head, const std::string& bulletinName);
 void writeExchangeReport(MaintRun& run);
-
-// Creates `name` anew with `content`; throws Failure naming the file.
-void writeTextFile(const std::string& name, const std::string& content);

@@ -6,8 +6,10 @@
 #include "door/number_text.h"
 #include "game/rules/ranking.h"
 #include "maint/bulletins.h"
+#include "maint/limit_warnings.h"
 #include "maint/maint_run.h"
 #include "maint/news_items.h"
+#include "market/news_ring.h"
 #include "maint/pictures.h"
 #include "market/broker_messages.h"
 #include "market/market_lock.h"
@@ -18,7 +20,7 @@
 namespace {
 
 const char* const kDefaultBulletinName = "QXJORVO";
-const char* const kVersion = "VK3.1";
+const char* const kVersion = kMaintenanceVersion;
 const char* const kNothingChanged = " - nothing was changed";
 
 void printBanner(const MaintConsole& con) {
@@ -67,6 +69,15 @@ void printStatusBlock(const MaintConsole& con, const MaintMarket& mk, int today)
 void checkLineFile(const char* name, int recordLength) {
   RecordFile f = openRecordFile(name, recordLength, OpenMode::existing);
   if (!readRecordBytes(f, 1)) throw Failure(FailureKind::damaged, kFailInputPastEnd, f.path + ": no header record");
+}
+
+// Only when a file is near its limit, so a sound run looks as it always has.
+void printLimitWarnings(const MaintConsole& con) {
+  for (const std::string& warning : limitWarnings()) {
+    con.print(kYellow, warning);
+    con.endLine();
+  }
+  con.print(kGrey, "");
 }
 
 // Steps 6 to 11: everything that only a new day brings.
@@ -130,6 +141,7 @@ int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Mark
   });
   // The bulletins are for the BBS to show: made from the committed market.
   if (head == 0) {
+    printLimitWarnings(con);
     con.print(kGrey, "Maintenance program complete!");
     con.endLine();
     return 0;
@@ -140,6 +152,7 @@ int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Mark
   run->show("Generating Exchange Report...");
   writeExchangeReport(*run);
   con.endLine();
+  printLimitWarnings(con);
   con.endLine();
   con.print(kGrey, "Maintenance program complete!");
   con.endLine();

@@ -8,6 +8,8 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 
+inline constexpr const char* kMaintenanceVersion = "VK3.1";
+
 // Where the run's console output goes, in the 16 text colours.
 struct MaintConsole {
   std::function<void(int colour, const std::string& text)> print;

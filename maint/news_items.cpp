@@ -1,11 +1,8 @@
 #include "maint/news_items.h"
 
 #include <array>
-#include <optional>
 
-#include "market/market_files.h"
-#include "market/market_transaction.h"
-#include "platform/failure.h"
+#include "market/records.h"
 
 namespace {
 
@@ -48,8 +45,6 @@ constexpr std::array<ItemRow, 14> kEconomicItems{{
 
 constexpr int kCompanyItemWidth = 42;
 constexpr int kEconomicItemWidth = 51;
-constexpr int kNewestFirstRecord = 2;
-constexpr int kNewestLastRecord = 101;
 
 template <std::size_t N>
 NewsItem pickItem(const std::array<ItemRow, N>& table, int width, const RandomDraw& draw) {
@@ -63,16 +58,3 @@ NewsItem pickItem(const std::array<ItemRow, N>& table, int width, const RandomDr
 NewsItem companyNewsItem(const RandomDraw& draw) { return pickItem(kCompanyItems, kCompanyItemWidth, draw); }
 
 NewsItem economicNewsItem(const RandomDraw& draw) { return pickItem(kEconomicItems, kEconomicItemWidth, draw); }
-
-void appendNewsLine(const std::string& text) {
-  changeMarketFiles([&] {
-    RecordFile f = openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::existing);
-    const std::optional<Bytes> header = readRecordBytes(f, 1);
-    if (!header) throwFailure(kFailInputPastEnd, f.path + ": no header record");
-    int k = decodeLineFileHeader(*header) + 1;
-    // A count outside the ring (only a damaged file has one) restarts it at record 2.
-    if (k > kNewestLastRecord || k < kNewestFirstRecord) k = kNewestFirstRecord;
-    writeRecordBytes(f, 1, encodeLineFileHeader(static_cast<std::int16_t>(k)));
-    writeRecordBytes(f, k, encodeLine(padText(text, kLineTextLength)));
-  });
-}

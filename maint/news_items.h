@@ -1,5 +1,5 @@
 #pragma once
-// The news items of a trading day and the news ring of QXNEWS.dat.
+// The news items of a trading day (market/news_ring.h stores them).
 
 #include <string>
 
@@ -14,7 +14,3 @@ struct NewsItem {
 NewsItem companyNewsItem(const RandomDraw& draw);
 // Row randomInt(14) of the economic table.
 NewsItem economicNewsItem(const RandomDraw& draw);
-
-// Stores `text` (cut or padded to 72) in the record after the newest news
-// line (after 101 comes 2) and makes it the newest.
-void appendNewsLine(const std::string& text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/rules/commission.h"
 #include "game/rules/option_pricing.h"
 #include "maint/maint_run.h"
 #include "market/broker_messages.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kCallsBeforeSale = 5;
 constexpr int kLot = 100;
-constexpr float kSaleFactor = 0.97f;
 
 // The first of the trader's positions holding shares, or 0.
 int firstLongPosition(MaintMarket& mk, int r) {

@@ -95,9 +95,10 @@ struct MarketFiles {
 // the kind notSetUp when a file is missing or too short to hold its header
 // records, of the kind damaged for files that cannot be this market's.
 MarketFiles openMarketFiles();
-// The counts and header fields of the four main files, read again.
-void readCachedCounts(MarketFiles& m);
 void closeMarketFiles(MarketFiles& m);
+// Reads the counts and header fields that MarketFiles caches from the files
+// (every transaction and refresh does it again: no count outlives one).
+void readCachedCounts(MarketFiles& m);
 
 MarketHeader readMarketHeader(const MarketFiles& m);
 void writeMarketHeader(const MarketFiles& m, const MarketHeader& r);

@@ -18,14 +18,21 @@ using Clock = std::chrono::steady_clock;
 // A call holds the queue for the instant it takes to check in.
 constexpr double kQueueCheckInSeconds = 0.5;
 
-int openLockFile(const std::string& folder, const char* name) {
+// `create`: made when missing; else -1 for a missing one.
+int openLockFile(const std::string& folder, const char* name, bool create = true) {
   const std::string path = findFileIgnoringCase(name, folder);
   int fd;
   do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+    fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0660);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && !create && errno == ENOENT) return -1;
   // A lock file the sysop made read-only still locks.
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    const int cannotCreate = errno;
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // No lock file, and a folder it cannot be made in: that is the cause, not the missing file.
+    if (fd < 0 && errno == ENOENT) errno = cannotCreate;
+  }
   if (fd < 0) throwErrnoFailure(errno, path);
   return fd;
 }
@@ -70,13 +77,20 @@ MarketLock blockingLock(const std::string& folder, int operation) {
 }  // namespace
 
 std::optional<MarketLock> tryLockMarket(const std::string& folder) {
-  const int queue = openLockFile(folder, kMarketQueueFileName);
+  const int fd = openLockFile(folder, kMarketLockFileName);
+  int queue;
+  try {
+    queue = openLockFile(folder, kMarketQueueFileName);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
   int reported = 0;
   if (!takenWithin(queue, kMarketQueueFileName, Clock::now(), kQueueCheckInSeconds, reported, nullptr)) {
     close(queue);
+    close(fd);
     return std::nullopt;
   }
-  const int fd = openLockFile(folder, kMarketLockFileName);
   if (lockTaken(fd, LOCK_EX | LOCK_NB, kMarketLockFileName)) return MarketLock{fd, queue};
   close(fd);
   close(queue);
@@ -87,25 +101,40 @@ std::optional<MarketLock> waitForMarketLock(double limitSeconds, const std::func
                                             const std::string& folder) {
   const auto start = Clock::now();
   int reported = 0;
-  const int queue = openLockFile(folder, kMarketQueueFileName);
-  if (takenWithin(queue, kMarketQueueFileName, start, limitSeconds, reported, waited)) {
-    const int fd = openLockFile(folder, kMarketLockFileName);
-    if (takenWithin(fd, kMarketLockFileName, start, limitSeconds, reported, waited)) return MarketLock{fd, queue};
+  const int fd = openLockFile(folder, kMarketLockFileName);
+  int queue;
+  try {
+    queue = openLockFile(folder, kMarketQueueFileName);
+  } catch (...) {
     close(fd);
+    throw;
   }
+  if (takenWithin(queue, kMarketQueueFileName, start, limitSeconds, reported, waited) &&
+      takenWithin(fd, kMarketLockFileName, start, limitSeconds, reported, waited)) {
+    return MarketLock{fd, queue};
+  }
+  close(fd);
   close(queue);
   return std::nullopt;
 }
 
 std::optional<MarketLock> tryLockCall(const std::string& folder) {
-  const int queue = openLockFile(folder, kMarketQueueFileName);
-  if (!lockTaken(queue, LOCK_SH | LOCK_NB, kMarketQueueFileName)) {
+  const int fd = openLockFile(folder, kMarketLockFileName);
+  // No queue file: no exclusive program has ever waited here, none waits now.
+  int queue;
+  try {
+    queue = openLockFile(folder, kMarketQueueFileName, false);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  if (queue >= 0 && !lockTaken(queue, LOCK_SH | LOCK_NB, kMarketQueueFileName)) {
     close(queue);
+    close(fd);
     return std::nullopt;
   }
-  const int fd = openLockFile(folder, kMarketLockFileName);
   const bool taken = lockTaken(fd, LOCK_SH | LOCK_NB, kMarketLockFileName);
-  close(queue);
+  if (queue >= 0) close(queue);
   if (taken) return MarketLock{fd};
   close(fd);
   return std::nullopt;

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr float kLowestPrice = 0.75f;
-constexpr float kHighestPrice = 1e9f;
+constexpr float kLowestPrice = kLowestCompanyPrice;
+constexpr float kHighestPrice = kHighestCompanyPrice;
 
 [[noreturn]] void damaged(const RecordFile& f, const std::string& what) {
   throw Failure(FailureKind::damaged, kFailInputPastEnd, f.path + ": " + what);

@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+
+#include "platform/clock.h"
 
 namespace {
 
@@ -23,7 +27,10 @@ volatile sig_atomic_t coloursChanged = 0;
 std::terminate_handler previousTerminate = nullptr;
 bool exitHandlersInstalled = false;
 
+char lastWritten = '\n';
+
 void writeAll(std::string_view text) {
+  if (!text.empty()) lastWritten = text.back();
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t put = write(STDOUT_FILENO, text.data() + done, text.size() - done);
@@ -73,6 +80,47 @@ void installExitHandlers() {
 
 }  // namespace
 
+// Asked each time, not kept: a test forks units onto terminals of their own.
+bool consoleIsPlain() { return isatty(STDOUT_FILENO) == 0; }
+
+namespace {
+
+std::size_t pendingDots = 0;  // plain output: progress dots not yet shown as a count
+std::chrono::steady_clock::time_point plainStart;
+
+bool onlyDots(std::string_view text) { return !text.empty() && text.find_first_not_of('.') == std::string_view::npos; }
+
+// The dots counted so far, before whatever comes next on the line.
+std::string takeDotCount() {
+  if (pendingDots == 0) return "";
+  const std::string count = " (" + std::to_string(pendingDots) + ")";
+  pendingDots = 0;
+  return count;
+}
+
+}  // namespace
+
+void consolePlainStart(std::string_view program) {
+  if (!consoleIsPlain()) return;
+  plainStart = std::chrono::steady_clock::now();
+  const ClockReading c = readClock();
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.year, c.month, c.day);
+  writeAll(std::string(program) + " started " + date + " " + clockText(c) + "\n");
+}
+
+void consolePlainEnd(std::string_view program, int exitStatus) {
+  if (!consoleIsPlain()) return;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - plainStart).count();
+  char taken[32];
+  std::snprintf(taken, sizeof taken, "%.1f", seconds);
+  std::string line = takeDotCount();
+  if (!line.empty()) line += "\n";
+  line += std::string(program) + " ended after " + taken + " s: " +
+          (exitStatus == 0 ? std::string("completed") : "failed, exit status " + std::to_string(exitStatus));
+  writeAll(line + "\n");
+}
+
 std::string colourSequence(int colour) {
   if (colour < 0 || colour >= kColourCount) return "";
   // Text-mode colour order (blue before red) against ANSI order (red before blue).
@@ -88,6 +136,7 @@ namespace {
 
 // The sequence that brings the console to `colour`, empty when it shows it already.
 std::string colourChange(int colour) {
+  if (consoleIsPlain()) return "";
   if (colour < 0 || colour >= kColourCount || colour == shownColour) return "";
   installExitHandlers();  // whatever way the program ends, the colours are put back
   shownColour = colour;
@@ -100,20 +149,37 @@ std::string colourChange(int colour) {
 void setConsoleColour(int colour) { writeAll(colourChange(colour)); }
 
 void consolePrint(std::string_view text, int colour) {
+  if (consoleIsPlain() && onlyDots(text)) {
+    pendingDots += text.size();
+    return;
+  }
   std::string out = colourChange(colour);
+  if (consoleIsPlain() && pendingDots > 0) out += takeDotCount() + (text.front() == '\n' ? "" : " ");
   out += text;
   writeAll(out);
 }
 
 void consolePrintLine(std::string_view text, int colour) {
   std::string withEnd(text);
-  withEnd += rawModeActive() ? "\r\n" : "\n";
+  if (consoleIsPlain() && onlyDots(text)) {
+    pendingDots += text.size();
+    withEnd.clear();
+  }
+  withEnd += rawModeActive() && !consoleIsPlain() ? "\r\n" : "\n";
   consolePrint(withEnd, colour);
 }
 
-void consoleClearScreen() { writeAll("\x1b[2J\x1b[H"); }
+void consoleClearScreen() {
+  if (!consoleIsPlain()) {
+    writeAll("\x1b[2J\x1b[H");
+  } else if (pendingDots > 0 || lastWritten != '\n') {
+    writeAll(takeDotCount() + "\n");  // a new screen starts on a line of its own
+  }
+}
 
-void consoleBell() { writeAll("\a"); }
+void consoleBell() {
+  if (!consoleIsPlain()) writeAll("\a");
+}
 
 RawModeGuard::RawModeGuard() {
   if (rawActive || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedSettings) != 0) return;
@@ -167,7 +233,7 @@ std::optional<std::string> readConsoleLine(std::size_t maxLength, char echoMask)
     if (key == 8 || key == 127) {
       if (!line.empty()) {
         line.pop_back();
-        writeAll("\b \b");
+        if (!consoleIsPlain()) writeAll("\b \b");
       }
       continue;
     }

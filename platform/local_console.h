@@ -17,6 +17,15 @@ constexpr int kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, 
 constexpr int kLightMagenta = 13, kYellow = 14, kWhite = 15;
 std::string colourSequence(int colour);  // e.g. 11 -> ESC "[1;36;40m"; empty outside 0 ... 15
 
+// Plain output: when standard output is no terminal (cron mail, a journal, a log
+// file) the console writes plain lines: no colour or screen sequences, no bell,
+// lines ended by LF, and a run of progress dots as its count, " (N)".
+bool consoleIsPlain();
+// In plain output only: "NAME started yyyy-mm-dd hh:mm:ss", and at the end
+// "NAME ended after S.S s: completed" (exit status 0) or ": failed, exit status N".
+void consolePlainStart(std::string_view program);
+void consolePlainEnd(std::string_view program, int exitStatus);
+
 // Sends the colour's sequence unless the console already shows that colour.
 void setConsoleColour(int colour);
 // Writes `text` in `colour` (or in the colour already set when colour is -1), in one write.

@@ -11,7 +11,7 @@ constexpr int kStartingCash = 10000;
 constexpr int kInactiveDays = 30;
 
 // A file of a count header saying 2 and one free record 2.
-void createCountedFile(const char* name, int recordLength, const Bytes& freeRecord) {
+void createCountedFile(const std::string& name, int recordLength, const Bytes& freeRecord) {
   RecordFile f = openRecordFile(name, recordLength, OpenMode::createEmpty);
   writeRecordBytes(f, 1, encodeCountHeader({2}, recordLength));
   writeRecordBytes(f, 2, freeRecord);
@@ -20,23 +20,23 @@ void createCountedFile(const char* name, int recordLength, const Bytes& freeReco
 
 }  // namespace
 
-void createTraderFile() {
-  RecordFile f = openRecordFile(kTradersFileName, kTraderRecordLength, OpenMode::createEmpty);
+void createTraderFile(const std::string& path) {
+  RecordFile f = openRecordFile(path, kTraderRecordLength, OpenMode::createEmpty);
   writeRecordBytes(f, 1, encodeTraderFileHeader({2, kStartingCash, kInactiveDays}));
   writeRecordBytes(f, 2, encodeTraderRecord(TraderRecord{}));
   closeRecordFile(f);
 }
 
-void createOwnersFile() { createCountedFile(kOwnersFileName, kOwnerRecordLength, encodeSharePosition({})); }
+void createOwnersFile(const std::string& path) { createCountedFile(path, kOwnerRecordLength, encodeSharePosition({})); }
 
-void createOptionsFile() { createCountedFile(kOptionsFileName, kOptionRecordLength, encodeOptionPosition({})); }
+void createOptionsFile(const std::string& path) { createCountedFile(path, kOptionRecordLength, encodeOptionPosition({})); }
 
-void createBrokerMessageFile() {
-  createCountedFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, encodeBrokerMessage({}));
+void createBrokerMessageFile(const std::string& path) {
+  createCountedFile(path, kBrokerMessageRecordLength, encodeBrokerMessage({}));
 }
 
-void createSysopLog(const ClockReading& now) {
-  RecordFile f = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::createEmpty);
+void createSysopLog(const std::string& path, const ClockReading& now) {
+  RecordFile f = openRecordFile(path, kLogLineRecordLength, OpenMode::createEmpty);
   writeRecordBytes(f, 1, encodeLineFileHeader(3));
   writeRecordBytes(f, 2, encodeLine(std::string(60, '*')));
   writeRecordBytes(f, 3, encodeLine(monthDayStamp(now) + " at " + hourMinuteStamp(now) +
@@ -44,8 +44,8 @@ void createSysopLog(const ClockReading& now) {
   closeRecordFile(f);
 }
 
-void createNewsFile() {
-  RecordFile f = openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::createEmpty);
+void createNewsFile(const std::string& path) {
+  RecordFile f = openRecordFile(path, kLogLineRecordLength, OpenMode::createEmpty);
   writeRecordBytes(f, 1, encodeLineFileHeader(2));
   for (int record = 2; record <= kNewsRingLines + 1; ++record) writeRecordBytes(f, record, encodeLine(""));
   closeRecordFile(f);

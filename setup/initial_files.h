@@ -5,9 +5,12 @@
 
 #include "platform/clock.h"
 
-void createTraderFile();
-void createOwnersFile();
-void createOptionsFile();
-void createSysopLog(const ClockReading& now);
-void createBrokerMessageFile();
-void createNewsFile();
+#include <string>
+
+// Each writes the file at `path` (a temporary name setup later puts in place). Throw Failure.
+void createTraderFile(const std::string& path);
+void createOwnersFile(const std::string& path);
+void createOptionsFile(const std::string& path);
+void createSysopLog(const std::string& path, const ClockReading& now);
+void createBrokerMessageFile(const std::string& path);
+void createNewsFile(const std::string& path);

@@ -1,15 +1,24 @@
 #include "setup/market_setup.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "market/market_files.h"
 #include "market/market_lock.h"
+#include "market/record_block.h"
 #include "platform/failure.h"
 #include "platform/local_console.h"
 #include "platform/random.h"
+#include "platform/replace_file.h"
 #include "setup/company_list.h"
 #include "setup/initial_files.h"
 #include "setup/setup_dialogue.h"
@@ -17,6 +26,9 @@
 
 namespace {
 
+const char* const kDataFileNames[] = {kStocksFileName,  kTradersFileName,        kOwnersFileName, kOptionsFileName,
+                                      kSysopLogFileName, kBrokerMessagesFileName, kNewsFileName};
+const char* const kNothingChanged = "No data file was created or changed.";
 
 // The whole company list, or nothing when it cannot be read.
 std::optional<std::string> readCompanyListText() {
@@ -34,21 +46,109 @@ void reportRefusedEntries(const CompanyList& list) {
   setConsoleColour(kGrey);
 }
 
-void createDataFiles(const std::string& password, const CompanyList& list) {
-  const ClockReading now = readClock();
-  createStockFile(password, now, list.companies, randomInt);
+// The market's data files as they are named here (any letter case).
+std::vector<std::string> dataFilePaths() {
+  std::vector<std::string> paths;
+  for (const char* name : kDataFileNames) paths.push_back(findFileIgnoringCase(name));
+  return paths;
+}
+
+bool isPresent(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// What is here before setup replaces it.
+struct OldMarket {
+  std::vector<std::string> files;    // the data files present
+  std::optional<int> traders;        // those in play; nothing when the trader file cannot be read
+  std::string unreadable;            // why not
+};
+
+OldMarket findOldMarket() {
+  OldMarket old;
+  for (const std::string& path : dataFilePaths()) {
+    if (isPresent(path)) old.files.push_back(path);
+  }
+  if (old.files.empty()) return old;
+  try {
+    RecordFile f = openRecordFile(kTradersFileName, kTraderRecordLength, OpenMode::existing);
+    const std::optional<Bytes> head = readRecordBytes(f, 1);
+    int count = 0;
+    if (head) {
+      const int highest = decodeTraderFileHeader(*head).highestRecord;
+      for (const Bytes& b : readRecordRange(f, 2, highest)) count += decodeTraderRecord(b).isFree() ? 0 : 1;
+    }
+    closeRecordFile(f);
+    old.traders = count;
+  } catch (const Failure& e) {
+    old.unreadable = e.what();
+  }
+  return old;
+}
+
+std::string backupFolderName(const ClockReading& now) {
+  char name[40];
+  std::snprintf(name, sizeof name, "QXBACKUP-%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
+                now.minute, now.second);
+  std::string folder = name;
+  for (int n = 2; isPresent(folder); ++n) folder = std::string(name) + "-" + std::to_string(n);
+  return folder;
+}
+
+void tellAboutOldMarket(const OldMarket& old, const std::string& backup) {
+  if (old.traders) {
+    consolePrintLine("This folder holds a market with " + std::to_string(*old.traders) +
+                         (*old.traders == 1 ? " trader" : " traders") + ": setup removes it and them.",
+                     kYellow);
+  } else {
+    consolePrintLine("This folder holds a market whose traders cannot be counted (" + old.unreadable + ").", kYellow);
+  }
+  consolePrintLine("Its data files are kept in " + backup + "/ before the new ones are written.", kYellow);
+  consolePrintLine("", kGrey);
+}
+
+// The old files linked (or copied, where links cannot be made) into `folder`.
+void keepOldFiles(const OldMarket& old, const std::string& folder) {
+  namespace fs = std::filesystem;
+  if (mkdir(folder.c_str(), 0770) != 0) throwErrnoFailure(errno, folder);
+  for (const std::string& path : old.files) {
+    const std::string kept = folder + "/" + fs::path(path).filename().string();
+    if (link(path.c_str(), kept.c_str()) == 0) continue;
+    std::error_code error;
+    fs::copy(path, kept, fs::copy_options::copy_symlinks, error);
+    if (error) throw Failure(failureCodeForErrno(error.value()), kept + ": " + error.message());
+  }
+}
+
+// All seven files under their temporary names, with the progress lines.
+void createDataFiles(const std::vector<std::string>& paths, const std::string& password, const CompanyList& list,
+                     const ClockReading& now) {
+  std::vector<std::string> temporary;
+  for (const std::string& path : paths) temporary.push_back(temporaryNameFor(path));
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    createTemporaryFor(paths[k], 0660);  // the stock file holds the editor password
+  }
+  createStockFile(temporary[0], password, now, list.companies, randomInt);
   consolePrintLine("Creating QXTRADER.dat  <--- Quarn Street player file.");
-  createTraderFile();
+  createTraderFile(temporary[1]);
   consolePrintLine("Creating QXOWNERS.dat  <--- Stock ownership file.");
-  createOwnersFile();
+  createOwnersFile(temporary[2]);
   consolePrintLine("Creating QXOPTION.dat  <--- Options ownership file.");
-  createOptionsFile();
+  createOptionsFile(temporary[3]);
   consolePrintLine("Creating QXSMSG.dat  <--- Sysop message file.");
-  createSysopLog(now);
+  createSysopLog(temporary[4], now);
   consolePrintLine("Creating QXPMSG.dat  <--- Player message file.");
-  createBrokerMessageFile();
+  createBrokerMessageFile(temporary[5]);
   consolePrintLine("Creating QXNEWS.dat  <--- News message file.");
-  createNewsFile();
+  createNewsFile(temporary[6]);
+}
+
+int failed(const std::string& what) {
+  consolePrintLine();
+  consolePrintLine("Setup failed: " + what, kLightRed);
+  consolePrintLine(kNothingChanged, kLightRed);
+  return 1;
 }
 
 }  // namespace
@@ -56,6 +156,17 @@ void createDataFiles(const std::string& password, const CompanyList& list) {
 int runMarketSetup() {
   RawModeGuard raw;
   showOpeningScreen();
+  // The game or maintenance may not have the files open while they are replaced;
+  // held from before the first question to the end.
+  const std::optional<MarketLock> lock = tryLockMarket();
+  if (!lock) {
+    consolePrintLine("The market is in use by another program: no data file was created or changed.", kLightRed);
+    return 1;
+  }
+  const ClockReading now = readClock();
+  const OldMarket old = findOldMarket();
+  const std::string backup = old.files.empty() ? "" : backupFolderName(now);
+  if (!old.files.empty()) tellAboutOldMarket(old, backup);
   if (!askToContinue()) return 0;
   const std::optional<std::string> password = askEditorPassword(defaultEditorPassword());
   if (!password) {
@@ -68,23 +179,34 @@ int runMarketSetup() {
     consolePrintLine("Company list QXSETUP.ini not found: no data file was created or changed.", kLightRed);
     return 1;
   }
-  // The game or maintenance may not have the files open while they are replaced.
-  const std::optional<MarketLock> lock = tryLockMarket();
-  if (!lock) {
-    consolePrintLine("The market is in use by another program: no data file was created or changed.", kLightRed);
-    return 1;
-  }
   consolePrint("Loading QXSETUP.ini...");
   const CompanyList list = parseCompanyList(*listText);
   consolePrint(std::string(list.companies.size(), '.'));
   consolePrintLine();
-  reportRefusedEntries(list);
-  try {
-    createDataFiles(*password, list);
-  } catch (const Failure& f) {
-    consolePrintLine();
-    consolePrintLine(std::string("Setup failed: ") + f.what(), kLightRed);
+  if (!list.refused.empty()) {
+    reportRefusedEntries(list);
+    consolePrintLine("QXSETUP.ini has " + std::to_string(list.refused.size()) +
+                         (list.refused.size() == 1 ? " refused entry" : " refused entries") +
+                         ": mend it and run QXSETUP again. " + kNothingChanged,
+                     kLightRed);
     return 1;
+  }
+  if (!old.files.empty()) {
+    try {
+      keepOldFiles(old, backup);
+    } catch (const Failure& f) {
+      std::error_code ignored;
+      std::filesystem::remove_all(backup, ignored);
+      return failed(f.what());
+    }
+  }
+  const std::vector<std::string> paths = dataFilePaths();
+  try {
+    createDataFiles(paths, *password, list, now);
+    putTemporaryFilesInPlace(paths);
+  } catch (const Failure& f) {
+    removeTemporaryFiles(paths);
+    return failed(f.what());
   }
   consolePrintLine();
   consolePrintLine("Initialization completed", kLightRed);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "3.1";
+constexpr const char* kVersion = kSetupVersion;
 constexpr std::size_t kMaxTypedLength = 254;
 
 void printTitle() {

@@ -7,6 +7,7 @@
 constexpr const char* kDefaultPasswordSetting = "QXSETUP_DEFAULT_PASSWORD";
 constexpr const char* kFactoryDefaultPassword = "HOLDFAST";
 constexpr std::size_t kMaxPasswordLength = 20;
+constexpr const char* kSetupVersion = "3.1";
 
 // The setting QXSETUP_DEFAULT_PASSWORD when it holds 1 ... 20 printable
 // characters, otherwise "HOLDFAST".

@@ -3,7 +3,7 @@
 #include "door/number_text.h"
 #include "market/market_files.h"
 #include "platform/local_console.h"
-#include "setup/price_walk.h"
+#include "market/price_walk.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ void printStartUpInfo(const MarketHeader& h) {
 
 }  // namespace
 
-void createStockFile(const std::string& editorPassword, const ClockReading& now,
+void createStockFile(const std::string& path, const std::string& editorPassword, const ClockReading& now,
                      const std::vector<CompanyEntry>& companies, const RandomDraw& draw) {
   consolePrintLine("Creating QXSTOCKS.dat");
-  RecordFile f = openRecordFile(kStocksFileName, kStockRecordLength, OpenMode::createEmpty);
+  RecordFile f = openRecordFile(path, kStockRecordLength, OpenMode::createEmpty);
   const MarketHeader header = startingHeader(editorPassword, now, static_cast<int>(companies.size()));
   printStartUpInfo(header);
   writeRecordBytes(f, 1, encodeMarketHeader(header));

@@ -9,6 +9,6 @@
 #include "setup/company_list.h"
 
 // Writes the market header, one record per company with its simulated 60
-// days, and the market index over them.
-void createStockFile(const std::string& editorPassword, const ClockReading& now,
+// days, and the market index over them, at `path`.
+void createStockFile(const std::string& path, const std::string& editorPassword, const ClockReading& now,
                      const std::vector<CompanyEntry>& companies, const RandomDraw& draw);

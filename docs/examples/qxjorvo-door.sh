@@ -10,4 +10,4 @@ case $node in
   *[!0-9]*) echo "qxjorvo-door.sh: node must be a number" >&2; exit 2 ;;
 esac
 cd /srv/bbs/qxjorvo
-exec /usr/local/bin/QXJORVO "qxjorvo-node$node.cfg"
+exec @QX_BIN_DIR@/QXJORVO "qxjorvo-node$node.cfg"

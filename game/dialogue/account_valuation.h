@@ -1,5 +1,6 @@
 #pragma once
-// The account at current prices, and the financial status screen.
+// The account at current prices, and the money summary that heads the buy,
+// short-sale and option-buying dialogues.
 
 #include "game/session/game_state.h"
 #include "platform/clock.h"
@@ -15,8 +16,6 @@ struct AccountValuation {
 
 // Values the current trader's account and prints the money summary.
 AccountValuation valueAccount(GameState& g);
-// The status screen from the stored figures and current prices; writes nothing.
-void showFinancialStatus(GameState& g);
 
 // The pieces of valueAccount.
 // Sums the positions and option holdings of trader record `trader` at current

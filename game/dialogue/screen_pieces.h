@@ -19,5 +19,11 @@ void printPieces(DoorSession& s, const Pieces& pieces);
 // The line's text without colours.
 std::string joinedText(const Pieces& pieces);
 
+// Prints every piece but the last and leaves the last (text and colour) as
+// the prompt of the input that follows.
+void leavePrompt(DoorSession& s, const Pieces& pieces);
+
 // The rightmost `width` characters of `width` blanks followed by `text`.
 std::string rightAligned(const std::string& text, int width);
+// numberText without its leading blank (a minus sign stays).
+std::string bareNumberText(float value);

@@ -1,11 +1,12 @@
 #include "game/dialogue/yes_no_question.h"
 
+#include "door/colours.h"
 #include "door/terminal.h"
 
 void leaveYesNoKeys(DoorSession& s) {
-  printPart(s, "y", 6);
+  printPart(s, "y", kDoorYellow);
   printPart(s, "/");
-  printPart(s, "N", 6);
+  printPart(s, "N", kDoorYellow);
   s.outputText = "]? ";
 }
 

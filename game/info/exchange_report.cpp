@@ -1,10 +1,33 @@
 #include "game/info/exchange_report.h"
 
+#include <cstdlib>
+
+#include "door/colours.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/trading/company_choice.h"
-#include "game/info/market_info_commands.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/company_choice.h"
+#include "game/dialogue/quote_block.h"
+#include "game/rules/option_kind.h"
+#include "game/rules/option_pricing.h"
 #include "market/market_files.h"
+
+Pieces shareHolderRow(const SharePosition& position, const std::string& traderName) {
+  bool isLong = position.shares > 0;
+  float shares = static_cast<float>(std::abs(position.shares));
+  return {{"     ", kDoorGrey},
+          {formatWhole(shares, 5), kDoorMagenta},
+          {isLong ? " shares owned by " : " shares shorted by ", kDoorGrey},
+          {traderName, kDoorWhite}};
+}
+
+Pieces optionHolderRow(const OptionPosition& holding, const std::string& traderName) {
+  return {{"     ", kDoorGrey},
+          {formatWhole(holding.quantity, 5), kDoorMagenta},
+          {" " + monthName(holding.expiryMonth) + " ", kDoorCyan},
+          {formatWhole(holding.strike, 3), kDoorCyan},
+          {isCall(holding) ? " call options owned by " : " put options owned by ", kDoorGrey},
+          {traderName, kDoorWhite}};
+}
 
 namespace {
 constexpr const char* kDashedLine = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
@@ -22,22 +45,22 @@ void listShareHolders(GameState& g, int companyRecord, bool longSide) {
     if (position.trader == 0 || position.company != companyRecord) continue;
     if (longSide ? position.shares <= 0 : position.shares >= 0) continue;
     if (first) {
-      printHeading(g.session, longSide ? "   Long " : "   Short ", longSide ? 2 : 4, "Positions");
+      printHeading(g.session, longSide ? "   Long " : "   Short ", longSide ? kDoorGreen : kDoorRed, "Positions");
       first = false;
     }
     printPieces(g.session, shareHolderRow(position, readTrader(g.market, position.trader).name));
   }
 }
 
-void listOptionHolders(GameState& g, int companyRecord, const std::string& kind) {
-  bool calls = kind == "CA";
+void listOptionHolders(GameState& g, int companyRecord, OptionKind kind) {
+  bool calls = kind == OptionKind::call;
   bool first = true;
   for (int record = 2; record <= g.market.optionHighest; ++record) {
     OptionPosition holding = readOption(g.market, record);
     if (holding.trader == 0 || holding.company != companyRecord) continue;
-    if (holding.kind != kind || holding.quantity <= 0) continue;
+    if (optionKindOf(holding) != kind || holding.quantity <= 0) continue;
     if (first) {
-      printHeading(g.session, calls ? "   Call " : "   Put ", calls ? 2 : 4, "Options");
+      printHeading(g.session, calls ? "   Call " : "   Put ", calls ? kDoorGreen : kDoorRed, "Options");
       first = false;
     }
     printPieces(g.session, optionHolderRow(holding, readTrader(g.market, holding.trader).name));
@@ -47,13 +70,13 @@ void listOptionHolders(GameState& g, int companyRecord, const std::string& kind)
 
 void showExchangeReport(GameState& g, int companyRecord, const CompanyRecord& company) {
   DoorSession& s = g.session;
-  printLine(s, kDashedLine, 1);
+  printLine(s, kDashedLine, kDoorBlue);
   showQuoteLinesForReport(g, company);
   listShareHolders(g, companyRecord, true);
   listShareHolders(g, companyRecord, false);
-  listOptionHolders(g, companyRecord, "CA");
-  listOptionHolders(g, companyRecord, "PU");
-  printLine(s, kDashedLine, 1);
+  listOptionHolders(g, companyRecord, OptionKind::call);
+  listOptionHolders(g, companyRecord, OptionKind::put);
+  printLine(s, kDashedLine, kDoorBlue);
   printLine(s, "");
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// The exchange report of one company: its quote lines and every holder.
+// The exchange report (X) of one company: its quote lines and every holder.
 
-#include "game/session/game_state.h"
+#include <string>
+
 #include "game/dialogue/screen_pieces.h"
+#include "game/session/game_state.h"
 #include "market/records.h"
 
 Pieces shareHolderRow(const SharePosition& position, const std::string& traderName);
 Pieces optionHolderRow(const OptionPosition& holding, const std::string& traderName);
 
 void showExchangeReport(GameState& g, int companyRecord, const CompanyRecord& company);
+PromptEntry exchangeReportCommand(GameState& g);  // X: who holds one company

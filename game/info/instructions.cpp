@@ -3,11 +3,9 @@
 #include <fstream>
 #include <string>
 
+#include "door/colours.h"
 #include "door/terminal.h"
-#include "game/dialogue/listing_pause.h"
-#include "game/info/market_info_commands.h"
-#include "game/dialogue/page_counter.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/paging.h"
 #include "game/dialogue/yes_no_question.h"
 #include "market/market_files.h"
 #include "platform/failure.h"
@@ -52,7 +50,7 @@ void offerInstructions(GameState& g) {
 
 PromptEntry instructionsCommand(GameState& g) {
   DoorSession& s = g.session;
-  printLine(s, "Instructions...", 7);
+  printLine(s, "Instructions...", kDoorWhite);
   offerInstructions(g);
   return PromptEntry::commandPromptAfterBlank;
 }

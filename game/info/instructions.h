@@ -12,3 +12,4 @@ void showInstructions(GameState& g);
 // "Do you want instructions [y/N]? " read as a line; only a lone Y or y shows
 // them. The commands typed ahead are dropped either way.
 void offerInstructions(GameState& g);
+PromptEntry instructionsCommand(GameState& g);  // Z and H: the playing instructions

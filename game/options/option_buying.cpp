@@ -2,29 +2,29 @@
 
 #include <array>
 
-#include "door/number_text.h"
+#include "door/colours.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/account_valuation.h"
-#include "game/session/command_loop.h"
+#include "game/dialogue/bad_command.h"
+#include "game/dialogue/quantity_question.h"
+#include "game/dialogue/trade_confirmation.h"
 #include "game/options/exchange_prompts.h"
-#include "game/options/option_portfolio.h"
+#include "game/options/premium_table.h"
 #include "game/rules/option_pricing.h"
 #include "market/market_transaction.h"
 #include "platform/clock.h"
 
 namespace {
 
-// "CA", "PU", or "" to leave.
-std::string askKindToBuy(GameState& g) {
-  for (;;) {
-    std::string answer =
-        askCommandWord(g.session, {{"Buy [", 0}, {"C", 6}, {"]alls Or [", 0}, {"P", 6}, {"]uts? ", 0}});
-    if (answer.empty()) return "";
-    if (answer == "C") return "CA";
-    if (answer == "P") return "PU";
-    badCommand(g.session);
-  }
+// Calls, puts, or nothing to leave.
+std::optional<OptionKind> askKindToBuy(GameState& g) {
+  return askOptionKind(g.session, {{"Buy [", kDoorGrey},
+                                   {"C", kDoorYellow},
+                                   {"]alls Or [", kDoorGrey},
+                                   {"P", kDoorYellow},
+                                   {"]uts? ", kDoorGrey}});
 }
 
 // 1, 2 or 3; 0 for an empty answer; -1 for anything else.
@@ -34,28 +34,28 @@ int choiceKey(const std::string& answer) {
   return -1;
 }
 
-int askStrikeKey(GameState& g, const std::string& kind, const std::array<int, 3>& strikes) {
-  std::vector<PromptPiece> pieces{{kind == "CA" ? "Option To Buy At" : "Option To Sell At", 0}};
+int askStrikeKey(GameState& g, OptionKind kind, const std::array<int, 3>& strikes) {
+  Pieces pieces{{kind == OptionKind::call ? "Option To Buy At" : "Option To Sell At", kDoorGrey}};
   for (int k = 1; k <= 3; ++k) {
-    pieces.insert(pieces.end(), {{" [", 0}, {std::to_string(k), 6}, {"]$", 0},
-                                 {bareNumberText(static_cast<float>(strikes[k - 1])), 0}, {" ", 0}});
+    pieces.insert(pieces.end(), {{" [", kDoorGrey}, {std::to_string(k), kDoorYellow}, {"]$", kDoorGrey},
+                                 {bareNumberText(static_cast<float>(strikes[k - 1])), kDoorGrey}, {" ", kDoorGrey}});
   }
-  pieces.push_back({"? ", 0});
+  pieces.push_back({"? ", kDoorGrey});
   return choiceKey(askCommandWord(g.session, pieces));
 }
 
 int askExpiryKey(GameState& g, const ClockReading& now) {
-  std::vector<PromptPiece> pieces{{"Option Expires In", 0}};
+  Pieces pieces{{"Option Expires In", kDoorGrey}};
   for (int k = 1; k <= 3; ++k) {
-    pieces.insert(pieces.end(), {{" [", 0}, {std::to_string(k), 6}, {"]", 0},
-                                 {monthName(offeredExpiry(k, now.month, now.day)), 0}, {" ", 0}});
+    pieces.insert(pieces.end(), {{" [", kDoorGrey}, {std::to_string(k), kDoorYellow}, {"]", kDoorGrey},
+                                 {monthName(offeredExpiry(k, now.month, now.day)), kDoorGrey}, {" ", kDoorGrey}});
   }
-  pieces.push_back({"? ", 0});
+  pieces.push_back({"? ", kDoorGrey});
   return choiceKey(askCommandWord(g.session, pieces));
 }
 
 // The series chosen by table, exercise-price key and expiry key; false after an empty answer.
-bool chooseSeries(GameState& g, const CompanyRecord& company, const std::string& kind, const ClockReading& now,
+bool chooseSeries(GameState& g, const CompanyRecord& company, OptionKind kind, const ClockReading& now,
                   OptionSeries& series) {
   std::array<int, 3> strikes = offeredStrikes(company.price);
   for (;;) {
@@ -79,22 +79,15 @@ bool chooseSeries(GameState& g, const CompanyRecord& company, const std::string&
   }
 }
 
-// The quantity to buy, at most `affordable`; 0 to leave.
-int askQuantityToBuy(GameState& g, std::int64_t affordable) {
-  for (;;) {
-    float v = askQuantity(g.session, "How many options do you wish to to buy [");
-    if (v == 0) return 0;
-    if (v > kMostOptionsPerTrade) {
-      printErrorLine(g.session, "   You can not buy more than 32000 options at a time!");
-    } else if (v > static_cast<float>(affordable)) {
-      printErrorLine(g.session, "   You can not afford to buy that many!");
-    } else if (!isOptionRoundLot(v)) {
-      printErrorLine(g.session, "   Only round lots of 100 are allowed!");
-    } else {
-      return static_cast<int>(v);
-    }
-  }
+// The quantity to buy, at most `affordable`; nothing to leave.
+std::optional<int> askQuantityToBuy(GameState& g, std::int64_t affordable) {
+  return askCheckedQuantity(g.session, "How many options do you wish to to buy [", [affordable](float answer) {
+    return checkOptionPurchaseQuantity(answer, affordable);
+  });
 }
+
+const TradeWords kPurchaseWords{"You bought", " options on ", " at $", "each and paid $",
+                                "Total cost of this transaction: $", kPurchaseFactor, 2};
 
 }  // namespace
 
@@ -103,41 +96,40 @@ ExchangeExit buyOptions(GameState& g) {
   int record = askOptionableCompany(g, "] of stock to option [", company);
   if (record == 0) return ExchangeExit::commandPrompt;
   AccountValuation account = valueAccount(g);
-  std::string kind = askKindToBuy(g);
-  if (kind.empty()) return ExchangeExit::exchangeEntry;
+  std::optional<OptionKind> kind = askKindToBuy(g);
+  if (!kind) return ExchangeExit::exchangeEntry;
   ClockReading now = doorClock(g.session);
   OptionSeries series;
   series.company = record;
-  if (!chooseSeries(g, company, kind, now, series)) return ExchangeExit::exchangeEntry;
+  if (!chooseSeries(g, company, *kind, now, series)) return ExchangeExit::exchangeEntry;
 
   int days = daysToExpiry(series.expiryMonth, now.month, now.day, now.year);
   float strike = static_cast<float>(series.strike);
-  float premium = kind == "CA" ? callPremium(company.price, strike, days, company.trend)
-                               : putPremium(company.price, strike, days, company.trend);
+  float premium = *kind == OptionKind::call ? callPremium(company.price, strike, days, company.trend)
+                                            : putPremium(company.price, strike, days, company.trend);
   std::int64_t affordable = affordableOptions(premium, account.buyingPower);
   if (affordable == 0) {
     printErrorLine(g.session, "   You can not afford to buy any options for " + company.symbol() + "!");
     return ExchangeExit::exchangeEntry;
   }
   printPart(g.session, "   You can afford to purchase");
-  printPart(g.session, numberText(static_cast<float>(affordable)), 4);
+  printPart(g.session, numberText(static_cast<float>(affordable)), kDoorRed);
   printLine(g.session, " options.");
   printLine(g.session, "");
 
-  int quantity = askQuantityToBuy(g, affordable);
-  if (quantity == 0) return ExchangeExit::exchangeEntry;
+  std::optional<int> bought = askQuantityToBuy(g, affordable);
+  if (!bought) return ExchangeExit::exchangeEntry;
+  int quantity = *bought;
   float v = static_cast<float>(quantity);
   changeMarket(g.market, [&](MarketFiles& m) {
     TraderRecord t = readTrader(m, g.traderRecord);
-    t.cash -= kOptionBuyFactor * v * premium;
-    t.netWorth -= kOptionCommission * v * premium;
+    t.cash -= kPurchaseFactor * v * premium;
+    t.netWorth -= kCommissionRate * v * premium;
     writeTrader(m, g.traderRecord, t);
     storeOptionPurchase(g, series, quantity, premium);
   });
   g.trader = readTrader(g.market, g.traderRecord);
-  printTradeConfirmation(g.session, {"You bought", "each and paid $", "Total cost of this transaction: $",
-                                      kOptionBuyFactor, 2},
-                         company.symbol(), quantity, premium);
+  printTradeConfirmation(g.session, kPurchaseWords, company.symbol(), quantity, premium);
   return ExchangeExit::exchangeEntry;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Buying calls and puts, and storing what was bought.
 
-#include "game/session/game_state.h"
 #include "game/options/option_trade_rules.h"
 #include "game/options/options_exchange.h"
+#include "game/session/game_state.h"
 
 // The Buy branch: stock, kind, exercise price, expiry, quantity, then the charge.
 ExchangeExit buyOptions(GameState& g);

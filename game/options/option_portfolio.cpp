@@ -1,10 +1,12 @@
 #include "game/options/option_portfolio.h"
 
-#include "door/number_text.h"
+#include "door/colours.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/rules/option_pricing.h"
 #include "game/options/option_trade_rules.h"
+#include "game/rules/option_kind.h"
+#include "game/rules/option_pricing.h"
 #include "platform/clock.h"
 
 namespace {
@@ -16,29 +18,29 @@ void printHoldingLine(GameState& g, const OptionPosition& h, const ClockReading&
   CompanyRecord company = readCompany(g.market, h.company);
   float premium = seriesPremium(company, h, now);
   HoldingFigures f = holdingFigures(h.quantity, premium, h.premiumPaid);
-  printPart(s, "   " + company.symbol() + "   ", 3);
-  printPart(s, monthName(h.expiryMonth) + "   ", 2);
-  printPart(s, formatWhole(h.strike, 3), 2);
+  printPart(s, "   " + company.symbol() + "   ", kDoorCyan);
+  printPart(s, monthName(h.expiryMonth) + "   ", kDoorGreen);
+  printPart(s, formatWhole(h.strike, 3), kDoorGreen);
   printPart(s, "   ");
-  printPart(s, formatWhole(h.quantity, 6), 4);
+  printPart(s, formatWhole(h.quantity, 6), kDoorRed);
   printPart(s, "   ");
-  printPart(s, formatFixed3(premium, 7), 7);
+  printPart(s, formatFixed3(premium, 7), kDoorWhite);
   // formatWhole right-aligns the same digits numberText gives a whole value.
-  printPart(s, formatWhole(f.value, 10), 2);
-  printPart(s, formatWhole(f.cost, 11) + "   ", 4);
-  printLine(s, formatFixed2(f.returnPercent, 8), 7);
+  printPart(s, formatWhole(f.value, 10), kDoorGreen);
+  printPart(s, formatWhole(f.cost, 11) + "   ", kDoorRed);
+  printLine(s, formatFixed2(f.returnPercent, 8), kDoorWhite);
 }
 
 struct Group {
-  const char* kind;
+  OptionKind kind;
   const char* heading;
   int headingColour;
   const char* columns;
 };
 
-const Group kCalls{"CA", "   Call Options Owned", 2,
+const Group kCalls{OptionKind::call, "   Call Options Owned", kDoorGreen,
                    "   Sym   Exp   Call    Opts     Curr     $ Value     $Cost     Return"};
-const Group kPuts{"PU", "   Put Options Owned", 4,
+const Group kPuts{OptionKind::put, "   Put Options Owned", kDoorRed,
                   "   Sym   Exp   Put     Opts     Curr     $ Value     $Cost     Return"};
 
 // Lists the trader's holdings of one kind in record order; returns how many.
@@ -47,11 +49,11 @@ int listGroup(GameState& g, const Group& group, bool blankFirst, const ClockRead
   int listed = 0;
   for (int r = 2; r <= g.market.optionHighest; ++r) {
     OptionPosition h = readOption(g.market, r);
-    if (h.trader != g.traderRecord || h.quantity <= 0 || h.kind != group.kind) continue;
+    if (h.trader != g.traderRecord || h.quantity <= 0 || optionKindOf(h) != group.kind) continue;
     if (listed == 0) {
       if (blankFirst) printLine(s, "");
       printLine(s, group.heading, group.headingColour);
-      printLine(s, group.columns, 5);
+      printLine(s, group.columns, kDoorMagenta);
       printLine(s, kDashes);
     }
     printHoldingLine(g, h, now);
@@ -67,6 +69,6 @@ int showOptionPortfolio(GameState& g, int* lastCompany) {
   ClockReading now = doorClock(g.session);
   int calls = listGroup(g, kCalls, false, now, lastCompany);
   int puts = listGroup(g, kPuts, calls > 0, now, lastCompany);
-  if (calls + puts == 0) printLine(g.session, "   Your options portfolio is empty!", 1);
+  if (calls + puts == 0) printLine(g.session, "   Your options portfolio is empty!", kDoorBlue);
   return calls + puts;
 }

@@ -6,5 +6,3 @@
 // Prints calls then puts with value, cost and return; returns the number of
 // holdings listed. `lastCompany` receives the company of the last holding listed.
 int showOptionPortfolio(GameState& g, int* lastCompany = nullptr);
-// The call or put premium table ("CA" or "PU") of one company.
-void showPremiumTable(GameState& g, const std::string& kind, const CompanyRecord& company);

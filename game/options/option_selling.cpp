@@ -1,13 +1,16 @@
 #include "game/options/option_selling.h"
 
-#include "door/number_text.h"
+#include "door/colours.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/session/command_loop.h"
+#include "game/dialogue/bad_command.h"
+#include "game/dialogue/company_choice.h"
+#include "game/dialogue/quantity_question.h"
+#include "game/dialogue/trade_confirmation.h"
 #include "game/options/exchange_prompts.h"
-#include "game/rules/option_pricing.h"
 #include "game/options/option_trade_rules.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/rules/option_pricing.h"
 #include "market/market_transaction.h"
 #include "platform/clock.h"
 
@@ -16,23 +19,23 @@ namespace {
 void printSelectionHeader(GameState& g, const CompanyRecord& company) {
   DoorSession& s = g.session;
   printPart(s, "Options Held On ");
-  printPart(s, company.symbol(), 5);
+  printPart(s, company.symbol(), kDoorMagenta);
   printPart(s, "  (Current Price $");
-  printPart(s, formatFixed2(company.price, 0), 5);
+  printPart(s, formatFixed2(company.price, 0), kDoorMagenta);
   printLine(s, ")");
 }
 
 void printSelectedHolding(GameState& g, const OptionPosition& h, float premium) {
   DoorSession& s = g.session;
   printPart(s, "   ");
-  printPart(s, formatWhole(h.quantity, 6), 7);
-  printPart(s, " " + monthName(h.expiryMonth) + " ", 3);
-  printPart(s, formatWhole(h.strike, 3), 3);
-  printPart(s, h.kind == "CA" ? " Calls " : " Puts  ");
+  printPart(s, formatWhole(h.quantity, 6), kDoorWhite);
+  printPart(s, " " + monthName(h.expiryMonth) + " ", kDoorCyan);
+  printPart(s, formatWhole(h.strike, 3), kDoorCyan);
+  printPart(s, isCall(h) ? " Calls " : " Puts  ");
   printPart(s, "At $");
-  printPart(s, formatFixed2(premium, 7), 2);
+  printPart(s, formatFixed2(premium, 7), kDoorGreen);
   printPart(s, " (bought at $");
-  printPart(s, formatFixed2(h.premiumPaid, 7), 4);
+  printPart(s, formatFixed2(h.premiumPaid, 7), kDoorRed);
   printLine(s, ")");
 }
 
@@ -62,20 +65,14 @@ int firstSelected(GameState& g, const HoldingFilter& filter) {
   return 0;
 }
 
-// The quantity to sell out of `held`; 0 to leave.
-int askQuantityToSell(GameState& g, int held) {
-  for (;;) {
-    float v = askQuantity(g.session, "How many do you wish to to sell [");
-    if (v == 0) return 0;
-    if (v > static_cast<float>(held)) {
-      printErrorLine(g.session, "   You do not have that many to sell!");
-    } else if (!isOptionRoundLot(v)) {
-      printErrorLine(g.session, "   Only round lots of 100 are allowed!");
-    } else {
-      return static_cast<int>(v);
-    }
-  }
+// The quantity to sell out of `held`; nothing to leave.
+std::optional<int> askQuantityToSell(GameState& g, int held) {
+  return askCheckedQuantity(g.session, "How many do you wish to to sell [",
+                            [held](float answer) { return checkOptionSaleQuantity(answer, held); });
 }
+
+const TradeWords kSaleWords{"You sold", " options on ", " at $", "option and paid $",
+                            "Total credit from this transaction: $", kSaleFactor, 1};
 
 // The quantity step for holding record `record`; always ends at the exchange entry.
 ExchangeExit sellFromRecord(GameState& g, int record) {
@@ -83,39 +80,38 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   OptionPosition holding = readOption(g.market, record);
   CompanyRecord company = readCompany(g.market, holding.company);
   float premium = seriesPremium(company, holding, doorClock(g.session));
-  bool call = holding.kind == "CA";
+  bool call = isCall(holding);
   printPart(s, "You own");
-  printPart(s, numberText(holding.quantity), 7);
+  printPart(s, numberText(holding.quantity), kDoorWhite);
   printPart(s, " " + monthName(holding.expiryMonth) + numberText(holding.strike));
-  printPart(s, call ? " Call " : " Put ", call ? 2 : 4);
+  printPart(s, call ? " Call " : " Put ", call ? kDoorGreen : kDoorRed);
   printPart(s, "options on ");
-  printPart(s, company.symbol(), 6);
+  printPart(s, company.symbol(), kDoorYellow);
   printLine(s, ".");
   printLine(s, "");
 
-  int quantity = askQuantityToSell(g, holding.quantity);
-  if (quantity == 0) return ExchangeExit::exchangeEntry;
+  std::optional<int> sold = askQuantityToSell(g, holding.quantity);
+  if (!sold) return ExchangeExit::exchangeEntry;
+  int quantity = *sold;
   float v = static_cast<float>(quantity);
   changeMarket(g.market, [&](MarketFiles& m) {
     TraderRecord t = readTrader(m, g.traderRecord);
-    t.cash += kOptionSellFactor * v * premium;
-    t.netWorth -= kOptionCommission * v * premium;
+    t.cash += kSaleFactor * v * premium;
+    t.netWorth -= kCommissionRate * v * premium;
     writeTrader(m, g.traderRecord, t);
     writeOption(m, record, afterSale(readOption(m, record), quantity));
   });
   g.trader = readTrader(g.market, g.traderRecord);
-  printTradeConfirmation(g.session, {"You sold", "option and paid $", "Total credit from this transaction: $",
-                                      kOptionSellFactor, 1},
-                         company.symbol(), quantity, premium);
+  printTradeConfirmation(g.session, kSaleWords, company.symbol(), quantity, premium);
   return ExchangeExit::exchangeEntry;
 }
 
 std::string askMonthAnswer(GameState& g) {
   DoorSession& s = g.session;
   printPart(s, "Enter expiration month [");
-  printPart(s, "Jan", 6);
+  printPart(s, "Jan", kDoorYellow);
   printPart(s, "-");
-  printPart(s, "Dec", 6);
+  printPart(s, "Dec", kDoorYellow);
   s.outputText += "] of option to sell? ";
   readLine(s);
   printLine(s, "");
@@ -127,23 +123,20 @@ std::string askMonthAnswer(GameState& g) {
 std::string askStrikeAnswer(GameState& g) {
   DoorSession& s = g.session;
   printPart(s, "Enter excercise price [");
-  printPart(s, "nn", 6);
+  printPart(s, "nn", kDoorYellow);
   s.outputText += "] of option to sell? ";
   readLine(s);
   printLine(s, "");
   return s.inputLine;
 }
 
-// "CA", "PU", or "" to leave.
-std::string askKindToSell(GameState& g) {
-  for (;;) {
-    std::string answer = askCommandWord(
-        g.session, {{"Sell [", 0}, {"C", 6}, {"]all Or [", 0}, {"P", 6}, {"]ut option? ", 0}});
-    if (answer.empty()) return "";
-    if (answer == "C") return "CA";
-    if (answer == "P") return "PU";
-    badCommand(g.session);
-  }
+// Calls, puts, or nothing to leave.
+std::optional<OptionKind> askKindToSell(GameState& g) {
+  return askOptionKind(g.session, {{"Sell [", kDoorGrey},
+                                   {"C", kDoorYellow},
+                                   {"]all Or [", kDoorGrey},
+                                   {"P", kDoorYellow},
+                                   {"]ut option? ", kDoorGrey}});
 }
 
 void sayNoneOwned(GameState& g, const std::string& what, const std::string& symbol) {
@@ -200,8 +193,8 @@ ExchangeExit sellOptions(GameState& g, int portfolioCount, int portfolioCompany)
     }
     if (count == 1) return sellFromRecord(g, firstSelected(g, filter));
 
-    std::string kind = askKindToSell(g);
-    if (kind.empty()) return ExchangeExit::commandPrompt;
+    std::optional<OptionKind> kind = askKindToSell(g);
+    if (!kind) return ExchangeExit::commandPrompt;
     filter.kind = kind;
     if (listSelection(g, filter) == 0) {
       sayNoneOwned(g, seriesWords, symbol);

@@ -1,8 +1,8 @@
 #pragma once
 // Selling options back to the exchange.
 
-#include "game/session/game_state.h"
 #include "game/options/options_exchange.h"
+#include "game/session/game_state.h"
 
 // The Sell branch. `portfolioCount` and `portfolioCompany` are what the
 // portfolio listing just before counted and the company of its last line: a

@@ -7,7 +7,7 @@
 std::int64_t affordableOptions(float premium, float buyingPower) {
   if (!(premium > 0)) return 0;
   std::int64_t n = 0;
-  while (static_cast<float>(n + kOptionLot) * premium * kOptionBuyFactor < buyingPower / 2) n += kOptionLot;
+  while (static_cast<float>(n + kOptionLot) * premium * kPurchaseFactor < buyingPower / 2) n += kOptionLot;
   return n;
 }
 
@@ -17,10 +17,33 @@ bool isOptionRoundLot(float quantity) {
   return std::floor(lots) == lots;
 }
 
+namespace {
+
+const char* const kRoundLots = "   Only round lots of 100 are allowed!";
+
+QuantityVerdict refuse(const std::string& message) { return {QuantityOutcome::refuse, message}; }
+
+}  // namespace
+
+QuantityVerdict checkOptionPurchaseQuantity(float answer, std::int64_t affordable) {
+  if (answer == 0) return {QuantityOutcome::back, ""};
+  if (answer > kMostOptionsPerTrade) return refuse("   You can not buy more than 32000 options at a time!");
+  if (answer > static_cast<float>(affordable)) return refuse("   You can not afford to buy that many!");
+  if (!isOptionRoundLot(answer)) return refuse(kRoundLots);
+  return {QuantityOutcome::accept, ""};
+}
+
+QuantityVerdict checkOptionSaleQuantity(float answer, int held) {
+  if (answer == 0) return {QuantityOutcome::back, ""};
+  if (answer > static_cast<float>(held)) return refuse("   You do not have that many to sell!");
+  if (!isOptionRoundLot(answer)) return refuse(kRoundLots);
+  return {QuantityOutcome::accept, ""};
+}
+
 bool canMergePurchase(const OptionPosition& holding, int trader, const OptionSeries& series, int quantity) {
   return holding.trader == trader && holding.company == series.company &&
          holding.quantity + quantity <= kMostOptionsPerRecord && holding.expiryMonth == series.expiryMonth &&
-         holding.strike == series.strike && holding.kind == series.kind;
+         holding.strike == series.strike && optionKindOf(holding) == series.kind;
 }
 
 OptionPosition mergedPurchase(const OptionPosition& holding, int quantity, float premium) {
@@ -42,7 +65,7 @@ OptionPosition newHolding(int trader, const OptionSeries& series, int quantity, 
   h.quantity = static_cast<std::int16_t>(quantity);
   h.expiryMonth = static_cast<std::int16_t>(series.expiryMonth);
   h.strike = static_cast<std::int16_t>(series.strike);
-  h.kind = series.kind;
+  h.kind = optionKindField(series.kind);
   h.premiumPaid = premium;
   return h;
 }
@@ -51,7 +74,7 @@ bool inSelection(const OptionPosition& holding, int trader, const HoldingFilter&
   if (holding.trader != trader || holding.quantity <= 0 || holding.company != filter.company) return false;
   if (filter.expiryMonth && holding.expiryMonth != *filter.expiryMonth) return false;
   if (filter.strike && static_cast<double>(holding.strike) != *filter.strike) return false;
-  if (filter.kind && holding.kind != *filter.kind) return false;
+  if (filter.kind && optionKindOf(holding) != *filter.kind) return false;
   return true;
 }
 
@@ -72,8 +95,9 @@ std::optional<int> monthOfAnswer(const std::string& answer) {
 
 HoldingFigures holdingFigures(int quantity, float premium, float premiumPaid) {
   HoldingFigures f;
-  f.value = static_cast<float>(quantity) * premium * kOptionSellFactor;
-  f.cost = static_cast<float>(quantity) * premiumPaid * kOptionBuyFactor;
-  f.returnPercent = (f.value - f.cost) * 100 / f.cost;
+  f.value = static_cast<float>(quantity) * premium * kSaleFactor;
+  f.cost = static_cast<float>(quantity) * premiumPaid * kPurchaseFactor;
+  // Nothing paid (a holding written by hand or by another tool): no return, as for shares.
+  if (f.cost != 0) f.returnPercent = (f.value - f.cost) * 100 / f.cost;
   return f;
 }

@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "game/dialogue/quantity_question.h"
+#include "game/rules/commission.h"
+#include "game/rules/option_kind.h"
 #include "market/records.h"
 
 constexpr int kOptionLot = 100;
 constexpr int kMostOptionsPerTrade = 32000;
 constexpr int kMostOptionsPerRecord = 32000;
-constexpr float kOptionBuyFactor = 1.03f;     // premium plus the 3 % commission
-constexpr float kOptionSellFactor = 0.97f;    // premium less the 3 % commission
-constexpr float kOptionCommission = 0.03f;
 
 // Lots of 100 whose cost with commission stays below half the buying power.
 // A series priced at nothing or less cannot be bought at all (the count would
@@ -23,10 +23,15 @@ std::int64_t affordableOptions(float premium, float buyingPower);
 // A positive whole number of lots; zero, negative or broken amounts are not.
 bool isOptionRoundLot(float quantity);
 
+// The answers of the quantity prompts, in the order each makes its checks: 0
+// goes back, anything else not a round lot within the limits is refused.
+QuantityVerdict checkOptionPurchaseQuantity(float answer, std::int64_t affordable);
+QuantityVerdict checkOptionSaleQuantity(float answer, int held);
+
 // The series a purchase is for.
 struct OptionSeries {
   int company = 0;
-  std::string kind;   // "CA" or "PU"
+  OptionKind kind = OptionKind::call;
   int strike = 0;
   int expiryMonth = 0;
 };
@@ -44,7 +49,7 @@ struct HoldingFilter {
   int company = 0;
   std::optional<int> expiryMonth;
   std::optional<double> strike;
-  std::optional<std::string> kind;
+  std::optional<OptionKind> kind;
 };
 bool inSelection(const OptionPosition& holding, int trader, const HoldingFilter& filter);
 

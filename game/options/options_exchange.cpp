@@ -1,13 +1,14 @@
 #include "game/options/options_exchange.h"
 
+#include "door/colours.h"
 #include "door/terminal.h"
-#include "game/session/command_loop.h"
+#include "game/dialogue/bad_command.h"
+#include "game/options/exchange_prompts.h"
 #include "game/options/option_buying.h"
 #include "game/options/option_portfolio.h"
-#include "game/rules/option_pricing.h"
 #include "game/options/option_selling.h"
-#include "game/options/exchange_prompts.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/options/premium_table.h"
+#include "game/rules/option_pricing.h"
 
 namespace {
 
@@ -16,11 +17,19 @@ std::string askExchangeChoice(GameState& g, bool holdsOptions) {
   for (;;) {
     std::string answer;
     if (holdsOptions) {
-      answer = askCommandWord(g.session, {{"Do You Wish To [", 0}, {"B", 6}, {"]uy [", 0}, {"S", 6},
-                                          {"]ell [", 0}, {"D", 6}, {"]isplay? ", 0}});
+      answer = askCommandWord(g.session, {{"Do You Wish To [", kDoorGrey},
+                                          {"B", kDoorYellow},
+                                          {"]uy [", kDoorGrey},
+                                          {"S", kDoorYellow},
+                                          {"]ell [", kDoorGrey},
+                                          {"D", kDoorYellow},
+                                          {"]isplay? ", kDoorGrey}});
     } else {
-      answer = askCommandWord(g.session, {{"Do You Wish To [", 0}, {"B", 6}, {"]uy Or [", 0}, {"D", 6},
-                                          {"]isplay? ", 0}});
+      answer = askCommandWord(g.session, {{"Do You Wish To [", kDoorGrey},
+                                          {"B", kDoorYellow},
+                                          {"]uy Or [", kDoorGrey},
+                                          {"D", kDoorYellow},
+                                          {"]isplay? ", kDoorGrey}});
     }
     if (answer.empty() || answer == "B" || answer == "D" || (holdsOptions && answer == "S")) return answer;
     badCommand(g.session);
@@ -48,7 +57,7 @@ ExchangeExit displayOptions(GameState& g) {
   for (;;) {
     CompanyRecord company;
     if (askOptionableCompany(g, "] of stock to display [", company) == 0) return ExchangeExit::exchangeEntry;
-    showPremiumTable(g, "CA", company);
-    showPremiumTable(g, "PU", company);
+    showPremiumTable(g, OptionKind::call, company);
+    showPremiumTable(g, OptionKind::put, company);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/rules/option_kind.h"
+
 namespace {
 
 constexpr int kExpiryDayOfMonth = 15;
@@ -71,9 +73,13 @@ float putPremium(float stockPrice, float strike, int days, int trend) {
   return atLeastAnEighth(std::floor(leverage * d / 30.0f) * kEighth, days);
 }
 
+float seriesPremium(const MarketFiles& m, const OptionPosition& holding, const ClockReading& today) {
+  return seriesPremium(readCompany(m, holding.company), holding, today);
+}
+
 float seriesPremium(const CompanyRecord& company, const OptionPosition& holding, const ClockReading& today) {
   int days = daysToExpiry(holding.expiryMonth, today.month, today.day, today.year);
   float strike = static_cast<float>(holding.strike);
-  if (holding.kind == "CA") return callPremium(company.price, strike, days, company.trend);
+  if (isCall(holding)) return callPremium(company.price, strike, days, company.trend);
   return putPremium(company.price, strike, days, company.trend);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "door/colours.h"
 #include "door/terminal.h"
 #include "market/market_files.h"
 #include "market/market_transaction.h"
@@ -51,7 +52,7 @@ std::vector<std::string> markBrokerMessagesShown(int trader) {
 void printBrokerMessages(DoorSession& s, const std::vector<std::string>& texts) {
   printLine(s, "Checking for messages from your broker...");
   for (const std::string& text : texts) printLine(s, "    " + text);
-  if (texts.empty()) printLine(s, "  None received!", 1);
+  if (texts.empty()) printLine(s, "  None received!", kDoorBlue);
 }
 
 void showBrokerMessages(DoorSession& s, int trader) { printBrokerMessages(s, markBrokerMessagesShown(trader)); }

@@ -1,36 +1,26 @@
 #include "game/session/command_loop.h"
 
-#include <array>
 #include <cstring>
 
+#include "door/colours.h"
 #include "door/terminal.h"
+#include "game/dialogue/bad_command.h"
+#include "game/dialogue/screen_pieces.h"
 #include "game/session/command_table.h"
 #include "market/market_transaction.h"
 #include "market/records.h"
-#include "platform/random.h"
 
 namespace {
 
 constexpr const char* kAcceptedCommands = "ABCDEGHIMNOPQRSXZ?";
 
-constexpr std::array<const char*, 8> kBadCommandTexts = {
-    "Bad command, please try again...",
-    "I don't understand that command...",
-    "That command does not compute...",
-    "Now, you must try a little harder...",
-    "Now, you really must pay attention...",
-    "One more like that and you'll lose your assets...",
-    "Now really, you must be joking...",
-    "Even Goofy can do better than that...",
-};
-
 PromptEntry runCommandPrompt(GameState& g) {
   DoorSession& s = g.session;
-  printPart(s, "Your Command, Sir [");
-  printPart(s, "?", 6);
-  printPart(s, "=");
-  printPart(s, "Help", 6);
-  s.outputText = "]? ";
+  leavePrompt(s, {{"Your Command, Sir [", kDoorGrey},
+                  {"?", kDoorYellow},
+                  {"=", kDoorGrey},
+                  {"Help", kDoorYellow},
+                  {"]? ", kDoorGrey}});
   readCommandWord(s);
   const std::string& word = s.commandWord;
   if (word.empty()) return PromptEntry::commandPrompt;
@@ -48,17 +38,7 @@ PromptEntry runCommandPrompt(GameState& g) {
 
 }  // namespace
 
-std::string badCommandText(int choice) {
-  if (choice < 1 || choice > static_cast<int>(kBadCommandTexts.size())) return kBadCommandTexts[0];
-  return kBadCommandTexts[choice - 1];
-}
-
 bool callerIsSysop(const DoorSession& s) { return s.fullName == padText("SYSOP", kTraderNameLength); }
-
-void badCommand(DoorSession& s) {
-  s.outputText = badCommandText(randomInt(static_cast<int>(kBadCommandTexts.size())));
-  printErrorLine(s);
-}
 
 void commandLoop(GameState& g, PromptEntry entry) {
   for (;;) {

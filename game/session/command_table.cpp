@@ -1,12 +1,19 @@
 #include "game/session/command_table.h"
 
 #include "game/session/core_commands.h"
+#include "game/session/sysop_editor.h"
 // Trading commands' headers:
 #include "game/trading/buy_command.h"
 #include "game/trading/sell_command.h"
 
 // Information commands' headers:
-#include "game/info/market_info_commands.h"
+#include "game/info/exchange_report.h"
+#include "game/info/history.h"
+#include "game/info/instructions.h"
+#include "game/info/news.h"
+#include "game/info/portfolio.h"
+#include "game/info/quotes.h"
+#include "game/info/rankings.h"
 // Options commands' headers:
 #include "game/options/options_exchange.h"
 

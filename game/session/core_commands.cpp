@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "door/colours.h"
 #include "door/terminal.h"
-#include "game/dialogue/account_valuation.h"
+#include "game/dialogue/yes_no_question.h"
 #include "game/session/broker_message_display.h"
 #include "game/session/command_loop.h"
-#include "game/dialogue/yes_no_question.h"
+#include "game/session/farewell.h"
+#include "game/session/financial_status.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ constexpr std::array<const char*, 15> kMenuLines = {
 }  // namespace
 
 void showMainMenu(DoorSession& s) {
-  printLine(s, "Main menu commands:", 4);
+  printLine(s, "Main menu commands:", kDoorRed);
   constexpr std::size_t kEditorPosition = 4;  // in letter order, after D
   for (std::size_t i = 0; i < kMenuLines.size(); ++i) {
     if (i == kEditorPosition && callerIsSysop(s)) printLine(s, kEditorMenuLine);
@@ -51,7 +53,7 @@ PromptEntry brokerMessagesCommand(GameState& g) {
 
 PromptEntry quitCommand(GameState& g) {
   DoorSession& s = g.session;
-  printPart(s, "Quit...", 7);
+  printPart(s, "Quit...", kDoorWhite);
   printPart(s, "Are you sure [");
   if (!answeredYes(g)) return PromptEntry::commandPrompt;
   showScreenFile(s, "QXCLOSE");

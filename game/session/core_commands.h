@@ -6,7 +6,6 @@
 PromptEntry financialStatusCommand(GameState& g);  // I
 PromptEntry brokerMessagesCommand(GameState& g);   // M
 PromptEntry quitCommand(GameState& g);             // Q
-PromptEntry sysopEditorCommand(GameState& g);      // E
 PromptEntry mainMenuCommand(GameState& g);         // ?
 
 // The help menu: 15 commands, and the editor for the sysop.

@@ -1,8 +1,8 @@
-// The end of every orderly call.
+#include "game/session/farewell.h"
 
-#include "door/terminal.h"
-#include "game/session/command_loop.h"
+#include "door/colours.h"
 #include "door/door_platform.h"
+#include "door/terminal.h"
 
 namespace {
 
@@ -10,10 +10,10 @@ void showPresentationScreen(DoorSession& s) {
   clearScreen(s);
   printLine(s, "");
   printCentred(s, "A Presentation Of");
-  printCentred(s, s.bbsName, 6);
+  printCentred(s, s.bbsName, kDoorYellow);
   printLine(s, "");
-  printCentred(s, "$$$  The Quarn  Street  Jorvo  $$$", 3);
-  printCentred(s, "Version " + s.versionText, 4);
+  printCentred(s, "$$$  The Quarn  Street  Jorvo  $$$", kDoorCyan);
+  printCentred(s, "Version " + s.versionText, kDoorRed);
   printLine(s, "");
   printCentred(s, "A Stock Market");
   printCentred(s, "Simulation");
@@ -25,11 +25,11 @@ void showPresentationScreen(DoorSession& s) {
 void farewell(DoorSession& s) {
   if (s.presentationAtExit) showPresentationScreen(s);
   printLine(s, "");
-  printPart(s, "Thanks For Playing The ", 2);
-  printPart(s, "Quarn Street ", 3);
-  printPart(s, "Jorvo ", 1);
+  printPart(s, "Thanks For Playing The ", kDoorGreen);
+  printPart(s, "Quarn Street ", kDoorCyan);
+  printPart(s, "Jorvo ", kDoorBlue);
   printPart(s, ", ");
-  printPart(s, s.firstName + " . . . ", 6);
+  printPart(s, s.firstName + " . . . ", kDoorYellow);
   // The return to the BBS times its pause from here.
   s.startSeconds = doorSeconds(s);
   returnToBbs(s);

@@ -1,11 +1,11 @@
-// The financial status screen of the I command and the log-on.
+#include "game/session/financial_status.h"
 
 #include <cmath>
 
-#include "door/number_text.h"
+#include "door/colours.h"
 #include "door/door_platform.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/dialogue/account_valuation.h"
 #include "game/rules/option_pricing.h"
 
 namespace {
@@ -20,14 +20,14 @@ void printValueLine(DoorSession& s, const std::string& value, int colour, const 
 void printMoneyLines(DoorSession& s, const TraderRecord& t) {
   const std::string zero = formatFixed2(0, kValueWidth);
   if (t.cash < 0) {
-    printValueLine(s, zero, 1, " :Cash Balance");
-    printValueLine(s, formatFixed2(std::fabs(t.cash), kValueWidth), 4, " :Margin Debit");
+    printValueLine(s, zero, kDoorBlue, " :Cash Balance");
+    printValueLine(s, formatFixed2(std::fabs(t.cash), kValueWidth), kDoorRed, " :Margin Debit");
   } else {
-    printValueLine(s, formatFixed2(t.cash, kValueWidth), 2, " :Cash Balance");
-    printValueLine(s, zero, 1, " :Margin Debit");
+    printValueLine(s, formatFixed2(t.cash, kValueWidth), kDoorGreen, " :Cash Balance");
+    printValueLine(s, zero, kDoorBlue, " :Margin Debit");
   }
-  printValueLine(s, formatFixed2(t.netWorth, kValueWidth), 3, " :Net Worth");
-  int rateColour = t.returnRate > 0 ? 2 : (t.returnRate < 0 ? 4 : 1);
+  printValueLine(s, formatFixed2(t.netWorth, kValueWidth), kDoorCyan, " :Net Worth");
+  int rateColour = t.returnRate > 0 ? kDoorGreen : (t.returnRate < 0 ? kDoorRed : kDoorBlue);
   printValueLine(s, formatFixed1(t.returnRate, kValueWidth), rateColour, " :ROR(% per annum)");
 }
 
@@ -35,13 +35,13 @@ void printMoneyLines(DoorSession& s, const TraderRecord& t) {
 void printHoldingLine(DoorSession& s, int count, const std::string& words, const std::string& symbol,
                       float current, const std::string& paidWords, float paid) {
   printPart(s, "     ");
-  printPart(s, formatWhole(static_cast<float>(count), 6), 2);
+  printPart(s, formatWhole(static_cast<float>(count), 6), kDoorGreen);
   printPart(s, words);
-  printPart(s, symbol, 3);
+  printPart(s, symbol, kDoorCyan);
   printPart(s, " at $");
-  printPart(s, formatFixed3(current, 7), 7);
+  printPart(s, formatFixed3(current, 7), kDoorWhite);
   printPart(s, paidWords);
-  printPart(s, formatFixed3(paid, 7), 4);
+  printPart(s, formatFixed3(paid, 7), kDoorRed);
   printLine(s, ")");
 }
 
@@ -71,5 +71,5 @@ void showFinancialStatus(GameState& g) {
                      o.premiumPaid);
     anyListed = true;
   }
-  if (!anyListed) printLine(s, "       Your portfolio is empty!", 1);
+  if (!anyListed) printLine(s, "       Your portfolio is empty!", kDoorBlue);
 }

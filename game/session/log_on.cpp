@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "door/number_text.h"
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/local_screen.h"
+#include "door/number_text.h"
 #include "door/terminal.h"
-#include "game/dialogue/account_valuation.h"
 #include "game/session/broker_message_display.h"
-#include "game/session/command_loop.h"
+#include "game/session/farewell.h"
+#include "game/session/financial_status.h"
+#include "game/session/registration.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
 #include "market/market_transaction.h"
@@ -20,13 +22,13 @@ namespace {
 void printBanner(DoorSession& s) {
   printLine(s, "");
   printPart(s, "The ");
-  printPart(s, "Quarn Street ", 3);
-  printPart(s, "Jorvo ", 1);
+  printPart(s, "Quarn Street ", kDoorCyan);
+  printPart(s, "Jorvo ", kDoorBlue);
   printLine(s, "Stock Market Simulation");
   printPart(s, "Release ");
-  printPart(s, s.versionText, 4);
+  printPart(s, s.versionText, kDoorRed);
   printPart(s, " For ");
-  printPart(s, "Bulletin Board", 2);
+  printPart(s, "Bulletin Board", kDoorGreen);
   printLine(s, " Systems.");
   printLine(s, "");
 }
@@ -46,7 +48,7 @@ void welcomeBack(GameState& g, int record) {
   // A last log-on "in the future" (the clock was set back) counts as today.
   if (trader.lastOnDay < g.today) {
     printPart(s, "You were last on");
-    printPart(s, numberText(static_cast<float>(g.today - trader.lastOnDay)), 3);
+    printPart(s, numberText(static_cast<float>(g.today - trader.lastOnDay)), kDoorCyan);
     printLine(s, " days ago!");
   } else {
     printLine(s, "You have been on already today.");
@@ -59,13 +61,13 @@ void welcomeBack(GameState& g, int record) {
 }
 
 void printGreeting(DoorSession& s) {
-  printPart(s, "Good Luck ", 3);
-  printPart(s, s.firstName, 4);
-  printPart(s, "!  ", 3);
+  printPart(s, "Good Luck ", kDoorCyan);
+  printPart(s, s.firstName, kDoorRed);
+  printPart(s, "!  ", kDoorCyan);
   printPart(s, "Here's To A ");
-  printPart(s, "Prosperous ", 5);
+  printPart(s, "Prosperous ", kDoorMagenta);
   printPart(s, "Day On ");
-  printLine(s, "Quarn Street...", 7);
+  printLine(s, "Quarn Street...", kDoorWhite);
   printLine(s, "");
 }
 
@@ -123,7 +125,7 @@ void logOn(GameState& g) {
   g.today = todayDayNumber(g.market, doorClock(s));
   printBanner(s);
   printLine(s, "Searching Stock Exchange Records For Your Name. ");
-  printPart(s, "Please stand by....", 7);
+  printPart(s, "Please stand by....", kDoorWhite);
 
   int record = findTrader(g.market, s.fullName);
   if (record == 0) {

@@ -7,6 +7,3 @@
 // Opens the market and leaves `today`, `traderRecord` and `trader` set, ready
 // for the first command prompt.
 void logOn(GameState& g);
-// The registration dialogue for a caller not in the trader file; returns with
-// the new trader, or ends the call through the farewell when he declines.
-void registerTrader(GameState& g);

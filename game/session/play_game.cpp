@@ -2,6 +2,7 @@
 
 #include "door/terminal.h"
 #include "game/session/command_loop.h"
+#include "game/session/farewell.h"
 #include "game/session/log_on.h"
 
 void playGame(DoorSession& s) {

@@ -1,15 +1,15 @@
-// A caller the trader file does not know becomes a trader.
+#include "game/session/registration.h"
 
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/terminal.h"
-#include "game/session/command_loop.h"
 #include "game/info/instructions.h"
-#include "game/session/log_on.h"
+#include "game/session/farewell.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
 #include "market/market_transaction.h"
@@ -42,12 +42,12 @@ bool answeredYes(const std::string& answer) { return !answer.empty() && (answer[
 void askToRegister(DoorSession& s) {
   for (;;) {
     s.outputText = "Do you wish to register as a stock trader [y/N]? ";
-    s.pendingColour = 2;
+    s.pendingColour = kDoorGreen;
     readLine(s);
     printLine(s, "");
     if (answeredYes(s.inputLine)) return;
     s.outputText = "QUIT...Are you sure [y/N]? ";
-    s.pendingColour = 4;
+    s.pendingColour = kDoorRed;
     readLine(s);
     if (answeredYes(s.inputLine)) farewell(s);
     printLine(s, "");

@@ -1,13 +1,16 @@
-// The sysop's E command: the external editor takes the door's place.
+#include "game/session/sysop_editor.h"
 
 #include <cerrno>
 #include <unistd.h>
 
+#include <vector>
+
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/terminal.h"
-#include "game/session/command_loop.h"
-#include "game/session/core_commands.h"
+#include "game/dialogue/bad_command.h"
 #include "game/dialogue/yes_no_question.h"
+#include "game/session/command_loop.h"
 #include "platform/failure.h"
 #include "platform/terminal_mode.h"
 
@@ -25,8 +28,11 @@ constexpr const char* kEditorName = "QXREPORT";
   DoorPlatform& p = platformOf(g.session);
   consoleRelease(p.console);
   restoreTerminals();
-  char* const arguments[] = {const_cast<char*>(kEditorName), nullptr};
-  execv(kEditorProgram, arguments);
+  // The door's own command line goes on, so the editor reads the same drop file.
+  std::vector<char*> arguments{const_cast<char*>(kEditorName)};
+  for (std::string& word : g.session.arguments) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+  execv(kEditorProgram, arguments.data());
   const int err = errno;
   enterRawMode(STDIN_FILENO);
   if (p.lineOpen) enterRawMode(p.line.readFd);
@@ -44,8 +50,8 @@ PromptEntry sysopEditorCommand(GameState& g) {
   printPart(s, "Do you really wish to use the editor [");
   if (!answeredYes(g)) return PromptEntry::commandPrompt;
   printPart(s, "Loading The ");
-  printPart(s, "Quarn Street ", 3);
-  printPart(s, "Jorvo ", 1);
-  printLine(s, "Editor...", 7);
+  printPart(s, "Quarn Street ", kDoorCyan);
+  printPart(s, "Jorvo ", kDoorBlue);
+  printLine(s, "Editor...", kDoorWhite);
   startEditor(g);
 }

@@ -1,10 +1,13 @@
 #include "game/trading/buy_command.h"
 
+#include "door/colours.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/account_valuation.h"
+#include "game/dialogue/company_choice.h"
+#include "game/dialogue/quantity_question.h"
+#include "game/dialogue/quote_block.h"
 #include "game/trading/short_sale.h"
-#include "game/trading/stock_dialogue.h"
 #include "game/trading/trade_bookkeeping.h"
 #include "game/trading/trade_rules.h"
 
@@ -21,37 +24,21 @@ BuyEnd buyFrom(GameState& g, int companyRecord, CompanyRecord& company, float bu
     return BuyEnd::symbolPrompt;
   }
   printPart(s, "   You can afford to purchase");
-  printPart(s, numberText(static_cast<float>(affordable)), 4);
+  printPart(s, numberText(static_cast<float>(affordable)), kDoorRed);
   printLine(s, " shares.");
   printLine(s, "");
-  for (;;) {
-    float answer = askShareQuantity(g, "buy");
-    QuantityVerdict verdict = checkPurchaseQuantity(answer, affordable);
-    if (verdict.outcome == QuantityOutcome::back) return BuyEnd::symbolPrompt;
-    if (verdict.outcome == QuantityOutcome::refuse) {
-      printErrorLine(s, verdict.message);
-      continue;
-    }
-    recordPurchase(g, companyRecord, company, static_cast<int>(answer));
-    return BuyEnd::bought;
-  }
+  std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("buy"), [affordable](float answer) {
+    return checkPurchaseQuantity(answer, affordable);
+  });
+  if (!n) return BuyEnd::symbolPrompt;
+  recordPurchase(g, companyRecord, company, *n);
+  return BuyEnd::bought;
 }
 
 }  // namespace
 
 PromptEntry buyShares(GameState& g) {
-  for (;;) {
-    std::string symbol = askTickerSymbol(g, "] of stock to buy [", true);
-    if (symbol.empty()) return PromptEntry::commandPrompt;
-    if (symbol == "?") {
-      listCompanies(g);
-      continue;
-    }
-    int companyRecord = findCompany(g.market, symbol);
-    if (companyRecord == 0) {
-      printSymbolNotFound(g, symbol, true);
-      continue;
-    }
+  while (int companyRecord = chooseCompany(g, "] of stock to buy [")) {
     CompanyRecord company = readCompany(g.market, companyRecord);
     showQuote(g, company);
     AccountValuation valuation = valueAccount(g);
@@ -65,4 +52,5 @@ PromptEntry buyShares(GameState& g) {
       return PromptEntry::commandPrompt;
     }
   }
+  return PromptEntry::commandPrompt;
 }

@@ -1,12 +1,14 @@
 #include "game/trading/sell_command.h"
 
+#include "door/colours.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
+#include "game/dialogue/company_choice.h"
+#include "game/dialogue/quantity_question.h"
+#include "game/dialogue/yes_no_question.h"
 #include "game/trading/short_sale.h"
-#include "game/trading/stock_dialogue.h"
 #include "game/trading/trade_bookkeeping.h"
 #include "game/trading/trade_rules.h"
-#include "game/dialogue/yes_no_question.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ PromptEntry offerToShortThisCompany(GameState& g, int companyRecord, CompanyReco
   DoorSession& s = g.session;
   printErrorLine(s, "You do not own any shares of " + company.symbol() + ".");
   printPart(s, "Do you wish to sell ");
-  printPart(s, company.symbol(), 4);
+  printPart(s, company.symbol(), kDoorRed);
   printPart(s, " short [");
   if (answeredYes(g)) return shortSale(g, companyRecord, company);
   return PromptEntry::commandPrompt;
@@ -36,22 +38,17 @@ SellEnd sellFrom(GameState& g, int companyRecord, const CompanyRecord& company, 
   DoorSession& s = g.session;
   int held = readPosition(g.market, position).shares;
   printPart(s, "You own");
-  printPart(s, numberText(static_cast<float>(held)), 4);
+  printPart(s, numberText(static_cast<float>(held)), kDoorRed);
   printPart(s, " shares of ");
-  printPart(s, company.symbol(), 6);
+  printPart(s, company.symbol(), kDoorYellow);
   printLine(s, " stock.");
   printLine(s, "");
-  for (;;) {
-    float answer = askShareQuantity(g, "sell");
-    QuantityVerdict verdict = checkSaleQuantity(answer, held);
-    if (verdict.outcome == QuantityOutcome::back) return SellEnd::portfolio;
-    if (verdict.outcome == QuantityOutcome::refuse) {
-      printErrorLine(s, verdict.message);
-      continue;
-    }
-    recordSale(g, companyRecord, company, position, static_cast<int>(answer));
-    return SellEnd::sold;
-  }
+  std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("sell"), [held](float answer) {
+    return checkSaleQuantity(answer, held);
+  });
+  if (!n) return SellEnd::portfolio;
+  recordSale(g, companyRecord, company, position, *n);
+  return SellEnd::sold;
 }
 
 }  // namespace
@@ -65,13 +62,13 @@ PortfolioFlags showStockPortfolio(GameState& g) {
     if (p.trader != g.traderRecord || p.shares == 0) continue;
     CompanyRecord company = readCompany(g.market, p.company);
     printPart(s, "     ");
-    printPart(s, formatWhole(p.shares, 6), 2);
+    printPart(s, formatWhole(p.shares, 6), kDoorGreen);
     printPart(s, " shares of ");
-    printPart(s, company.symbol(), 3);
+    printPart(s, company.symbol(), kDoorCyan);
     printPart(s, " at $");
-    printPart(s, formatFixed2(currentSlotPrice(g, company), 6), 7);
+    printPart(s, formatFixed2(currentSlotPrice(g, company), 6), kDoorWhite);
     printPart(s, p.shares > 0 ? " (bought at $" : " (sold   at $");
-    printPart(s, formatFixed2(p.averagePrice, 6), 4);
+    printPart(s, formatFixed2(p.averagePrice, 6), kDoorRed);
     printLine(s, ")");
     flags.anyListed = true;
     if (p.shares > 0) flags.anyLong = true;
@@ -84,12 +81,12 @@ PromptEntry sellShares(GameState& g) {
   for (;;) {
     PortfolioFlags flags = showStockPortfolio(g);
     if (!flags.anyListed) {
-      printLine(s, "   Your portfolio is empty!", 1);
+      printLine(s, "   Your portfolio is empty!", kDoorBlue);
       return offerShortSale(g);
     }
     if (!flags.anyLong) {
       printLine(s, "");
-      printLine(s, "   You do not own any stock!", 1);
+      printLine(s, "   You do not own any stock!", kDoorBlue);
       return offerShortSale(g);
     }
     printLine(s, "");

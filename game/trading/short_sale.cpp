@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 
+#include "door/colours.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/account_valuation.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/company_choice.h"
+#include "game/dialogue/quantity_question.h"
+#include "game/dialogue/quote_block.h"
+#include "game/dialogue/yes_no_question.h"
 #include "game/trading/trade_bookkeeping.h"
 #include "game/trading/trade_rules.h"
-#include "game/dialogue/yes_no_question.h"
 
 namespace {
 
@@ -39,9 +42,9 @@ PromptEntry offerShortSale(GameState& g) {
     int shortRecord = firstShortRecord(positions, g.traderRecord, companyRecord);
     if (shortRecord != 0) {
       printPart(s, "You are short ");
-      printPart(s, numberText(static_cast<float>(positions[shortRecord].shares)), 4);
+      printPart(s, numberText(static_cast<float>(positions[shortRecord].shares)), kDoorRed);
       printPart(s, " shares of ");
-      printPart(s, company.symbol(), 6);
+      printPart(s, company.symbol(), kDoorYellow);
       printLine(s, " stock.");
       printLine(s, "");
     }
@@ -59,39 +62,28 @@ PromptEntry shortSale(GameState& g, int companyRecord, CompanyRecord& company) {
     return PromptEntry::commandPrompt;
   }
   printPart(s, "   You can afford to sell short");
-  printPart(s, numberText(static_cast<float>(limit)), 4);
+  printPart(s, numberText(static_cast<float>(limit)), kDoorRed);
   printLine(s, " shares.");
   printLine(s, "");
-  for (;;) {
-    float answer = askShareQuantity(g, "sell short");
-    QuantityVerdict verdict = checkShortSaleQuantity(answer, limit);
-    if (verdict.outcome == QuantityOutcome::back) return PromptEntry::commandPrompt;
-    if (verdict.outcome == QuantityOutcome::refuse) {
-      printErrorLine(s, verdict.message);
-      continue;
-    }
-    recordShortSale(g, companyRecord, company, static_cast<int>(answer));
-    return PromptEntry::commandPrompt;
-  }
+  std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("sell short"), [limit](float answer) {
+    return checkShortSaleQuantity(answer, limit);
+  });
+  if (n) recordShortSale(g, companyRecord, company, *n);
+  return PromptEntry::commandPrompt;
 }
 
 CoverEnd cover(GameState& g, int companyRecord, CompanyRecord& company, int shortRecord) {
   DoorSession& s = g.session;
   int shares = readPosition(g.market, shortRecord).shares;
   printPart(s, "   You are currently short");
-  printPart(s, numberText(static_cast<float>(std::abs(shares))), 4);
+  printPart(s, numberText(static_cast<float>(std::abs(shares))), kDoorRed);
   printLine(s, " shares.");
   printLine(s, "");
-  for (;;) {
-    float answer = askShareQuantity(g, "buy");
-    QuantityVerdict verdict = checkCoverQuantity(answer, shares);
-    if (verdict.outcome == QuantityOutcome::back) return CoverEnd::symbolPrompt;
-    if (verdict.outcome == QuantityOutcome::refuse) {
-      printErrorLine(s, verdict.message);
-      continue;
-    }
-    // Into the short record itself, not an earlier record of the company left at 0 shares.
-    recordPurchase(g, companyRecord, company, static_cast<int>(answer), shortRecord);
-    return CoverEnd::commandPrompt;
-  }
+  std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("buy"), [shares](float answer) {
+    return checkCoverQuantity(answer, shares);
+  });
+  if (!n) return CoverEnd::symbolPrompt;
+  // Into the short record itself, not an earlier record of the company left at 0 shares.
+  recordPurchase(g, companyRecord, company, *n, shortRecord);
+  return CoverEnd::commandPrompt;
 }

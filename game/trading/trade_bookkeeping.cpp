@@ -1,42 +1,16 @@
 #include "game/trading/trade_bookkeeping.h"
 
-#include "door/number_text.h"
-#include "door/terminal.h"
-#include "game/trading/stock_dialogue.h"
+#include "game/dialogue/trade_confirmation.h"
 #include "market/market_transaction.h"
 
 namespace {
 
-// A price as the confirmations show it: the number text without its leading blank.
-std::string priceText(float price) {
-  std::string text = numberText(price);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
-
-// "You bought"/"You sold" n " shares of " XYZ, `how` ($ price), " per".
-void printTradeLine(DoorSession& s, const std::string& verb, int n, const CompanyRecord& company,
-                    const std::string& how) {
-  printPart(s, verb);
-  printPart(s, numberText(static_cast<float>(n)), 4);
-  printPart(s, " shares of ");
-  printPart(s, company.symbol(), 3);
-  printPart(s, how);
-  printPart(s, priceText(company.price), 7);
-  printLine(s, " per");
-}
-
-// The commission and credit lines of a sale or short sale.
-void printCredit(GameState& g, int n, float price) {
-  DoorSession& s = g.session;
-  float shares = static_cast<float>(n);
-  printPart(s, "share and paid $ ");
-  printPart(s, formatFixed2(kCommissionRate * shares * price, 0), 5);
-  printLine(s, " in commission costs.");
-  printPart(s, "Total credit from this transaction: $ ");
-  printLine(s, formatFixed2(kSaleFactor * shares * price, 0), 2);
-  printLine(s, "");
-}
+const TradeWords kPurchaseWords{"You bought", " shares of ", " at $", "share and paid $",
+                                "Total cost of this transaction: $", kPurchaseFactor, 1};
+const TradeWords kSaleWords{"You sold", " shares of ", " at $ ", "share and paid $ ",
+                            "Total credit from this transaction: $ ", kSaleFactor, 1};
+const TradeWords kShortSaleWords{"You sold", " shares of ", " short at $ ", "share and paid $ ",
+                                 "Total credit from this transaction: $ ", kSaleFactor, 1};
 
 // The caller's record as the files hold it now, with a trade's cash and commission.
 void chargeTrader(GameState& g, MarketFiles& m, float cash, float commission) {
@@ -73,10 +47,12 @@ PositionTable readPositionTable(const MarketFiles& m) {
   return t;
 }
 
+// Each trade is one transaction on the records as they are now, committed
+// before its confirmation is shown.
 void recordPurchase(GameState& g, int companyRecord, CompanyRecord& company, int n, int intoPosition) {
-  DoorSession& s = g.session;
   float shares = static_cast<float>(n);
   float price = company.price;
+  const std::string symbol = company.symbol();
   changeMarket(g.market, [&](MarketFiles& m) {
     chargeTrader(g, m, -kPurchaseFactor * shares * price, kCommissionRate * shares * price);
     moveSharesOutstanding(m, companyRecord, shares);
@@ -93,15 +69,8 @@ void recordPurchase(GameState& g, int companyRecord, CompanyRecord& company, int
       writeNewPosition(m, newPosition(g.traderRecord, companyRecord, n, g.today, price));
     }
   });
-  const CompanyRecord shown = company;
   afterTrade(g, companyRecord, company);
-  printTradeLine(s, "You bought", n, shown, " at $");
-  printPart(s, "share and paid $");
-  printPart(s, formatFixed2(kCommissionRate * shares * price, 0), 5);
-  printLine(s, " in commission costs.");
-  printPart(s, "Total cost of this transaction: $");
-  printLine(s, formatFixed2(kPurchaseFactor * shares * price, 0), 2);
-  printLine(s, "");
+  printTradeConfirmation(g.session, kPurchaseWords, symbol, n, price);
 }
 
 void recordSale(GameState& g, int companyRecord, const CompanyRecord& company, int position, int n) {
@@ -113,13 +82,13 @@ void recordSale(GameState& g, int companyRecord, const CompanyRecord& company, i
     writePosition(m, position, withSale(readPosition(m, position), n));
   });
   g.trader = readTrader(g.market, g.traderRecord);
-  printTradeLine(g.session, "You sold", n, company, " at $ ");
-  printCredit(g, n, price);
+  printTradeConfirmation(g.session, kSaleWords, company.symbol(), n, price);
 }
 
 void recordShortSale(GameState& g, int companyRecord, CompanyRecord& company, int n) {
   const float shares = static_cast<float>(n);
   const float price = company.price;
+  const std::string symbol = company.symbol();
   changeMarket(g.market, [&](MarketFiles& m) {
     chargeTrader(g, m, kSaleFactor * shares * price, kCommissionRate * shares * price);
     moveSharesOutstanding(m, companyRecord, -shares);
@@ -130,8 +99,6 @@ void recordShortSale(GameState& g, int companyRecord, CompanyRecord& company, in
       writeNewPosition(m, newPosition(g.traderRecord, companyRecord, -n, g.today, price));
     }
   });
-  const CompanyRecord shown = company;
   afterTrade(g, companyRecord, company);
-  printTradeLine(g.session, "You sold", n, shown, " short at $ ");
-  printCredit(g, n, price);
+  printTradeConfirmation(g.session, kShortSaleWords, symbol, n, price);
 }

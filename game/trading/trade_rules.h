@@ -5,25 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "game/dialogue/quantity_question.h"
+#include "game/rules/commission.h"
 #include "market/records.h"
 
 constexpr int kLotSize = 100;
 constexpr int kMostSharesPerTrade = 32000;
 constexpr int kMostSharesPerRecord = 32000;
-constexpr float kPurchaseFactor = 1.03f;  // cost of a purchase with the 3% commission
-constexpr float kSaleFactor = 0.97f;      // credit of a sale after the commission
-constexpr float kCommissionRate = 0.03f;
 
 // Shares in round lots: the largest multiple of 100 whose cost with commission
 // stays below `limit`. A price of 0 or less (or not a number) offers none.
 long long affordableShares(float price, float limit);
 
-// What a quantity prompt does with an answer.
-enum class QuantityOutcome { back, refuse, accept };
-struct QuantityVerdict {
-  QuantityOutcome outcome;
-  std::string message;  // the alert line of a refusal
-};
 // The checks in the order each prompt makes them; a negative answer is refused
 // with the prompt's round-lot message.
 QuantityVerdict checkPurchaseQuantity(float answer, long long affordable);

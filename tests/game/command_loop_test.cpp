@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/dialogue/bad_command.h"
 #include "game/session/command_table.h"
 
 namespace {

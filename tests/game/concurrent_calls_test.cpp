@@ -270,10 +270,6 @@ TEST_F(CallersAtOnce, SetupRefusesWhileACallIsOn) {
   o.program = builtProgram("QXSETUP");
   o.fakeTime = kFakeTime;
   PtyRun setup = startPtyRun(o);
-  ASSERT_TRUE(waitForConsole(setup, "]?")) << consoleOutput(setup);
-  typeOnConsole(setup, "y");
-  ASSERT_TRUE(waitForConsole(setup, "password"));
-  typeOnConsole(setup, "\r");
   EXPECT_EQ(waitForExit(setup), 1);
   EXPECT_NE(consoleOutput(setup).find("The market is in use by another program: no data file was created or changed."),
             std::string::npos)

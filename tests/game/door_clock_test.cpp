@@ -6,7 +6,8 @@
 #include <string>
 
 #include "game/session/game_state.h"
-#include "game/info/market_info_commands.h"
+#include "game/info/news.h"
+#include "game/info/rankings.h"
 #include "game/options/option_portfolio.h"
 #include "market/market_files.h"
 #include "tests/game/market_fixture.h"

@@ -359,7 +359,7 @@ TEST(GameDoor, SysopHandsTheCallToTheEditor) {
   market.write();
   {
     std::ofstream editor("QXREPORT");
-    editor << "#!/bin/sh\necho \"$#\" > editor-ran\n";
+    editor << "#!/bin/sh\necho \"$#\" > editor-ran\necho \"$1\" >> editor-ran\n";
   }
   chmod("QXREPORT", 0755);
   Caller sysop;
@@ -373,7 +373,7 @@ TEST(GameDoor, SysopHandsTheCallToTheEditor) {
   EXPECT_EQ(waitForExit(run), 0);
   EXPECT_NE(lineOutput(run).find("Loading The Quarn Street Jorvo Editor...\r\n"), std::string::npos);
   EXPECT_EQ(lineOutput(run).find("Thanks For Playing"), std::string::npos);
-  EXPECT_EQ(fileBytes("editor-ran"), "0\n");  // started with no arguments
+  EXPECT_EQ(fileBytes("editor-ran"), "1\nQXJORVO.CFG\n");  // started with the door's own command line
 }
 
 // A call that ends right after the opening screen: what the caller saw (and the console, when asked).

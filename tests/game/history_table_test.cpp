@@ -1,8 +1,8 @@
-#include "game/info/history_table.h"
+#include "game/info/history.h"
 
 #include <gtest/gtest.h>
 
-#include "game/dialogue/page_counter.h"
+#include "game/dialogue/paging.h"
 #include "game/info/price_ring.h"
 
 TEST(HistoryTable, LabelsKeepTheirRightmostSixteenCharacters) {

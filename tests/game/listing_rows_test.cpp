@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/info/exchange_report.h"
-#include "game/info/quotes_command.h"
-#include "game/info/rankings_command.h"
+#include "game/info/quotes.h"
+#include "game/info/rankings.h"
 
 namespace {
 std::string pad(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }

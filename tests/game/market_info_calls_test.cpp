@@ -99,6 +99,81 @@ std::vector<std::string> linesFrom(const std::string& text, const std::string& f
   return lines;
 }
 
+// What the caller sees of an answer typed at a prompt: the echo, the end of
+// the line, and the empty line every dialogue prints after an answer.
+std::string typed(const std::string& text) { return text + "\r\r\n\r\n"; }
+
+// `text` padded with blanks to `width`.
+std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
+
+// The symbol and name of company `n` (1, 2, ...) of addCompanies.
+std::string symbolOf(int n) {
+  return {static_cast<char>('A' + (n - 1) / 26), static_cast<char>('A' + (n - 1) % 26), 'X'};
+}
+std::string nameOf(int n) { return "Company " + std::to_string(n); }
+
+const std::string kQuotesHeaders =
+    "Sym    High      Lo      Last    Change   ShsOut   Company Name\r\n"
+    "---   ------   ------   ------   ------   ------   ------------\r\n";
+// Quote rows of companies `from` ... `to` of addCompanies, all at 20 without a change.
+std::string flatQuoteRows(int from, int to) {
+  std::string rows;
+  for (int n = from; n <= to; ++n)
+    rows += symbolOf(n) + "    20.00    20.00    20.00       NC       0    " + padded(nameOf(n), 28) + "\r\n";
+  return rows;
+}
+
+// The history table's row label of day `n` (1 is today).
+std::string dayLabel(int n) {
+  if (n == 1) return "   Today's Quote";
+  std::string text = "      " + std::to_string(n) + " days ago";
+  return text.substr(text.size() - 16);
+}
+std::string historyHeaders(const std::string& column, int width) {
+  return "   Date Of Quote      " + column + "      Change\r\n" + "   -------------     " + std::string(width, '-') +
+         "     ------\r\n";
+}
+// History rows of days `from` ... `to` at `value` (already right-aligned to its column) without a change.
+std::string flatHistoryRows(int from, int to, const std::string& value) {
+  std::string rows;
+  for (int n = from; n <= to; ++n) rows += dayLabel(n) + "     " + value + "         NC\r\n";
+  return rows;
+}
+
+// The quote block as the information commands show it.
+std::string quoteBlock(const std::string& symbol, const std::string& name, const std::string& high,
+                       const std::string& low, const std::string& current, const std::string& shares = " 0") {
+  return "   " + symbol + "   " + padded(name, 28) + "\r\n" + "   60 Day Hi:" + high + "   60 Day Lo:" + low +
+         "   Current:" + current + "\r\n" + "   Shares Outstanding:" + shares + "\r\n\r\n";
+}
+
+// The colour sequences of the door's colour numbers, as an ANSI caller receives them.
+const std::string c0 = "\x1b[0;37;40m", c1 = "\x1b[1;34;40m", c2 = "\x1b[1;32;40m", c3 = "\x1b[1;36;40m",
+                  c4 = "\x1b[1;31;40m", c5 = "\x1b[1;35;40m", c6 = "\x1b[1;33;40m", c7 = "\x1b[1;37;40m",
+                  c8 = "\x1b[1;30;47m";
+// An answer as an ANSI caller sees it: each key echoed in colour 3, then the end of the line and an empty line.
+std::string typedInColour(const std::string& text) {
+  std::string echo;
+  for (char key : text) echo += c3 + key;
+  return echo + c3 + "\r\r\n" + c0 + "\r\n";
+}
+const std::string kCommandPromptInColour =
+    c0 + "Your Command, Sir [" + c6 + "?" + c0 + "=" + c6 + "Help" + c0 + "]? ";
+const std::string kPagePromptInColour =
+    c0 + "More?  [" + c6 + "Y" + c0 + "]es  [" + c6 + "n" + c0 + "]o  [" + c6 + "ns" + c0 + "]Nonstop? ";
+std::string symbolPromptInColour(const std::string& middle) {
+  return c0 + "Enter [" + c6 + "symbol" + c0 + "] of stock to " + middle + " [" + c6 + "?" + c0 + "=" + c6 + "List" +
+         c0 + "]? ";
+}
+// The quote lines of AAX, "Company 1", at 20 with the 60-day low `low`, in colour.
+std::string aaxQuoteLinesInColour(const std::string& low) {
+  return c7 + "   AAX  " + c8 + " " + padded("Company 1", 28) + "\r\n" + c0 + "   60 Day Hi:" + c2 + " 20" + c0 +
+         "   60 Day Lo:" + c4 + " " + low + c0 + "   Current:" + c7 + " 20\r\n" + c0 + "   Shares Outstanding:" + c1 +
+         " 0\r\n";
+}
+// The same as the quote block, with its empty line.
+std::string aaxQuoteInColour(const std::string& low) { return aaxQuoteLinesInColour(low) + c0 + "\r\n"; }
+
 }  // namespace
 
 TEST(QuotesCall, PausesAfterNineteenCompaniesButNeverAfterTheLast) {
@@ -111,15 +186,16 @@ TEST(QuotesCall, PausesAfterNineteenCompaniesButNeverAfterTheLast) {
   InfoCall call(m);
   std::string first = typeUntil(call.run, "C", kPagePrompt);
   EXPECT_EQ(countOf(first, "Sym    High      Lo      Last"), 1);
-  EXPECT_NE(first.find("\r\nAAX    20.12    20.00    20.12    +.125       0    Company 1"), std::string::npos) << first;
-  EXPECT_NE(first.find("\r\nABX    25.00    20.00    20.00   -5.000     500    Company 2"), std::string::npos) << first;
-  EXPECT_NE(first.find("\r\nACX    20.00    20.00    20.00       NC       0    Company 3"), std::string::npos) << first;
-  EXPECT_NE(first.find("Company 19 "), std::string::npos);
+  EXPECT_EQ(first, typed("C") + kQuotesHeaders +
+                       "AAX    20.12    20.00    20.12    +.125       0    Company 1                   \r\n"
+                       "ABX    25.00    20.00    20.00   -5.000     500    Company 2                   \r\n"
+                       "ACX    20.00    20.00    20.00       NC       0    Company 3                   \r\n" +
+                       flatQuoteRows(4, 19) + "\r\n" + kPagePrompt);
   EXPECT_EQ(first.find("Company 20 "), std::string::npos);
   std::string rest = call.command("");
   EXPECT_EQ(countOf(rest, kPagePrompt), 0) << rest;
   EXPECT_EQ(countOf(rest, "Sym    High      Lo      Last"), 1);
-  EXPECT_NE(rest.find("Company 38 "), std::string::npos);
+  EXPECT_EQ(rest, typed("") + kQuotesHeaders + flatQuoteRows(20, 38) + kCommandPrompt);
 }
 
 TEST(MarketStatisticsCall, IndexLinesAndHistoryPages) {
@@ -131,24 +207,22 @@ TEST(MarketStatisticsCall, IndexLinesAndHistoryPages) {
   m.totalMarketValue = 12500;
   InfoCall call(m);
   std::string first = typeUntil(call.run, "D", kPagePrompt);
-  EXPECT_NE(first.find("Market Statistics:\r\n   60 Day Hi: 41   60 Day Lo: 40\r\n"
+  EXPECT_EQ(first, typed("D") +
+                       "Market Statistics:\r\n   60 Day Hi: 41   60 Day Lo: 40\r\n"
                        "   Prime Rate: 11.50   Total Market Value: $ 12500.00\r\n\r\n"
                        "   Date Of Quote      Close      Change\r\n"
                        "   -------------     -------     ------\r\n"
                        "   Today's Quote       40.50      +.500\r\n"
                        "      2 days ago       40.00         NC\r\n"
-                       "      3 days ago       40.00     -1.000\r\n"),
-            std::string::npos)
-      << first;
-  EXPECT_NE(first.find("     15 days ago"), std::string::npos);
+                       "      3 days ago       40.00     -1.000\r\n" +
+                       flatHistoryRows(4, 15, "  41.00") + "\r\n" + kPagePrompt);
   EXPECT_EQ(first.find("     16 days ago"), std::string::npos);
   std::string second = typeUntil(call.run, "", kPagePrompt);
-  EXPECT_NE(second.find("   Date Of Quote      Close      Change"), std::string::npos);
-  EXPECT_NE(second.find("     34 days ago"), std::string::npos);
+  EXPECT_EQ(second, typed("") + historyHeaders("Close", 7) + flatHistoryRows(16, 34, "  41.00") + "\r\n" + kPagePrompt);
   EXPECT_EQ(second.find("     35 days ago"), std::string::npos);
   std::string rest = call.command("ns");
   EXPECT_EQ(countOf(rest, kPagePrompt), 0);
-  EXPECT_NE(rest.find("     59 days ago"), std::string::npos);
+  EXPECT_EQ(rest, typed("ns") + historyHeaders("Close", 7) + flatHistoryRows(35, 59, "  41.00") + kCommandPrompt);
   EXPECT_EQ(rest.find("     60 days ago"), std::string::npos);
 }
 
@@ -158,20 +232,22 @@ TEST(AnalysisCall, ListNotFoundAndNoLeadBackToTheSymbolPrompt) {
   InfoCall call(m);
   const std::string ask = "Enter [symbol] of stock to analyze [?=List]? ";
   std::string list = typeUntil(call.run, "A", ask);
+  EXPECT_EQ(list, typed("A") + ask);
   list = typeUntil(call.run, "?", ask);
-  EXPECT_NE(list.find("     ABX    Company 2"), std::string::npos) << list;
+  EXPECT_EQ(list, typed("?") + "     AAX    " + padded("Company 1", 28) + "\r\n" + "     ABX    Company 2" +
+                      std::string(19, ' ') + "\r\n" + "     ACX    " + padded("Company 3", 28) + "\r\n\r\n" + ask);
   std::string missing = typeUntil(call.run, "zzz", ask);
-  EXPECT_NE(missing.find("Ticker Symbol [ZZZ] Not Found!\r\n\r\n"), std::string::npos) << missing;
+  EXPECT_EQ(missing, typed("zzz") + "Ticker Symbol [ZZZ] Not Found!\r\n\r\n" + ask);
   std::string table = typeUntil(call.run, " abx ;", kPagePrompt);
-  EXPECT_NE(table.find("   ABX  "), std::string::npos);
-  EXPECT_NE(table.find("   Date Of Quote      Last      Change\r\n"
+  EXPECT_EQ(table, typed(" abx ;") + quoteBlock("ABX", "Company 2", " 20", " 20", " 20") +
+                       "   Date Of Quote      Last      Change\r\n"
                        "   -------------     ------     ------\r\n"
-                       "   Today's Quote      20.00         NC\r\n"),
-            std::string::npos)
-      << table;
+                       "   Today's Quote      20.00         NC\r\n" +
+                       flatHistoryRows(2, 15, " 20.00") + "\r\n" + kPagePrompt);
   std::string back = typeUntil(call.run, "n", ask);
   EXPECT_EQ(back.find("days ago"), std::string::npos) << back;
-  call.command("");
+  EXPECT_EQ(back, typed("n") + ask);
+  EXPECT_EQ(call.command(""), typed("") + kCommandPrompt);
 }
 
 TEST(ChartCall, ScaleOverSixteenDaysAndShadedBars) {
@@ -198,6 +274,15 @@ TEST(ChartCall, ScaleOverSixteenDaysAndShadedBars) {
   EXPECT_EQ(rows[5], "      4 days ago  " + std::string(21, '\xB2') + " 15.00");
   EXPECT_EQ(rows[16], "     15 days ago  " + std::string(21, '\xB1') + " 15.00");
   EXPECT_EQ(rows[17], "");
+  std::string bars;
+  for (int row = 3; row <= 15; ++row) {
+    const char shades[] = {'\xB1', '\xB2', '\xB0'};  // rows 3, 4, 5, 6 ...: medium, dark, light, medium ...
+    bars += dayLabel(row) + "  " + std::string(21, shades[row % 3]) + " 15.00\r\n";
+  }
+  EXPECT_EQ(chart, typed("AAX") + quoteBlock("AAX", "Company 1", " 20", " 0", " 20") +
+                       "   Date Of Quote\r\n   -------------\r\n" + "   Today's Quote  " + std::string(31, '\xB2') +
+                       " 20.00\r\n" + "      2 days ago  " + std::string(11, '\xB0') + " 10.00\r\n" + bars + "\r\n" +
+                       ask);
   call.command("");
 }
 
@@ -209,10 +294,16 @@ TEST(ChartCall, ColoursOfARowForAnAnsiCaller) {
   takeConsoleOutput(call.run);
   std::string chart = typeUntil(call.run, "AAX", "List\x1b[0;37;40m]? ");
   // Flat prices: scale 19.5 ... 20.5, step .125, bars of 4.
-  EXPECT_NE(chart.find("\x1b[0;37;40m   Today's Quote  \x1b[1;32;40m\xB2\xB2\xB2\xB2 \x1b[1;36;40m20.00\r\n"
-                       "\x1b[0;37;40m      2 days ago  \x1b[1;32;40m\xB0\xB0\xB0\xB0 \x1b[1;36;40m20.00\r\n"),
-            std::string::npos)
-      << chart;
+  std::string bars;
+  for (int row = 3; row <= 15; ++row) {
+    const char shades[] = {'\xB1', '\xB2', '\xB0'};
+    bars += c0 + dayLabel(row) + "  " + c2 + std::string(4, shades[row % 3]) + " " + c3 + "20.00\r\n";
+  }
+  EXPECT_EQ(chart, typedInColour("AAX") + aaxQuoteInColour("20") + c5 + "   Date Of Quote\r\n" + c0 +
+                       "   -------------\r\n" +
+                       "\x1b[0;37;40m   Today's Quote  \x1b[1;32;40m\xB2\xB2\xB2\xB2 \x1b[1;36;40m20.00\r\n"
+                       "\x1b[0;37;40m      2 days ago  \x1b[1;32;40m\xB0\xB0\xB0\xB0 \x1b[1;36;40m20.00\r\n" +
+                       bars + c0 + "\r\n" + symbolPromptInColour("chart"));
   // The sysop's console shows the same bars as block characters (its terminal may lag behind the line).
   EXPECT_TRUE(waitForConsole(call.run, "\u2591\u2591\u2591\u2591 ")) << consoleOutput(call.run);
   EXPECT_NE(consoleOutput(call.run).find("\u2593\u2593\u2593\u2593 "), std::string::npos);
@@ -232,7 +323,8 @@ TEST(PortfolioCall, LongAndShortTablesThenTheOptions) {
   m.traders.push_back(builtTrader("OTHER TRADER"));
   InfoCall call(m);
   std::string out = call.command("P");
-  EXPECT_NE(out.find("   Long Positions\r\n"
+  EXPECT_EQ(out, typed("P") +
+                     "   Long Positions\r\n"
                      "   Sym    Shares     Last     $ Value     $Cost     Days    Return\r\n"
                      "   ---    ------    ------    -------    -------    ----    ------\r\n"
                      "   AAX      200      20.00      3880       3708      10       4.63\r\n"
@@ -243,9 +335,7 @@ TEST(PortfolioCall, LongAndShortTablesThenTheOptions) {
                      "   ---    ------    ------    -------    -------    ----    ------\r\n"
                      "   ABX      300      20.00      6180       7275       5      17.71\r\n"
                      "\r\n"
-                     "   Your options portfolio is empty!\r\n"),
-            std::string::npos)
-      << out;
+                     "   Your options portfolio is empty!\r\n" + kCommandPrompt);
 }
 
 TEST(PortfolioCall, EmptyPortfolio) {
@@ -253,9 +343,8 @@ TEST(PortfolioCall, EmptyPortfolio) {
   m.addCompanies(1);
   InfoCall call(m);
   std::string out = call.command("P");
-  EXPECT_NE(out.find("   Your stock portfolio is empty!\r\n\r\n   Your options portfolio is empty!\r\n"),
-            std::string::npos)
-      << out;
+  EXPECT_EQ(out, typed("P") + "   Your stock portfolio is empty!\r\n\r\n   Your options portfolio is empty!\r\n" +
+                     kCommandPrompt);
 }
 
 TEST(ExchangeReportCall, HoldersOfOneCompanyAndOfNone) {
@@ -268,11 +357,11 @@ TEST(ExchangeReportCall, HoldersOfOneCompanyAndOfNone) {
                builtOption(2, 4, 0, 4, 20, "CA", 1)};  // none left: not listed
   InfoCall call(m);
   const std::string ask = "Enter [symbol] of stock to obtain report on [?=List]? ";
-  typeUntil(call.run, "X", ask);
+  EXPECT_EQ(typeUntil(call.run, "X", ask), typed("X") + ask);
   std::string report = typeUntil(call.run, "AAX", ask);
   const std::string dashes = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
   const std::string john = padText(kCaller, 25), jane = padText("JANE DOE", 25);
-  EXPECT_NE(report.find(dashes + "\r\n"
+  EXPECT_EQ(report, typed("AAX") + dashes + "\r\n"
                         "   AAX   Company 1" + std::string(19, ' ') + "\r\n"
                         "   60 Day Hi: 20   60 Day Lo: 20   Current: 20\r\n"
                         "   Shares Outstanding: 300   Market Value: $6000.00\r\n"
@@ -284,17 +373,13 @@ TEST(ExchangeReportCall, HoldersOfOneCompanyAndOfNone) {
                         "      1000 APR  20 call options owned by " + jane + "\r\n"
                         "\r\n   Put Options\r\n"
                         "       300 DEC  30 put options owned by " + john + "\r\n" +
-                        dashes + "\r\n\r\n"),
-            std::string::npos)
-      << report;
+                        dashes + "\r\n\r\n" + ask);
   std::string none = typeUntil(call.run, "ABX", ask);
-  EXPECT_NE(none.find(dashes + "\r\n"
+  EXPECT_EQ(none, typed("ABX") + dashes + "\r\n"
                       "   ABX   Company 2" + std::string(19, ' ') + "\r\n"
                       "   60 Day Hi: 20   60 Day Lo: 20   Current: 20\r\n"
-                      "   Shares Outstanding: 0\r\n" + dashes + "\r\n\r\n"),
-            std::string::npos)
-      << none;
-  call.command("");
+                      "   Shares Outstanding: 0\r\n" + dashes + "\r\n\r\n" + ask);
+  EXPECT_EQ(call.command(""), typed("") + kCommandPrompt);
 }
 
 namespace {
@@ -318,16 +403,14 @@ TEST(RankingsCall, TiesInRecordOrderNegativeRatesLast) {
   m.traders.push_back(builtTrader("ZERO", 10000, kToday, kToday));
   InfoCall call(m);
   std::string out = call.command("R");
-  EXPECT_NE(out.find("Ranking Players..." "....." "\r\n\r\n"  // one dot per record 2 ... 6
+  EXPECT_EQ(out, typed("R") + "Ranking Players..." "....." "\r\n\r\n"  // one dot per record 2 ... 6
                      "   Trader Rankings For 03-14-2026 -> Based On Annual Rate Of Return\r\n"
                      "   Rank   Investor                     NetWorth    Days         ROR\r\n"
                      "   ====   =========================   ==========   ====   =========\r\n" +
                      rankRow("     1", kCaller, " 10100.00", "  72", "     5.00") + "\r\n" +
                      rankRow("     2", "TIED LATER", " 10100.00", "  72", "     5.00") + "\r\n" +
                      rankRow("     3", "ZERO", " 10000.00", "   0", "     0.00") + "\r\n" +
-                     rankRow("     4", "LOW ONE", "  9000.00", "  10", "   -12.50") + "\r\n"),
-            std::string::npos)
-      << out;
+                     rankRow("     4", "LOW ONE", "  9000.00", "  10", "   -12.50") + "\r\n" + kCommandPrompt);
   // The links are left in the trader file: 2 -> 5 -> 6 -> 3 -> end.
   auto next = [&call](int r) {
     return decodeTraderRecord(*readBuiltRecord(call.folder.path, kTradersFileName, kTraderRecordLength, r))
@@ -348,14 +431,32 @@ TEST(RankingsCall, FirstPageHoldsEighteenAndAFullLastPageEndsWithoutAPause) {
   }
   // 37 traders: 18 on the first page, 19 on the second, which ends the list on its line 23.
   InfoCall call(m);
+  const std::string headers =
+      "   Rank   Investor                     NetWorth    Days         ROR\r\n"
+      "   ====   =========================   ==========   ====   =========\r\n";
+  auto rows = [](int from, int to) {
+    std::string text;
+    for (int rank = from; rank <= to; ++rank) {
+      std::string rate = rank == 1 ? "0.00" : "-" + std::to_string(rank) + ".00";
+      std::string rankText = std::to_string(rank);
+      text += rankRow((std::string(6 - rankText.size(), ' ') + rankText).c_str(),
+                      rank == 1 ? kCaller : "TRADER " + std::to_string(rank), " 10000.00", "  72",
+                      (std::string(9 - rate.size(), ' ') + rate).c_str()) +
+              "\r\n";
+    }
+    return text;
+  };
   std::string first = typeUntil(call.run, "R", kPagePrompt);
+  EXPECT_EQ(first, typed("R") + "Ranking Players" + std::string(3 + 37, '.') + "\r\n\r\n" +
+                       "   Trader Rankings For 03-14-2026 -> Based On Annual Rate Of Return\r\n" + headers +
+                       rows(1, 18) + "\r\n" + kPagePrompt);
   EXPECT_NE(first.find("    18   TRADER 18 "), std::string::npos) << first;
   EXPECT_EQ(first.find("    19   "), std::string::npos);
   std::string rest = call.command("");
   EXPECT_EQ(countOf(rest, kPagePrompt), 0) << rest;
   EXPECT_EQ(countOf(rest, "   Rank   Investor"), 1);
   EXPECT_EQ(countOf(rest, "Trader Rankings For"), 0);
-  EXPECT_NE(rest.find("    37   TRADER 37 "), std::string::npos);
+  EXPECT_EQ(rest, typed("") + headers + rows(19, 37) + kCommandPrompt);
 }
 
 TEST(NewsCall, ReadsTheRingBackwardsInPagesOfNineteen) {
@@ -368,7 +469,20 @@ TEST(NewsCall, ReadsTheRingBackwardsInPagesOfNineteen) {
     writeRecordBytes(news, 1, encodeLineFileHeader(2));
     closeRecordFile(news);
   });
+  // Record `from` down to `to` (one before 2 is 101), each line as the caller receives it.
+  auto newsLines = [](int from, int to) {
+    std::string text;
+    for (int r = from;; r = r == 2 ? 101 : r - 1) {
+      text += "  " + padText("news of record " + std::to_string(r), 72) + "\r\n";
+      if (r == to) break;
+    }
+    return text;
+  };
+  auto title = [](int page) {
+    return "The Quarn Street Jorvo Financial News for 03-14-2026 Page " + std::to_string(page) + "\r\n";
+  };
   std::string first = typeUntil(call.run, "N", kPagePrompt);
+  EXPECT_EQ(first, typed("N") + title(1) + newsLines(2, 84) + "\r\n" + kPagePrompt);
   std::vector<std::string> lines = linesFrom(first, "The Quarn Street", 21);
   ASSERT_EQ(lines.size(), 21u) << first;
   EXPECT_EQ(lines[0], "The Quarn Street Jorvo Financial News for 03-14-2026 Page 1");
@@ -377,14 +491,12 @@ TEST(NewsCall, ReadsTheRingBackwardsInPagesOfNineteen) {
   EXPECT_EQ(lines[19], "  " + padText("news of record 84", 72));
   EXPECT_EQ(lines[20], "");
   std::string second = typeUntil(call.run, "", kPagePrompt);
-  EXPECT_NE(second.find("Financial News for 03-14-2026 Page 2\r\n  news of record 83 "), std::string::npos)
-      << second;
+  EXPECT_EQ(second, typed("") + title(2) + newsLines(83, 65) + "\r\n" + kPagePrompt);
   std::string rest = call.command("NS");
   EXPECT_EQ(countOf(rest, kPagePrompt), 0);
   // The page after the pause still gets its title; only the pauses stop.
   EXPECT_EQ(countOf(rest, "Financial News"), 1);
-  EXPECT_NE(rest.find("Financial News for 03-14-2026 Page 3\r\n"), std::string::npos);
-  EXPECT_NE(rest.find("  news of record 3 "), std::string::npos);
+  EXPECT_EQ(rest, typed("NS") + title(3) + newsLines(64, 3) + kCommandPrompt);
   EXPECT_EQ(rest.find("  news of record 2 "), std::string::npos);
 }
 
@@ -408,6 +520,12 @@ void writeHelp(int lines) {
   std::ofstream out("QXHELP.doc", std::ios::binary);
   for (int i = 1; i <= lines; ++i) out << "help line " << i << "\r\n";
 }
+// Lines `from` ... `to` of writeHelp's file as the caller receives them.
+std::string helpLines(int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += "help line " + std::to_string(i) + "\r\n";
+  return text;
+}
 }  // namespace
 
 TEST(InstructionsCall, OnlyYShowsThemAndTheTwentyFirstLinePauses) {
@@ -417,16 +535,17 @@ TEST(InstructionsCall, OnlyYShowsThemAndTheTwentyFirstLinePauses) {
   writeHelp(21);  // after the call's files are copied
   const std::string ask = "Do you want instructions [y/N]? ";
   std::string asked = typeUntil(call.run, "Z", ask);
-  EXPECT_NE(asked.find("Instructions...\r\n"), std::string::npos);
+  EXPECT_EQ(asked, typed("Z") + "Instructions...\r\n" + ask);
   std::string none = call.command("yes");
   EXPECT_EQ(none.find("help line"), std::string::npos) << none;
-  typeUntil(call.run, "H", ask);
+  EXPECT_EQ(none, typed("yes") + kCommandPrompt);
+  EXPECT_EQ(typeUntil(call.run, "H", ask), typed("H") + "Instructions...\r\n" + ask);
   std::string page = typeUntil(call.run, "y", kPagePrompt);
-  EXPECT_NE(page.find("\r\n\r\nhelp line 1\r\n"), std::string::npos) << page;
-  EXPECT_NE(page.find("help line 21\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(page, typed("y") + helpLines(1, 21) + "\r\n" + kPagePrompt);
   std::string end = typeUntil(call.run, "", "] To Continue...");
   EXPECT_EQ(end.find("help line"), std::string::npos);
-  call.command("");
+  EXPECT_EQ(end, typed("") + "\r\nPress [Enter] To Continue...");
+  EXPECT_EQ(call.command(""), typed("") + kCommandPrompt);
 }
 
 TEST(InstructionsCall, TwentyLinesShowWithoutAPauseAndNEndsAListing) {
@@ -438,13 +557,14 @@ TEST(InstructionsCall, TwentyLinesShowWithoutAPauseAndNEndsAListing) {
   typeUntil(call.run, "Z", ask);
   std::string all = typeUntil(call.run, "Y", "] To Continue...");
   EXPECT_EQ(countOf(all, kPagePrompt), 0);
-  EXPECT_NE(all.find("help line 20\r\n"), std::string::npos);
+  EXPECT_EQ(all, typed("Y") + helpLines(1, 20) + "\r\nPress [Enter] To Continue...");
   call.command("");
   writeHelp(50);
   typeUntil(call.run, "Z", ask);
   typeUntil(call.run, "y", kPagePrompt);
   std::string stopped = typeUntil(call.run, "n", "] To Continue...");
   EXPECT_EQ(stopped.find("help line 22"), std::string::npos) << stopped;
+  EXPECT_EQ(stopped, typed("n") + "\r\nPress [Enter] To Continue...");
   call.command("");
 }
 
@@ -478,50 +598,61 @@ TEST(InfoCalls, RowsInTheirColours) {
   m.companies.push_back(builtCompany("AAX", "Company 1", 20, {19}));
   m.positions = {builtPosition(2, 3, 200, 18, kToday - 5)};
   InfoCall call(m, {}, true);
-  const std::string c0 = "\x1b[0;37;40m", c1 = "\x1b[1;34;40m", c2 = "\x1b[1;32;40m", c3 = "\x1b[1;36;40m",
-                    c4 = "\x1b[1;31;40m", c5 = "\x1b[1;35;40m", c6 = "\x1b[1;33;40m", c7 = "\x1b[1;37;40m";
   const std::string name = "    Company 1" + std::string(19, ' ');
 
   std::string quotes = call.command("C");
-  EXPECT_NE(quotes.find(c5 + "Sym    High      Lo      Last    Change   ShsOut   Company Name\r\n" + c0 +
-                        "---   ------   ------   ------   ------   ------   ------------\r\n" + c3 + "AAX" + c0 +
+  EXPECT_EQ(quotes, typedInColour("C") + c5 + "Sym    High      Lo      Last    Change   ShsOut   Company Name\r\n" +
+                        c0 + "---   ------   ------   ------   ------   ------   ------------\r\n" + c3 + "AAX" + c0 +
                         "   " + c2 + " 20.00" + c0 + "   " + c4 + " 19.00" + c0 + "   " + c7 + " 20.00" + c0 +
-                        "   +1.000" + c0 + "  " + c1 + "     0" + c0 + name + "\r\n"),
-            std::string::npos)
-      << quotes;
+                        "   +1.000" + c0 + "  " + c1 + "     0" + c0 + name + "\r\n" + kCommandPromptInColour);
 
   std::string portfolio = call.command("P");
-  EXPECT_NE(portfolio.find(c2 + "   Long Positions\r\n" + c5 +
+  EXPECT_EQ(portfolio, typedInColour("P") + c2 + "   Long Positions\r\n" + c5 +
                            "   Sym    Shares     Last     $ Value     $Cost     Days    Return\r\n" + c0 +
                            "   ---    ------    ------    -------    -------    ----    ------\r\n" + c3 +
                            "   AAX    " + c4 + "  200    " + c7 + "  20.00" + c2 + "      3880" + c4 +
-                           "       3708     " + c3 + "  5   " + c7 + "    4.63\r\n"),
-            std::string::npos)
-      << portfolio;
+                           "       3708     " + c3 + "  5   " + c7 + "    4.63\r\n" + c0 + "\r\n" + c1 +
+                           "   Your options portfolio is empty!\r\n" + kCommandPromptInColour);
 
   typeUntil(call.run, "X", "List" + c0 + "]? ");
+  const std::string dashes = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n";
   std::string report = typeUntil(call.run, "AAX", "List" + c0 + "]? ");
-  EXPECT_NE(report.find(c0 + "\r\n" + c2 + "   Long " + c0 + "Positions\r\n" + c0 + "     " + c5 + "  200" + c0 +
-                        " shares owned by " + c7 + padText(kCaller, 25) + "\r\n"),
-            std::string::npos)
-      << report;
+  EXPECT_EQ(report, typedInColour("AAX") + c1 + dashes + aaxQuoteLinesInColour("19") + c0 + "\r\n" + c2 + "   Long " +
+                        c0 + "Positions\r\n" + c0 + "     " + c5 + "  200" + c0 + " shares owned by " + c7 +
+                        padText(kCaller, 25) + "\r\n" + c1 + dashes + c0 + "\r\n" +
+                        symbolPromptInColour("obtain report on"));
   call.command("");
 
   std::string ranks = call.command("R");
-  EXPECT_NE(ranks.find(c5 + "   Rank   Investor                     NetWorth    Days         ROR\r\n" + c0 +
+  EXPECT_EQ(ranks, typedInColour("R") + c0 + "Ranking Players..." + c0 + "." + c0 + "\r\n" + c0 + "\r\n" + c0 +
+                       "   Trader Rankings For 03-14-2026 -> Based On Annual Rate Of Return\r\n" + c5 +
+                       "   Rank   Investor                     NetWorth    Days         ROR\r\n" + c0 +
                        "   ====   =========================   ==========   ====   =========\r\n" + c6 + "     1" + c7 +
                        "   " + padText(kCaller, 25) + "    " + c3 + " 10000.00" + c0 + "    " + c4 + "  72" + c0 +
-                       "   " + c2 + "     0.00\r\n"),
-            std::string::npos)
-      << ranks;
+                       "   " + c2 + "     0.00\r\n" + kCommandPromptInColour);
 
   typeUntil(call.run, "A", "List" + c0 + "]? ");
   std::string history = typeUntil(call.run, "AAX", "Nonstop? ");
-  EXPECT_NE(history.find(c5 + "   Date Of Quote      Last      Change\r\n" + c0 +
-                         "   -------------     ------     ------\r\n" + c0 + "   Today's Quote" + c0 + "      20.00" +
-                         c0 + "     +1.000\r\n" + c0 + "      2 days ago" + c0 + "      19.00" + c0 + "         NC\r\n"),
-            std::string::npos)
-      << history;
+  std::string flatRows;
+  for (int day = 3; day <= 15; ++day) flatRows += c0 + dayLabel(day) + c0 + "      19.00" + c0 + "         NC\r\n";
+  EXPECT_EQ(history, typedInColour("AAX") + aaxQuoteInColour("19") + c5 + "   Date Of Quote      Last      Change\r\n" +
+                         c0 + "   -------------     ------     ------\r\n" + c0 + "   Today's Quote" + c0 +
+                         "      20.00" + c0 + "     +1.000\r\n" + c0 + "      2 days ago" + c0 + "      19.00" + c0 +
+                         "         NC\r\n" + flatRows + c0 + "\r\n" + kPagePromptInColour);
   typeUntil(call.run, "n", "List" + c0 + "]? ");
   call.command("");
+}
+
+TEST(PortfolioCall, AnOptionHoldingWithNothingPaidShowsAReturnOfZero) {
+  // Before, the division by a cost of 0 showed the cut-off text of the largest float, 00000.00.
+  InfoMarket m;
+  m.addCompanies(1);
+  m.options = {builtOption(2, 3, 300, 4, 20, "CA", 0.0f)};
+  InfoCall call(m);
+  std::string out = call.command("P");
+  const std::size_t row = out.find("   AAX   APR    20      300   ");
+  ASSERT_NE(row, std::string::npos) << out;
+  const std::string line = out.substr(row, out.find("\r\n", row) - row);
+  EXPECT_EQ(line.substr(line.size() - 19), "       0       0.00") << line;
+  EXPECT_EQ(out.find("00000.00"), std::string::npos) << out;
 }

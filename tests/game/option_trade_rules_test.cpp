@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,8 +41,58 @@ OptionPosition holding(int trader, int company, int quantity, int month, int str
   return builtOption(trader, company, quantity, month, strike, kind, paid);
 }
 
+TEST(OptionTradeRules, QuantityAnswersOfThePurchaseAndTheSale) {
+  struct Case {
+    float answer;
+    QuantityOutcome outcome;
+    std::string message;
+  };
+  const std::string kRoundLots = "   Only round lots of 100 are allowed!";
+  const std::vector<Case> purchase = {
+      {0, QuantityOutcome::back, ""},
+      {32100, QuantityOutcome::refuse, "   You can not buy more than 32000 options at a time!"},
+      {700, QuantityOutcome::refuse, "   You can not afford to buy that many!"},
+      {150, QuantityOutcome::refuse, kRoundLots},
+      {-100, QuantityOutcome::refuse, kRoundLots},
+      {NAN, QuantityOutcome::refuse, kRoundLots},
+      {600, QuantityOutcome::accept, ""},
+  };
+  for (const Case& c : purchase) {
+    QuantityVerdict v = checkOptionPurchaseQuantity(c.answer, 600);
+    EXPECT_EQ(v.outcome, c.outcome) << "purchase of " << c.answer;
+    EXPECT_EQ(v.message, c.message) << "purchase of " << c.answer;
+  }
+  const std::vector<Case> sale = {
+      {0, QuantityOutcome::back, ""},
+      {400, QuantityOutcome::refuse, "   You do not have that many to sell!"},
+      {250, QuantityOutcome::refuse, kRoundLots},
+      {-100, QuantityOutcome::refuse, kRoundLots},
+      {300, QuantityOutcome::accept, ""},
+  };
+  for (const Case& c : sale) {
+    QuantityVerdict v = checkOptionSaleQuantity(c.answer, 300);
+    EXPECT_EQ(v.outcome, c.outcome) << "sale of " << c.answer;
+    EXPECT_EQ(v.message, c.message) << "sale of " << c.answer;
+  }
+}
+
+TEST(OptionKinds, TheRecordFieldIsCaOrPuAndAnythingElseIsNoKind) {
+  EXPECT_EQ(optionKindField(OptionKind::call), "CA");
+  EXPECT_EQ(optionKindField(OptionKind::put), "PU");
+  const std::vector<std::pair<std::string, std::optional<OptionKind>>> fields = {
+      {"CA", OptionKind::call}, {"PU", OptionKind::put}, {"  ", std::nullopt},
+      {"ca", std::nullopt},     {"XY", std::nullopt},     {"C ", std::nullopt},
+  };
+  for (const auto& [field, kind] : fields) {
+    OptionPosition h;
+    h.kind = field;
+    EXPECT_EQ(optionKindOf(h), kind) << field;
+    EXPECT_EQ(isCall(h), kind == OptionKind::call) << field;
+  }
+}
+
 TEST(OptionTradeRules, MergingNeedsTheSameTraderAndSeriesAndRoomBelow32001) {
-  const OptionSeries series{3, "CA", 30, 5};
+  const OptionSeries series{3, OptionKind::call, 30, 5};
   EXPECT_TRUE(canMergePurchase(holding(2, 3, 100, 5, 30, "CA", 2), 2, series, 300));
   EXPECT_TRUE(canMergePurchase(holding(2, 3, 31900, 5, 30, "CA", 2), 2, series, 100));  // exactly 32000
   EXPECT_FALSE(canMergePurchase(holding(2, 3, 31901, 5, 30, "CA", 2), 2, series, 100));
@@ -61,7 +113,7 @@ TEST(OptionTradeRules, MergingAveragesThePremiumPaid) {
 }
 
 TEST(OptionTradeRules, ANewHoldingCarriesTheSeriesAndPremium) {
-  OptionPosition h = newHolding(7, OptionSeries{5, "PU", 40, 12}, 200, 3.375f);
+  OptionPosition h = newHolding(7, OptionSeries{5, OptionKind::put, 40, 12}, 200, 3.375f);
   EXPECT_EQ(h.trader, 7);
   EXPECT_EQ(h.company, 5);
   EXPECT_EQ(h.quantity, 200);
@@ -79,7 +131,7 @@ TEST(OptionTradeRules, TheSelectionNarrowsByMonthStrikeAndKind) {
   HoldingFilter byStrike = byMonth;
   byStrike.strike = 30.0;
   HoldingFilter byKind = byStrike;
-  byKind.kind = "PU";
+  byKind.kind = OptionKind::put;
 
   const OptionPosition call = holding(2, 3, 100, 5, 30, "CA", 1);
   const OptionPosition put = holding(2, 3, 100, 5, 30, "PU", 1);

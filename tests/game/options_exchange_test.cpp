@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/session/command_loop.h"
+#include "game/dialogue/bad_command.h"
 #include "market/market_files.h"
 #include "market/records.h"
 #include "tests/game/door_call.h"
@@ -58,7 +58,7 @@ struct ExchangeCall {
     for (const auto& [typed, message] : refusals) {
       say(typed);
       std::string text = until(prompt);
-      EXPECT_NE(text.find("\a" + message + "\r\n\r\n"), std::string::npos) << typed << ":\n" << text;
+      EXPECT_EQ(text, typed + "\r\r\n\r\n\a" + message + "\r\n\r\n" + prompt) << typed;
     }
   }
   // Ends the call by hanging up; everything is written by then.
@@ -129,42 +129,81 @@ bool saysBadCommand(const std::string& text) {
   return false;
 }
 
+// The bad-command answer is one of eight at random: a reply with it in the
+// place of kBadCommand, for comparing whole replies.
+const std::string kBadCommand = "\a<one of the bad-command answers>\r\n\r\n";
+std::string withAnyBadCommand(std::string text) {
+  for (int choice = 1; choice <= 8; ++choice) {
+    const std::string answer = "\a" + badCommandText(choice) + "\r\n\r\n";
+    for (std::size_t at = text.find(answer); at != std::string::npos; at = text.find(answer, at + 1)) {
+      text.replace(at, answer.size(), kBadCommand);
+    }
+  }
+  return text;
+}
+
+// What the caller sees of an answer typed at a prompt: the echo, the end of
+// the line, and the empty line every dialogue prints after an answer.
+std::string typed(const std::string& text) { return text + "\r\r\n\r\n"; }
+// An alert line as the caller receives it: the bell, the text, an empty line.
+std::string alert(const std::string& text) { return "\a" + text + "\r\n\r\n"; }
+// The quote block of a company whose 60-day high and low equal its price.
+std::string quote(const std::string& symbol, const std::string& name, const std::string& price) {
+  return "   " + symbol + "   " + name + std::string(28 - name.size(), ' ') + "\r\n" + "   60 Day Hi: " + price +
+         "   60 Day Lo: " + price + "   Current: " + price + "\r\n" + "   Shares Outstanding: 0\r\n\r\n";
+}
+const std::string kAbcQuote = quote("ABC", "Abacus Holdings", "35");
+
+const char* const kCallTable =
+    "   Call   Expir   Price   Expir   Price   Expir   Price\r\n"
+    "    30     APR    6.000    MAY    7.125    JUN    8.250    \r\n"
+    "    40     APR     .375    MAY     .875    JUN    1.375    \r\n"
+    "    50     APR     .250    MAY     .375    JUN     .500    \r\n"
+    "\r\n";
+const char* const kPutTable =
+    "   Put    Expir   Price   Expir   Price   Expir   Price\r\n"
+    "    30     APR     .250    MAY     .625    JUN     .875    \r\n"
+    "    40     APR    6.250    MAY    7.500    JUN    8.750    \r\n"
+    "    50     APR   16.500    MAY   18.125    JUN   19.625    \r\n"
+    "\r\n";
+const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
+const std::string kOptionPrompt = "Enter [symbol] of stock to option [?=List]? ";
+const std::string kKindToBuy = "Buy [C]alls Or [P]uts? ";
+const std::string kStrikeToBuy = "Option To Buy At [1]$30  [2]$40  [3]$50 ? ";
+const std::string kExpiry = "Option Expires In [1]APR  [2]MAY  [3]JUN ? ";
+const std::string kBuyQuantity = "How many options do you wish to to buy [0]? ";
+const std::string kSellQuantity = "How many do you wish to to sell [0]? ";
+const std::string kEmptyOptions = "   Your options portfolio is empty!\r\n\r\n";
+const std::string kNewTraderSummary =
+    "   You Have $10000.00 Cash And An Empty Portfolio.\r\n"
+    "   Your Available Margin Credit Is $10000.00.\r\n\r\n";
+
 TEST(OptionsExchange, EmptyPortfolioDisplaysThePremiumTables) {
   MarketHere m(exchangeMarket());
   ExchangeCall call;
   call.logOn();
   call.say("O");
   std::string entry = call.answer(kTwoChoices, "S");
-  EXPECT_NE(entry.find("\r\n   Your options portfolio is empty!\r\n\r\nDo You Wish To [B]uy Or [D]isplay? "),
-            std::string::npos)
-      << entry;
-  EXPECT_TRUE(saysBadCommand(call.answer(kTwoChoices, "D")));  // no Sell without options
+  EXPECT_EQ(entry, typed("O") + "   Your options portfolio is empty!\r\n\r\nDo You Wish To [B]uy Or [D]isplay? ");
+  std::string noSell = call.answer(kTwoChoices, "D");
+  EXPECT_TRUE(saysBadCommand(noSell));  // no Sell without options
+  EXPECT_EQ(withAnyBadCommand(noSell), typed("S") + kBadCommand + kTwoChoices);
 
-  call.answer("] of stock to display [?=List]? ", "low");
+  const std::string displayPrompt = "Enter [symbol] of stock to display [?=List]? ";
+  EXPECT_EQ(call.answer("] of stock to display [?=List]? ", "low"), typed("D") + displayPrompt);
   std::string refused = call.answer("] of stock to display [?=List]? ", "QQQ");
-  EXPECT_NE(refused.find("   LOW   Lowland Mills"), std::string::npos) << refused;
-  EXPECT_NE(refused.find("\a   Only stocks over $20 can be optioned!\r\n\r\n"), std::string::npos) << refused;
+  EXPECT_EQ(refused, typed("low") + quote("LOW", "Lowland Mills", "19.875") +
+                         alert("   Only stocks over $20 can be optioned!") + displayPrompt);
   std::string notFound = call.answer("] of stock to display [?=List]? ", "ABC");
-  EXPECT_NE(notFound.find("Ticker Symbol [QQQ] Not Found!\r\n\r\nEnter [symbol]"), std::string::npos) << notFound;
+  EXPECT_EQ(notFound,
+            typed("QQQ") + "Ticker Symbol [QQQ] Not Found!\r\n\r\nEnter [symbol] of stock to display [?=List]? ");
 
   std::string tables = call.answer("] of stock to display [?=List]? ", "");
-  const std::string expected =
-      "   Call   Expir   Price   Expir   Price   Expir   Price\r\n"
-      "    30     APR    6.000    MAY    7.125    JUN    8.250    \r\n"
-      "    40     APR     .375    MAY     .875    JUN    1.375    \r\n"
-      "    50     APR     .250    MAY     .375    JUN     .500    \r\n"
-      "\r\n"
-      "   Put    Expir   Price   Expir   Price   Expir   Price\r\n"
-      "    30     APR     .250    MAY     .625    JUN     .875    \r\n"
-      "    40     APR    6.250    MAY    7.500    JUN    8.750    \r\n"
-      "    50     APR   16.500    MAY   18.125    JUN   19.625    \r\n"
-      "\r\n"
-      "Enter [symbol] of stock to display [?=List]? ";
-  EXPECT_NE(tables.find(expected), std::string::npos) << tables;
+  EXPECT_EQ(tables, typed("ABC") + kAbcQuote + kCallTable + kPutTable + displayPrompt);
 
   // An empty symbol goes back to the exchange entry, an empty choice there to the command prompt.
-  call.answer(kTwoChoices, "");
-  call.until(call.commandPrompt);
+  EXPECT_EQ(call.answer(kTwoChoices, ""), typed("") + kEmptyOptions + kTwoChoices);
+  EXPECT_EQ(call.until(call.commandPrompt), typed("") + kCommandPrompt);
   call.hangUp();
   EXPECT_EQ(m.optionHighest(), 2);
   expectFree(m.option(2));
@@ -175,25 +214,28 @@ TEST(OptionsExchange, BuyingCallsAndPutsChecksTheQuantityAndCharges) {
   ExchangeCall call;
   call.logOn();
   call.say("O");
-  call.answer(kTwoChoices, "B");
-  call.answer("] of stock to option [?=List]? ", "");  // back to the command prompt itself
-  call.until(call.commandPrompt);
+  EXPECT_EQ(call.answer(kTwoChoices, "B"), typed("O") + kEmptyOptions + kTwoChoices);
+  EXPECT_EQ(call.answer("] of stock to option [?=List]? ", ""),
+            typed("B") + kOptionPrompt);  // back to the command prompt itself
+  EXPECT_EQ(call.until(call.commandPrompt), typed("") + kCommandPrompt);
   call.say("O");
   call.answer(kTwoChoices, "B");
   call.answer("] of stock to option [?=List]? ", "ABC");
   std::string summary = call.answer("Buy [C]alls Or [P]uts? ", "C");
-  EXPECT_NE(summary.find("   You Have $10000.00 Cash And An Empty Portfolio.\r\n"), std::string::npos) << summary;
+  EXPECT_EQ(summary, typed("ABC") + kAbcQuote + kNewTraderSummary + kKindToBuy);
   std::string strikes = call.answer("Option To Buy At [1]$30  [2]$40  [3]$50 ? ", "4");
-  EXPECT_NE(strikes.find("    30     APR    6.000    MAY    7.125    JUN    8.250    \r\n"), std::string::npos);
-  EXPECT_TRUE(saysBadCommand(call.answer("Option To Buy At [1]$30  [2]$40  [3]$50 ? ", "1")));
-  call.answer("Option Expires In [1]APR  [2]MAY  [3]JUN ? ", "9");
+  EXPECT_EQ(strikes, typed("C") + kCallTable + kStrikeToBuy);
+  std::string badStrike = call.answer("Option To Buy At [1]$30  [2]$40  [3]$50 ? ", "1");
+  EXPECT_TRUE(saysBadCommand(badStrike));
+  EXPECT_EQ(withAnyBadCommand(badStrike), typed("4") + kBadCommand + kCallTable + kStrikeToBuy);
+  EXPECT_EQ(call.answer("Option Expires In [1]APR  [2]MAY  [3]JUN ? ", "9"), typed("1") + kExpiry);
   // A bad expiry key shows the table again and asks for the exercise price first.
   std::string again = call.answer("Option To Buy At [1]$30  [2]$40  [3]$50 ? ", "1");
   EXPECT_TRUE(saysBadCommand(again)) << again;
-  EXPECT_NE(again.find("   Call   Expir   Price   Expir   Price   Expir   Price\r\n"), std::string::npos) << again;
-  call.answer("Option Expires In [1]APR  [2]MAY  [3]JUN ? ", "2");
+  EXPECT_EQ(withAnyBadCommand(again), typed("9") + kBadCommand + kCallTable + kStrikeToBuy);
+  EXPECT_EQ(call.answer("Option Expires In [1]APR  [2]MAY  [3]JUN ? ", "2"), typed("1") + kExpiry);
   std::string afford = call.until("How many options do you wish to to buy [0]? ");
-  EXPECT_NE(afford.find("   You can afford to purchase 1300 options.\r\n\r\nHow many"), std::string::npos) << afford;
+  EXPECT_EQ(afford, typed("2") + "   You can afford to purchase 1300 options.\r\n\r\n" + kBuyQuantity);
 
   const std::vector<std::pair<std::string, std::string>> refusals = {
       {"-100", "   Only round lots of 100 are allowed!"},
@@ -210,27 +252,33 @@ TEST(OptionsExchange, BuyingCallsAndPutsChecksTheQuantityAndCharges) {
       "Total cost of this transaction: $1467.75\r\n"
       "\r\n"
       "\r\n";
-  EXPECT_NE(bought.find(confirmation + kCallHeading +
+  EXPECT_EQ(bought, typed("200") + confirmation + kCallHeading +
                         "   ABC   MAY    30      200     7.125      1382       1467      -5.82\r\n"
-                        "\r\n" + kThreeChoices),
-            std::string::npos)
-      << bought;
+                        "\r\n" + kThreeChoices);
 
   call.say("B");
   call.answer("] of stock to option [?=List]? ", "ABC");
-  call.answer("Buy [C]alls Or [P]uts? ", "P");
-  call.answer("Option To Sell At [1]$30  [2]$40  [3]$50 ? ", "2");
+  EXPECT_EQ(call.answer("Buy [C]alls Or [P]uts? ", "P"),
+            typed("ABC") + kAbcQuote +
+                "   You Have $8532.25 Cash And Stock/Options Worth $1382.25.\r\n"
+                "   Your Available Margin Credit Is $8532.25.\r\n\r\n" + kKindToBuy);
+  EXPECT_EQ(call.answer("Option To Sell At [1]$30  [2]$40  [3]$50 ? ", "2"),
+            typed("P") + kPutTable + "Option To Sell At [1]$30  [2]$40  [3]$50 ? ");
   call.answer("Option Expires In [1]APR  [2]MAY  [3]JUN ? ", "2");
   afford = call.answer("How many options do you wish to to buy [0]? ", "100");
-  EXPECT_NE(afford.find("   You can afford to purchase 1100 options.\r\n"), std::string::npos) << afford;
+  EXPECT_EQ(afford, typed("2") + "   You can afford to purchase 1100 options.\r\n\r\n" + kBuyQuantity);
   std::string both = call.until(kThreeChoices);
-  EXPECT_NE(both.find(std::string("   ABC   MAY    30      200     7.125      1382       1467      -5.82\r\n"
-                                  "\r\n") + kPutHeading +
-                      "   ABC   MAY    40      100     7.500       727        772      -5.82\r\n\r\n"),
-            std::string::npos)
-      << both;
+  EXPECT_EQ(both, typed("100") +
+                      "You bought 100 options on ABC at $7.5 per\r\n"
+                      "each and paid $22.50 in commission costs.\r\n"
+                      "Total cost of this transaction: $772.50\r\n"
+                      "\r\n"
+                      "\r\n" + kCallHeading +
+                      "   ABC   MAY    30      200     7.125      1382       1467      -5.82\r\n"
+                      "\r\n" + kPutHeading +
+                      "   ABC   MAY    40      100     7.500       727        772      -5.82\r\n\r\n" + kThreeChoices);
   call.say("");
-  call.until(call.commandPrompt);
+  EXPECT_EQ(call.until(call.commandPrompt), typed("") + kCommandPrompt);
   call.hangUp();
 
   EXPECT_EQ(m.optionHighest(), 3);
@@ -250,19 +298,19 @@ TEST(OptionsExchange, NothingAffordableGoesBackToTheExchangeEntry) {
   call.logOn();
   call.say("O");
   // Puts alone: no empty line before their group.
+  const std::string xyzPut = "   XYZ   APR    50      100     1.500       145        154      -5.82\r\n\r\n";
   std::string puts = call.answer(kThreeChoices, "B");
-  EXPECT_NE(puts.find(std::string("O\r\r\n\r\n") + kPutHeading +
-                      "   XYZ   APR    50      100     1.500       145        154      -5.82\r\n\r\n"),
-            std::string::npos)
-      << puts;
+  EXPECT_EQ(puts, std::string("O\r\r\n\r\n") + kPutHeading + xyzPut + kThreeChoices);
   call.answer("] of stock to option [?=List]? ", "ABC");
-  call.answer("Buy [C]alls Or [P]uts? ", "C");
+  EXPECT_EQ(call.answer("Buy [C]alls Or [P]uts? ", "C"),
+            typed("ABC") + kAbcQuote +
+                "   You Have $10.00 Cash And Stock/Options Worth $145.50.\r\n"
+                "   Your Available Margin Credit Is $10.00.\r\n\r\n" + kKindToBuy);
   call.answer("Option To Buy At [1]$30  [2]$40  [3]$50 ? ", "3");
   call.answer("Option Expires In [1]APR  [2]MAY  [3]JUN ? ", "1");
   std::string text = call.answer(kThreeChoices, "");
-  EXPECT_NE(text.find(std::string("\a   You can not afford to buy any options for ABC!\r\n\r\n") + kPutHeading),
-            std::string::npos)
-      << text;
+  EXPECT_EQ(text, typed("1") + std::string("\a   You can not afford to buy any options for ABC!\r\n\r\n") +
+                      kPutHeading + xyzPut + kThreeChoices);
   call.until(call.commandPrompt);
   call.hangUp();
   EXPECT_FLOAT_EQ(m.trader(2).cash, 10.0f);
@@ -289,13 +337,16 @@ TEST(OptionsExchange, BuyingMergesIntoTheSeriesAndGoesOnInAnotherRecordPast32000
     call.answer("How many options do you wish to to buy [0]? ", quantity);
   }
   std::string portfolio = call.until(kThreeChoices);
-  EXPECT_NE(portfolio.find(std::string(kCallHeading) +
+  EXPECT_EQ(portfolio, typed("200") +
+                           "You bought 200 options on ABC at $.875 per\r\n"
+                           "each and paid $5.25 in commission costs.\r\n"
+                           "Total cost of this transaction: $180.25\r\n"
+                           "\r\n"
+                           "\r\n" + kCallHeading +
                            "   ABC   MAY    30      400     7.125      2764       2407      14.82\r\n"
                            "   ABC   MAY    40    31900      .875     27075      16428      64.80\r\n"
                            "   ABC   MAY    40      200      .875       169        180      -5.82\r\n"
-                           "\r\n"),
-            std::string::npos)
-      << portfolio;
+                           "\r\n" + kThreeChoices);
   call.say("");
   call.until(call.commandPrompt);
   call.hangUp();
@@ -315,9 +366,11 @@ TEST(OptionsExchange, ASingleHoldingIsSoldWithoutNarrowingQuestions) {
   ExchangeCall call;
   call.logOn();
   call.say("O");
-  call.answer(kThreeChoices, "S");
+  EXPECT_EQ(call.answer(kThreeChoices, "S"),
+            typed("O") + kCallHeading +
+                "   ABC   MAY    30      300     7.125      2073        618     235.49\r\n\r\n" + kThreeChoices);
   std::string own = call.until("How many do you wish to to sell [0]? ");
-  EXPECT_NE(own.find("You own 300 MAY 30 Call options on ABC.\r\n\r\nHow many"), std::string::npos) << own;
+  EXPECT_EQ(own, typed("S") + "You own 300 MAY 30 Call options on ABC.\r\n\r\n" + kSellQuantity);
   const std::vector<std::pair<std::string, std::string>> refusals = {
       {"400", "   You do not have that many to sell!"},
       {"150", "   Only round lots of 100 are allowed!"},
@@ -326,15 +379,14 @@ TEST(OptionsExchange, ASingleHoldingIsSoldWithoutNarrowingQuestions) {
   call.expectRefusals("How many do you wish to to sell [0]? ", refusals);
   call.say("300");
   std::string sold = call.until(kTwoChoices);
-  EXPECT_NE(sold.find("You sold 300 options on ABC at $7.125 per\r\n"
+  EXPECT_EQ(sold, typed("300") +
+                      "You sold 300 options on ABC at $7.125 per\r\n"
                       "option and paid $64.12 in commission costs.\r\n"
                       "Total credit from this transaction: $2073.37\r\n"
                       "\r\n"
-                      "   Your options portfolio is empty!\r\n"),
-            std::string::npos)
-      << sold;
+                      "   Your options portfolio is empty!\r\n\r\n" + kTwoChoices);
   call.say("");
-  call.until(call.commandPrompt);
+  EXPECT_EQ(call.until(call.commandPrompt), typed("") + kCommandPrompt);
   call.hangUp();
 
   expectFree(m.option(2));
@@ -352,57 +404,68 @@ TEST(OptionsExchange, SeveralHoldingsAreNarrowedBySymbolMonthPriceAndKind) {
   const std::string symbolPrompt = "Enter [symbol] of option to sell [" + kEnter + "=None]? ";
   const std::string monthPrompt = "Enter expiration month [Jan-Dec] of option to sell? ";
   const std::string strikePrompt = "Enter excercise price [nn] of option to sell? ";
+  const std::string kindPrompt = "Sell [C]all Or [P]ut option? ";
+  const std::string may30Call = "      100 MAY  30 Calls At $   7.12 (bought at $   1.00)\r\n";
+  const std::string may30Put = "      100 MAY  30 Puts  At $    .62 (bought at $   1.00)\r\n";
+  const std::string jun40Call = "      200 JUN  40 Calls At $   1.37 (bought at $   1.00)\r\n";
+  const std::string may40Call = "      100 MAY  40 Calls At $    .87 (bought at $   1.00)\r\n";
+  const std::string held = "Options Held On ABC  (Current Price $35.00)\r\n";
+  const std::string calls = std::string(kCallHeading) +
+                            "   ABC   MAY    30      100     7.125       691        103     570.99\r\n"
+                            "   ABC   JUN    40      200     1.375       266        206      29.49\r\n"
+                            "   ABC   MAY    40      100      .875        84        103     -17.59\r\n"
+                            "\r\n";
+  const std::string xyzPut = "   XYZ   APR    50      100     1.500       145        103      41.26\r\n\r\n";
+  const std::string portfolio =
+      calls + kPutHeading + "   ABC   MAY    30      100      .625        60        103     -41.14\r\n" + xyzPut;
   ExchangeCall call;
   call.logOn();
   call.say("O");
-  call.answer(kThreeChoices, "S");
-  call.answer(symbolPrompt, "qqq");
+  EXPECT_EQ(call.answer(kThreeChoices, "S"), typed("O") + portfolio + kThreeChoices);
+  EXPECT_EQ(call.answer(symbolPrompt, "qqq"), typed("S") + symbolPrompt);
   std::string text = call.answer(symbolPrompt, "LOW");
-  EXPECT_NE(text.find("Ticker Symbol [QQQ] Not Found!\r\n\a   You do not own any options on QQQ!\r\n\r\n"),
-            std::string::npos)
-      << text;
+  EXPECT_EQ(text, typed("qqq") + "Ticker Symbol [QQQ] Not Found!\r\n\a   You do not own any options on QQQ!\r\n\r\n" +
+                      symbolPrompt);
   text = call.answer(symbolPrompt, "ABC");
-  EXPECT_NE(text.find("\a   You do not own any options on LOW!\r\n\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text, typed("LOW") + "\a   You do not own any options on LOW!\r\n\r\n" + symbolPrompt);
 
   // A month that has no name is owned by nobody, whatever was chosen before.
   text = call.answer(monthPrompt, "foo");
-  EXPECT_NE(text.find("Options Held On ABC  (Current Price $35.00)\r\n"
+  EXPECT_EQ(text, typed("ABC") +
+                      "Options Held On ABC  (Current Price $35.00)\r\n"
                       "      100 MAY  30 Calls At $   7.12 (bought at $   1.00)\r\n"
                       "      100 MAY  30 Puts  At $    .62 (bought at $   1.00)\r\n"
                       "      200 JUN  40 Calls At $   1.37 (bought at $   1.00)\r\n"
                       "      100 MAY  40 Calls At $    .87 (bought at $   1.00)\r\n"
-                      "\r\n"),
-            std::string::npos)
-      << text;
+                      "\r\n" + monthPrompt);
   text = call.answer(symbolPrompt, "ABC");
-  EXPECT_NE(text.find("\a   You do not own any FOO options on ABC!\r\n\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text, typed("foo") + "\a   You do not own any FOO options on ABC!\r\n\r\n" + symbolPrompt);
   call.answer(monthPrompt, "JUN");
   text = call.until("How many do you wish to to sell [0]? ");
-  EXPECT_NE(text.find("Options Held On ABC  (Current Price $35.00)\r\n"
+  EXPECT_EQ(text, typed("JUN") +
+                      "Options Held On ABC  (Current Price $35.00)\r\n"
                       "      200 JUN  40 Calls At $   1.37 (bought at $   1.00)\r\n"
-                      "You own 200 JUN 40 Call options on ABC.\r\n\r\n"),
-            std::string::npos)
-      << text;
+                      "You own 200 JUN 40 Call options on ABC.\r\n\r\n" + kSellQuantity);
   call.say("0");
 
-  call.answer(kThreeChoices, "S");
+  EXPECT_EQ(call.answer(kThreeChoices, "S"), typed("0") + portfolio + kThreeChoices);
   call.answer(symbolPrompt, "ABC");
   call.answer(monthPrompt, "may");
-  call.answer(strikePrompt, "45");
+  EXPECT_EQ(call.answer(strikePrompt, "45"), typed("may") + held + may30Call + may30Put + may40Call + strikePrompt);
   text = call.answer(symbolPrompt, "ABC");
-  EXPECT_NE(text.find("\a   You do not own any MAY 45 options on ABC!\r\n\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text, typed("45") + "\a   You do not own any MAY 45 options on ABC!\r\n\r\n" + symbolPrompt);
   call.answer(monthPrompt, "MAY");
   call.answer(strikePrompt, "40");
   text = call.answer("How many do you wish to to sell [0]? ", "0");
-  EXPECT_NE(text.find("You own 100 MAY 40 Call options on ABC."), std::string::npos) << text;
+  EXPECT_EQ(text, typed("40") + held + may40Call + "You own 100 MAY 40 Call options on ABC.\r\n\r\n" + kSellQuantity);
 
   // An empty kind answer leaves for the command prompt.
   call.answer(kThreeChoices, "S");
   call.answer(symbolPrompt, "ABC");
   call.answer(monthPrompt, "MAY");
   call.answer(strikePrompt, "30");
-  call.answer("Sell [C]all Or [P]ut option? ", "");
-  call.until(call.commandPrompt);
+  EXPECT_EQ(call.answer("Sell [C]all Or [P]ut option? ", ""), typed("30") + held + may30Call + may30Put + kindPrompt);
+  EXPECT_EQ(call.until(call.commandPrompt), typed("") + kCommandPrompt);
 
   call.say("O");
   call.answer(kThreeChoices, "S");
@@ -410,22 +473,23 @@ TEST(OptionsExchange, SeveralHoldingsAreNarrowedBySymbolMonthPriceAndKind) {
   call.answer(monthPrompt, "MAY");
   call.answer(strikePrompt, "30");
   call.answer("Sell [C]all Or [P]ut option? ", "X");
-  EXPECT_TRUE(saysBadCommand(call.answer("Sell [C]all Or [P]ut option? ", "P")));
+  std::string badKind = call.answer("Sell [C]all Or [P]ut option? ", "P");
+  EXPECT_TRUE(saysBadCommand(badKind));
+  EXPECT_EQ(withAnyBadCommand(badKind), typed("X") + kBadCommand + kindPrompt);
   text = call.answer("How many do you wish to to sell [0]? ", "100");
-  EXPECT_NE(text.find("Options Held On ABC  (Current Price $35.00)\r\n"
+  EXPECT_EQ(text, typed("P") +
+                      "Options Held On ABC  (Current Price $35.00)\r\n"
                       "      100 MAY  30 Puts  At $    .62 (bought at $   1.00)\r\n"
-                      "You own 100 MAY 30 Put options on ABC.\r\n"),
-            std::string::npos)
-      << text;
+                      "You own 100 MAY 30 Put options on ABC.\r\n\r\n" + kSellQuantity);
   text = call.until(kThreeChoices);
-  EXPECT_NE(text.find("You sold 100 options on ABC at $.625 per\r\n"
+  EXPECT_EQ(text, typed("100") +
+                      "You sold 100 options on ABC at $.625 per\r\n"
                       "option and paid $1.87 in commission costs.\r\n"
-                      "Total credit from this transaction: $60.62\r\n"),
-            std::string::npos)
-      << text;
+                      "Total credit from this transaction: $60.62\r\n"
+                      "\r\n" + calls + kPutHeading + xyzPut + kThreeChoices);
 
   call.say("");
-  call.until(call.commandPrompt);
+  EXPECT_EQ(call.until(call.commandPrompt), typed("") + kCommandPrompt);
   call.hangUp();
 
   expectHolding(m.option(2), 2, 3, 100, 5, 30, "CA", 1.0f);
@@ -447,7 +511,7 @@ TEST(OptionsExchange, PortfolioAndSelectionLinesInTheirColours) {
   call.say("O");
   std::string portfolio = call.answer("]isplay? ", "S");
   const std::string expected =
-      c2 + "   Call Options Owned\r\n" +
+      c3 + "O" + c3 + "\r\r\n" + c0 + "\r\n" + c2 + "   Call Options Owned\r\n" +
       c5 + "   Sym   Exp   Call    Opts     Curr     $ Value     $Cost     Return\r\n" + c0 + dashes +
       c3 + "   ABC   " + c2 + "MAY   " + c2 + " 30" + c0 + "   " + c4 + "   200" + c0 + "   " + c7 + "  7.125" + c2 +
       "      1382" + c4 + "       1467   " + c7 + "   -5.82\r\n" + c0 + "\r\n" +
@@ -456,21 +520,41 @@ TEST(OptionsExchange, PortfolioAndSelectionLinesInTheirColours) {
       c3 + "   ABC   " + c2 + "MAY   " + c2 + " 40" + c0 + "   " + c4 + "   100" + c0 + "   " + c7 + "  7.500" + c2 +
       "       727" + c4 + "        772   " + c7 + "   -5.82\r\n" + c0 + "\r\n" +
       c0 + "Do You Wish To [" + c6 + "B" + c0 + "]uy [" + c6 + "S" + c0 + "]ell [" + c6 + "D" + c0 + "]isplay? ";
-  EXPECT_NE(portfolio.find(expected), std::string::npos) << portfolio;
+  EXPECT_EQ(portfolio, expected);
 
-  call.answer("None" + c0 + "]? ", "ABC");
+  const std::string symbolPrompt = c0 + "Enter [" + c6 + "symbol" + c0 + "] of option to sell [" + c6 + kEnter + c0 +
+                                   "=" + c6 + "None" + c0 + "]? ";
+  EXPECT_EQ(call.answer("None" + c0 + "]? ", "ABC"), c3 + "S" + c3 + "\r\r\n" + c0 + "\r\n" + symbolPrompt);
   std::string selection = call.answer("] of option to sell? ", "");
   const std::string lines =
-      c0 + "Options Held On " + c5 + "ABC" + c0 + "  (Current Price $" + c5 + "35.00" + c0 + ")\r\n" +
-      c0 + "   " + c7 + "   200" + c3 + " MAY " + c3 + " 30" + c0 + " Calls " + c0 + "At $" + c2 + "   7.12" + c0 +
-      " (bought at $" + c4 + "   7.12" + c0 + ")\r\n" +
-      c0 + "   " + c7 + "   100" + c3 + " MAY " + c3 + " 40" + c0 + " Puts  " + c0 + "At $" + c2 + "   7.50" + c0 +
-      " (bought at $" + c4 + "   7.50" + c0 + ")\r\n" + c0 + "\r\n" +
-      c0 + "Enter expiration month [" + c6 + "Jan" + c0 + "-" + c6 + "Dec" + c0 + "] of option to sell? ";
-  EXPECT_NE(selection.find(lines), std::string::npos) << selection;
-  call.answer("None" + c0 + "]? ", "");
-  call.until(call.commandPrompt);
+      c3 + "A" + c3 + "B" + c3 + "C" + c3 + "\r\r\n" + c0 + "\r\n" + c0 + "Options Held On " + c5 + "ABC" + c0 +
+      "  (Current Price $" + c5 + "35.00" + c0 + ")\r\n" + c0 + "   " + c7 + "   200" + c3 + " MAY " + c3 + " 30" + c0 +
+      " Calls " + c0 + "At $" + c2 + "   7.12" + c0 + " (bought at $" + c4 + "   7.12" + c0 + ")\r\n" + c0 + "   " +
+      c7 + "   100" + c3 + " MAY " + c3 + " 40" + c0 + " Puts  " + c0 + "At $" + c2 + "   7.50" + c0 + " (bought at $" +
+      c4 + "   7.50" + c0 + ")\r\n" + c0 + "\r\n" + c0 + "Enter expiration month [" + c6 + "Jan" + c0 + "-" + c6 +
+      "Dec" + c0 + "] of option to sell? ";
+  EXPECT_EQ(selection, lines);
+  EXPECT_EQ(call.answer("None" + c0 + "]? ", ""), c3 + "\r\r\n" + c0 + "\r\n" + symbolPrompt);
+  EXPECT_EQ(call.until(call.commandPrompt), c3 + "\r\r\n" + c0 + "\r\n" + c0 + "Your Command, Sir [" + c6 + "?" +
+                                                c0 + "=" + c6 + "Help" + c0 + "]? ");
   call.hangUp();
 }
 
 }  // namespace
+
+TEST(OptionsExchange, AHoldingWithNothingPaidShowsAReturnOfZero) {
+  MarketDescription d = exchangeMarket();
+  d.options = {builtOption(2, 3, 300, 5, 30, "CA", 0.0f)};
+  MarketHere m(d);
+  ExchangeCall call;
+  call.logOn();
+  call.say("O");
+  const std::string entry = call.until(kThreeChoices);
+  EXPECT_NE(entry.find(std::string(kCallHeading) + "   ABC   MAY    30      300     7.125      2073          0       0.00\r\n"),
+            std::string::npos)
+      << entry;
+  EXPECT_EQ(entry.find("00000.00"), std::string::npos) << entry;
+  call.say("");
+  call.until(call.commandPrompt);
+  call.hangUp();
+}

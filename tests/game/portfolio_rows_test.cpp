@@ -1,4 +1,4 @@
-#include "game/info/portfolio_rows.h"
+#include "game/info/portfolio.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/info/price_chart.h"
+#include "game/info/history.h"
 
 #include <gtest/gtest.h>
 

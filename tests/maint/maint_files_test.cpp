@@ -4,6 +4,7 @@
 
 #include "maint/maint_market.h"
 #include "maint/news_items.h"
+#include "market/news_ring.h"
 #include "tests/support/maint_fixture.h"
 #include "tests/support/scratch_dir.h"
 

@@ -213,3 +213,39 @@ TEST_F(MarketDay, NoCompaniesLeavesAnIndexOfZero) {
   EXPECT_EQ(f.market.index.low60, 0.0f);
   EXPECT_EQ(f.market.index.trend, 1);   // new low only
 }
+
+TEST(PriceDraw, TrendsThatKeepEveryDrawBelowOneEndOnTheFloorPrice) {
+  // Always the lowest move and the strongest push: no draw can reach 1.00.
+  struct Case { float price; int companyTrend; int marketTrend; };
+  const Case cases[] = {{1.0f, -32768, 0}, {10.0f, -19200, -10497}, {1.0f, -32768, -32768}};
+  for (const Case& c : cases) {
+    long draws = 0;
+    const RandomDraw worst = [&](int n) {
+      ++draws;
+      return n;
+    };
+    EXPECT_EQ(drawNewPrice(c.price, c.companyTrend, c.marketTrend, worst), 1.0f) << c.companyTrend;
+    EXPECT_LE(draws, 3L * kPriceDrawLimit) << c.companyTrend;
+  }
+}
+
+TEST(PriceDraw, StrongButSoundTrendsStayFarFromTheDrawLimit) {
+  // Draws per price, at the floor under a company and a market trend of -30 (news
+  // moves a trend by at most 8 and a day takes one step back towards 0): the most
+  // taken in a long series stays a small part of the limit.
+  const RandomDraw seeded = [state = std::uint64_t{12345}](int n) mutable {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n)) + 1;
+  };
+  long most = 0;
+  for (int day = 0; day < 500; ++day) {
+    long draws = 0;
+    const RandomDraw counted = [&](int n) {
+      ++draws;
+      return seeded(n);
+    };
+    EXPECT_GE(drawNewPrice(1.0f, -30, -30, counted), 1.0f);
+    most = std::max(most, draws);
+  }
+  EXPECT_LT(most, 3L * kPriceDrawLimit / 2);
+}

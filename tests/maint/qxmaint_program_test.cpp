@@ -204,3 +204,67 @@ TEST_F(QxmaintProgram, AClockSetBackRunsTheAccountsButMovesNoPrices) {
   EXPECT_EQ(readTrader(files, 3).cash, expectedCash);
   closeMarketFiles(files);
 }
+
+TEST_F(QxmaintProgram, TrendsFewDrawsCanOvercomeEndTheRunPressedToTheFloorPrice) {
+  // Before, each of these drew the day's price for ever with the market locked. Now
+  // a day's draw ends after a bounded number of tries, on 1.00 when none reached it;
+  // a rare try that does reach it stands.
+  struct Case { float price; int companyTrend; int marketTrend; };
+  const Case cases[] = {{1.0f, -32768, 0}, {10.0f, -19200, -10497}};
+  for (const Case& c : cases) {
+    f.market.companies[0] = flatCompany("ABC", c.price);
+    f.market.companies[0].trend = static_cast<std::int16_t>(c.companyTrend);
+    f.market.index.trend = static_cast<std::int16_t>(c.marketTrend);
+    writeMarketFiles(f.market);
+    PtyRunOptions o;
+    o.program = builtProgram("QXMAINT");
+    o.workDir = folder.path;
+    o.fakeTime = "2026-03-18 23:30:00";
+    PtyRun r = startPtyRun(o);
+    ASSERT_EQ(waitForExit(r, 30000), 0) << c.companyTrend << consoleOutput(r);
+    MarketFiles files = openMarketFiles();
+    EXPECT_GE(readCompany(files, 3).price, 1.0f) << c.companyTrend;
+    EXPECT_LE(readCompany(files, 3).price, c.price + 1.0f) << c.companyTrend;  // pushed down, never up much
+    EXPECT_EQ(readMarketHeader(files).lastMarketDay, 77.0f);
+    closeMarketFiles(files);
+  }
+}
+
+TEST_F(QxmaintProgram, SaysWhenTheSysopLogOrTheMessageFileIsNearItsLimit) {
+  struct Case { int logCount; int messages; std::vector<std::string> shown; };
+  const Case cases[] = {
+      {29000, 100, {}},
+      {29491, 100, {"Warning: the sysop log QXSMSG.dat holds 29490 of the 32766 lines it can take. Clear it as "
+                    "the sysop guide says (\"A log or message file near its limit\").\r\n"}},
+      {32767, 29490, {"Warning: the sysop log QXSMSG.dat is full (32766 lines): log-ons are no longer logged.",
+                      "Warning: the broker message file QXPMSG.dat holds 29490 messages of the 32766 it can take; "
+                      "a full file stops maintenance at its next margin call."}},
+  };
+  for (const Case& c : cases) {
+    writeMarketFiles(f.market);
+    RecordFile log = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
+    writeRecordBytes(log, 1, encodeLineFileHeader(static_cast<std::int16_t>(c.logCount)));
+    closeRecordFile(log);
+    RecordFile messages = openRecordFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, OpenMode::existing);
+    writeRecordBytes(messages, 1, encodeCountHeader({static_cast<std::int16_t>(c.messages + 1)}, kBrokerMessageRecordLength));
+    for (int m = 2; m <= c.messages + 1; ++m) {
+      writeRecordBytes(messages, m, encodeBrokerMessage(BrokerMessage{3, 1, padText("03-13 Margin call #1 for $5", 74)}));
+    }
+    closeRecordFile(messages);
+    PtyRun r = run("2026-03-14");
+    const std::string out = consoleOutput(r);
+    if (c.shown.empty()) {
+      EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
+      EXPECT_NE(out.find("Generating Exchange Report......\r\n\r\nMaintenance program complete!"), std::string::npos);
+    }
+    for (const std::string& warning : c.shown) {
+      EXPECT_NE(out.find(warning), std::string::npos) << c.logCount << "\n" << out;
+    }
+    if (!c.shown.empty()) {
+      EXPECT_NE(out.find("Generating Exchange Report......\r\n" + kYellow + "Warning: "), std::string::npos) << out;
+      EXPECT_NE(out.find(" says (\"A log or message file near its limit\").\r\n" + kGrey + "\r\nMaintenance program complete!"),
+                std::string::npos)
+          << out;
+    }
+  }
+}

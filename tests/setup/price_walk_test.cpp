@@ -1,4 +1,4 @@
-#include "setup/price_walk.h"
+#include "market/price_walk.h"
 
 #include <algorithm>
 #include <deque>

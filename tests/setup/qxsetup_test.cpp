@@ -125,7 +125,13 @@ TEST(QxSetup, DecliningTouchesNothing) {
     writeFile(s.path("QXSTOCKS.dat"), "the old market");
     s.start();
     ASSERT_TRUE(waitForConsole(s.run, "]?")) << consoleOutput(s.run);
-    EXPECT_EQ(consoleOutput(s.run), kOpeningScreen);
+    // Over files of an old market, what happens to them is said before the question.
+    const std::size_t question = kOpeningScreen.find("Do you wish");
+    EXPECT_EQ(consoleOutput(s.run),
+              kOpeningScreen.substr(0, question) + kYellow +
+                  "This folder holds a market whose traders cannot be counted (QXTRADER.dat: No such file or "
+                  "directory).\r\nIts data files are kept in QXBACKUP-20260314-100000/ before the new ones are "
+                  "written.\r\n" + kGrey + "\r\n" + kOpeningScreen.substr(question));
     takeConsoleOutput(s.run);
     typeOnConsole(s.run, "xq 7Z");  // other keys change nothing and are not echoed
     drainFor(s.run, 150);
@@ -134,6 +140,7 @@ TEST(QxSetup, DecliningTouchesNothing) {
     EXPECT_EQ(waitForExit(s.run), 0);
     EXPECT_EQ(consoleOutput(s.run), kEsc + "[0m");  // only the colours put back
     expectOldMarketUntouched(s);
+    EXPECT_FALSE(exists(s.path("QXBACKUP-20260314-100000")));
   }
 }
 
@@ -271,23 +278,41 @@ TEST(QxSetup, MissingCompanyListChangesNothing) {
   expectOldMarketUntouched(s);
 }
 
-TEST(QxSetup, LongListsAndBadEntries) {
+TEST(QxSetup, LongListsAreCutAt500) {
   SetupRun s;
-  std::string list = "\"BAD Cheap Co\",0.5\nWRD Wordy Co,lots\n";
+  std::string list;
   for (int i = 0; i < 600; ++i) list += "C" + std::to_string(i % 10) + std::to_string(i) + " Company,10\n";
   writeFile(s.path("qxsetup.ini"), list);
   s.startAndTakeTheDefaultPassword();
   ASSERT_EQ(waitForExit(s.run), 0);
   const std::string out = consoleOutput(s.run);
-  EXPECT_NE(out.find("Loading QXSETUP.ini..." + std::string(500, '.') + "\r\n" + kLightRed +
-                     "Refused \"BAD Cheap Co\": starting price \"0.5\" is below 0.75\r\n"
-                     "Refused \"WRD Wordy Co\": starting price \"lots\" is not a number\r\n" + kGrey),
-            std::string::npos)
-      << out;
+  EXPECT_NE(out.find("Loading QXSETUP.ini..." + std::string(500, '.') + "\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  Companies represented in market system: 500\r\n"), std::string::npos);
   const std::string stocks = fileText(s.path("QXSTOCKS.dat"));
   EXPECT_EQ(stocks.size(), 502u * 320u);
   EXPECT_EQ(decodeCompanyRecord(recordOf(stocks, 320, 502)).nameField, padText("C9499 Company", 32));
+}
+
+TEST(QxSetup, RefusedEntriesRefuseTheWholeRunAndKeepTheOldMarket) {
+  // Before, the rest of the list was used (exit 0) and the old market was gone.
+  SetupRun s;
+  std::string list = "\"BAD Cheap Co\",0.5\nWRD Wordy Co,lots\n";
+  for (int i = 0; i < 600; ++i) list += "C" + std::to_string(i % 10) + std::to_string(i) + " Company,10\n";
+  writeFile(s.path("qxsetup.ini"), list);
+  writeFile(s.path("QXSTOCKS.dat"), "the old market");
+  s.startAndTakeTheDefaultPassword();
+  ASSERT_EQ(waitForExit(s.run), 1);
+  const std::string out = consoleOutput(s.run);
+  EXPECT_NE(out.find("Loading QXSETUP.ini..." + std::string(500, '.') + "\r\n" + kLightRed +
+                     "Refused \"BAD Cheap Co\": starting price \"0.5\" is below 0.75\r\n"
+                     "Refused \"WRD Wordy Co\": starting price \"lots\" is not a number\r\n" + kGrey + kLightRed +
+                     "QXSETUP.ini has 2 refused entries: mend it and run QXSETUP again. "
+                     "No data file was created or changed.\r\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Creating"), std::string::npos);
+  expectOldMarketUntouched(s);
+  EXPECT_FALSE(exists(s.path("QXBACKUP-20260314-100000")));
 }
 
 }  // namespace
@@ -300,9 +325,13 @@ TEST(QxSetup, MarketInUseIsLeftAlone) {
   writeFile(s.path("QXSTOCKS.dat"), "the old market");
   std::optional<MarketLock> held = tryLockMarket(s.folder.path);
   ASSERT_TRUE(held.has_value());
-  s.startAndTakeTheDefaultPassword();
+  s.start();
   EXPECT_EQ(waitForExit(s.run), 1);
-  EXPECT_NE(consoleOutput(s.run).find("The market is in use by another program"), std::string::npos);
+  // Said before any question is asked.
+  const std::size_t question = kOpeningScreen.find("Do you wish");
+  EXPECT_EQ(consoleOutput(s.run), kOpeningScreen.substr(0, question) + kLightRed +
+                                      "The market is in use by another program: no data file was created or "
+                                      "changed.\r\n" + kEsc + "[0m");
   expectOldMarketUntouched(s);
   releaseMarketLock(*held);
 }

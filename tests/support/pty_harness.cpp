@@ -294,6 +294,11 @@ PtyRun startPtyRun(const PtyRunOptions& options) {
   if (run.pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (run.pid == 0) {
     takeConsole(run.consoleSlave);
+    if (!options.outputFile.empty()) {
+      const int out = open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(126);
+      close(out);
+    }
     if (!options.fakeTime.empty()) removeFakeTimeLeftovers(getpid());
     if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) {
       std::perror(options.workDir.c_str());

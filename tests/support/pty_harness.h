@@ -25,6 +25,7 @@ struct PtyRunOptions {
   std::string lineVariable = "QXJORVO_COM1";
   std::string fakeTime;                // "2026-03-14 10:00:00": starts there, clock advancing
   int rows = 25, cols = 80;
+  std::string outputFile;              // not empty: stdout and stderr go to this file, not the console
 };
 
 struct PtyRun {

@@ -41,6 +41,11 @@ CommandResult run(const std::string& command, const std::string& scratch) {
   return r;
 }
 
+std::string encodeLineFileHeaderText(int last) {
+  const Bytes b = encodeLineFileHeader(static_cast<std::int16_t>(last));
+  return std::string(b.begin(), b.end());
+}
+
 const std::string kLogPrinter = std::string(QX_BUILD_DIR) + "/qxjorvo-sysop-log";
 const std::string kNewMarket = std::string(QX_BUILD_DIR) + "/qxjorvo-new-market";
 const char* const kGameFiles[] = {"QXOPEN", "QXOPENG", "QXCLOSE", "QXCLOSEG", "QXHELP.doc"};
@@ -60,6 +65,23 @@ TEST(SysopLogPrinter, PrintsEveryLineAsTextWithoutChangingTheFile) {
   EXPECT_EQ(fileText(kSysopLogFileName), before);
   // With no folder named, the current one.
   EXPECT_EQ(run(kLogPrinter, market.folder.path).out, r.out);
+}
+
+TEST(SysopLogPrinter, TheGuidesRecipeKeepsTheLogAsTextAndStartsItEmpty) {
+  MarketFixture market;
+  market.logLines = {std::string(60, '*'), "12-21 at 22:15 - Quarn Street Jorvo Initialized!"};
+  market.write();
+  // The guide's command, with the printer from the build folder.
+  const std::string recipe = "cd " + market.folder.path + " && flock QXMARKET.lck sh -c '" + kLogPrinter +
+                             " >>sysop-log.txt && { printf \"\\001\\000\"; printf \"%70s\" \"\"; } >QXSMSG.dat'";
+  const CommandResult r = run(recipe, market.folder.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fileText(market.folder.path + "/sysop-log.txt"),
+            std::string(60, '*') + "\n12-21 at 22:15 - Quarn Street Jorvo Initialized!\n");
+  EXPECT_EQ(fileText(kSysopLogFileName), encodeLineFileHeaderText(1));
+  const CommandResult empty = run(kLogPrinter, market.folder.path);
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(empty.out, "");
 }
 
 TEST(SysopLogPrinter, ReportsAMissingOrDamagedLog) {
@@ -119,7 +141,7 @@ TEST(InstallRules, PutTheProgramsAndTheGameFilesInTheUsualPlaces) {
   const CommandResult r =
       run("cmake --install " + std::string(QX_BUILD_DIR) + " --prefix " + prefix.path, prefix.path);
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* program : {"QXJORVO", "QXMAINT", "QXSETUP"}) {
+  for (const char* program : {"QXJORVO", "QXMAINT", "QXSETUP", "QXREPORT"}) {
     if (fs::exists(std::string(QX_BUILD_DIR) + "/" + program)) {
       EXPECT_TRUE(fs::exists(prefix.path + "/bin/" + program)) << program;
     }
@@ -128,6 +150,23 @@ TEST(InstallRules, PutTheProgramsAndTheGameFilesInTheUsualPlaces) {
   for (const char* f : kGameFiles) EXPECT_TRUE(fs::exists(prefix.path + "/share/qxjorvo/" + f)) << f;
   EXPECT_TRUE(fs::exists(prefix.path + "/share/doc/qxjorvo/sysop-guide.md"));
   EXPECT_TRUE(fs::exists(prefix.path + "/share/doc/qxjorvo/examples/qxmaint.timer"));
+  // The examples name the programs where this prefix put them.
+  const std::string examples = prefix.path + "/share/doc/qxjorvo/examples/";
+  EXPECT_NE(fileText(examples + "crontab").find(" " + prefix.path + "/bin/QXMAINT >>QXMAINT.log"), std::string::npos);
+  EXPECT_NE(fileText(examples + "qxmaint.service").find("\nExecStart=" + prefix.path + "/bin/QXMAINT\n"),
+            std::string::npos);
+  EXPECT_NE(fileText(examples + "qxjorvo-door.sh").find("exec " + prefix.path + "/bin/QXJORVO "), std::string::npos);
+  for (const char* example : {"crontab", "qxmaint.service", "qxjorvo-door.sh"}) {
+    EXPECT_EQ(fileText(examples + example).find("/usr/local"), std::string::npos) << example;
+    EXPECT_EQ(fileText(examples + example).find("@QX_"), std::string::npos) << example;
+  }
+  EXPECT_TRUE((fs::status(examples + "qxjorvo-door.sh").permissions() & fs::perms::owner_exec) != fs::perms::none);
+  if (fs::exists("/usr/bin/systemd-analyze") && fs::exists(prefix.path + "/bin/QXMAINT")) {
+    const CommandResult verified = run("systemd-analyze verify " + examples + "qxmaint.service " + examples +
+                                           "qxmaint.timer",
+                                       prefix.path);
+    EXPECT_EQ(verified.status, 0) << verified.err;
+  }
 
   // The installed command finds the installed game files wherever the prefix is.
   const std::string folder = prefix.path + "/market";
@@ -135,6 +174,39 @@ TEST(InstallRules, PutTheProgramsAndTheGameFilesInTheUsualPlaces) {
                                  prefix.path);
   EXPECT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(fileText(folder + "/QXHELP.doc"), fileText(std::string(QX_SOURCE_DIR) + "/data/QXHELP.doc"));
+  // Made with the mode the guide asks for: closed to others, files taking the folder's group.
+  struct stat st{};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 02770u);
+}
+
+TEST(TestCommand, NamesTheClangRuntimePackageOfTheInstalledClang) {
+  // A clang and an apt-cache of our own on the PATH stand in for the system's.
+  ScratchFolder bin{"clangrt"};
+  auto script = [&](const std::string& name, const std::string& body) {
+    std::ofstream(bin.path + "/" + name) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(bin.path + "/" + name, fs::perms::owner_all);
+  };
+  const std::string helper = std::string(QX_SOURCE_DIR) + "/scripts/clang-runtime-package";
+  const std::string withPath = "PATH=" + bin.path + ":/usr/bin:/bin " + helper;
+  struct Case { std::string version; std::string known; std::string expected; };
+  const Case cases[] = {
+      {"Debian clang version 16.0.6 (15~deb12u1)", "libclang-rt-16-dev", "libclang-rt-16-dev\n"},
+      {"Debian clang version 19.1.7 (3)", "libclang-rt-19-dev", "libclang-rt-19-dev\n"},
+      {"Debian clang version 11.0.1-2", "", ""},  // the runtimes come with clang itself there
+  };
+  for (const Case& c : cases) {
+    script("clang", "echo '" + c.version + "'; echo 'Target: x86_64-pc-linux-gnu'");
+    script("apt-cache", "[ \"$1\" = show ] && [ \"$2\" = '" + c.known + "' ]");
+    const CommandResult r = run(withPath, bin.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.expected) << c.version;
+  }
+  fs::remove(bin.path + "/clang");
+  script("apt-cache", "exit 0");
+  EXPECT_EQ(run("PATH=" + bin.path + " /bin/sh " + helper, bin.path).out, "");  // no clang installed
+  EXPECT_EQ(fileText(std::string(QX_SOURCE_DIR) + "/scripts/build-and-test").find("libclang-rt-14"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "editor/company_edits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/editor_dialogue.h"
+#include "editor/market_scan.h"
+#include "market/market_validation.h"
+#include "market/price_walk.h"
+
+namespace {
+
+bool symbolCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+std::string traderName(const MarketFiles& m, int r) { return withoutControls(trimmedName(readTrader(m, r).name)); }
+
+// Today's slot of the ring (1 ... 60), from the header as it is now.
+int currentSlot(const MarketFiles& m) { return static_cast<int>(readMarketHeader(m).currentSlot); }
+
+void setHighLow(CompanyRecord& c) {
+  c.high60 = *std::max_element(c.history.begin(), c.history.end());
+  c.low60 = *std::min_element(c.history.begin(), c.history.end());
+}
+
+}  // namespace
+
+std::string symbolProblem(const MarketFiles& m, const std::string& symbol, int except) {
+  if (symbol.size() != 3 || !std::all_of(symbol.begin(), symbol.end(), symbolCharacter)) {
+    return "A symbol is three capital letters or digits.";
+  }
+  const int holder = findCompany(m, symbol);
+  if (holder != 0 && holder != except) return "The symbol " + symbol + " is taken by another company.";
+  return "";
+}
+
+std::string companyNameProblem(const std::string& name) {
+  if (name.size() > static_cast<std::size_t>(kCompanyNameLength)) return "A company name has at most 28 characters.";
+  if (!printableText(name)) return "A company name has letters, digits, blanks and signs only.";
+  return "";
+}
+
+std::string priceProblem(double price) {
+  if (price < kLowestCompanyPrice || price > kHighestCompanyPrice) {
+    return "A price is at least 0.75 and at most 1000000000 dollars.";
+  }
+  const double eighths = price * 8;
+  if (eighths != std::floor(eighths) || static_cast<double>(static_cast<float>(price)) != price) {
+    return "A price is a whole number of eighths (.125, .25, .375, .5, .625, .75, .875).";
+  }
+  return "";
+}
+
+std::vector<std::string> holdersOf(const MarketFiles& m, int c) {
+  std::vector<std::string> lines;
+  for (const auto& [p, h] : positionsInUse(m)) {
+    if (h.company != c) continue;
+    lines.push_back(traderName(m, h.trader) + " (" + std::to_string(h.trader) + "): " + std::to_string(h.shares) +
+                    " shares");
+  }
+  for (const auto& [o, h] : optionsInUse(m)) {
+    if (h.company != c) continue;
+    lines.push_back(traderName(m, h.trader) + " (" + std::to_string(h.trader) + "): " + std::to_string(h.quantity) +
+                    (h.kind == "CA" ? " calls" : " puts"));
+  }
+  return lines;
+}
+
+void recomputeIndex(MarketFiles& m) {
+  const MarketHeader header = readMarketHeader(m);
+  std::vector<PriceHistory> histories;
+  float sum = 0;
+  float value = 0;
+  for (int c = 3; c <= header.companyCount + 2; ++c) {
+    const CompanyRecord co = readCompany(m, c);
+    histories.push_back(co.history);
+    sum += co.price;
+    value += co.sharesOutstanding * co.price;
+  }
+  const WalkedHistory slots = sumHistories(histories);
+  IndexRecord ix = readIndexRecord(m);
+  ix.history = slots.slots;
+  ix.price = sum;
+  ix.totalMarketValue = value;
+  ix.high60 = histories.empty() ? 0 : slots.high;
+  ix.low60 = histories.empty() ? 0 : slots.low;
+  writeIndexRecord(m, ix);
+}
+
+void renameCompany(MarketFiles& m, int c, const std::string& name) {
+  CompanyRecord co = readCompany(m, c);
+  co.nameField = padText(co.symbol() + " " + name, kNameFieldLength);
+  writeCompany(m, c, co);
+}
+
+void changeSymbol(MarketFiles& m, int c, const std::string& symbol) {
+  CompanyRecord co = readCompany(m, c);
+  co.nameField = padText(symbol + " " + co.displayName(), kNameFieldLength);
+  writeCompany(m, c, co);
+}
+
+void changePrice(MarketFiles& m, int c, float price) {
+  CompanyRecord co = readCompany(m, c);
+  co.price = price;
+  co.history[static_cast<std::size_t>(currentSlot(m) - 1)] = price;
+  setHighLow(co);
+  writeCompany(m, c, co);
+  recomputeIndex(m);
+}
+
+CompanyRecord newCompany(const MarketFiles& m, const std::string& symbol, const std::string& name, float startPrice,
+                         const RandomDraw& draw) {
+  const WalkedHistory walk = walkPrices(startPrice, draw);
+  const int today = currentSlot(m);
+  CompanyRecord co;
+  co.nameField = padText(symbol + " " + name, kNameFieldLength);
+  // Day k of the walk (60 = today) goes into the slot k days after today's, counting round the ring.
+  for (int k = 1; k <= kHistorySlots; ++k) {
+    co.history[static_cast<std::size_t>((today + k - 1) % kHistorySlots)] = walk.slots[static_cast<std::size_t>(k - 1)];
+  }
+  co.price = walk.slots[kHistorySlots - 1];
+  co.high60 = walk.high;
+  co.low60 = walk.low;
+  co.daysSinceNews = kNewCompanyDaysSinceNews;
+  return co;
+}
+
+void listCompany(MarketFiles& m, const CompanyRecord& company) {
+  MarketHeader header = readMarketHeader(m);
+  writeCompany(m, header.companyCount + 3, company);
+  header.companyCount = static_cast<std::int16_t>(header.companyCount + 1);
+  writeMarketHeader(m, header);
+  m.companyCount = header.companyCount;
+  recomputeIndex(m);
+}
+
+void delistCompany(MarketFiles& m, int c) {
+  MarketHeader header = readMarketHeader(m);
+  const int last = header.companyCount + 2;
+  for (int r = c; r < last; ++r) writeCompany(m, r, readCompany(m, r + 1));
+  for (auto [p, h] : positionsInUse(m)) {
+    if (h.company <= c) continue;
+    h.company = static_cast<std::int16_t>(h.company - 1);
+    writePosition(m, p, h);
+  }
+  for (auto [o, h] : optionsInUse(m)) {
+    if (h.company <= c) continue;
+    h.company = static_cast<std::int16_t>(h.company - 1);
+    writeOption(m, o, h);
+  }
+  header.companyCount = static_cast<std::int16_t>(header.companyCount - 1);
+  writeMarketHeader(m, header);
+  m.companyCount = header.companyCount;
+  recomputeIndex(m);
+}

@@ -1,0 +1,27 @@
+#include "editor/editor_change.h"
+
+#include "door/colours.h"
+#include "door/door_platform.h"
+#include "door/terminal.h"
+#include "market/broker_messages.h"
+#include "market/market_transaction.h"
+
+bool applyEditorChange(EditorState& e, const std::string& logText, const EditorChange& change) {
+  // One transaction: the change and its log line reach the files together, or neither.
+  std::string refused;
+  changeMarket(e.market(), [&](MarketFiles& m) {
+    refused = change(m);
+    if (refused.empty() && !logText.empty()) logEditorEvent(e, logText);
+  });
+  if (!refused.empty()) {
+    printErrorLine(e.session(), refused + " Nothing was written.");
+    return false;
+  }
+  // Told only once it is all in the files.
+  printLine(e.session(), "Written.", kDoorGreen);
+  return true;
+}
+
+void logEditorEvent(EditorState& e, const std::string& text) {
+  appendLogLine(e.market(), "Editor: " + text, doorClock(e.session()));
+}

@@ -1,0 +1,75 @@
+#include "editor/trader_edits.h"
+
+#include "market/broker_messages.h"
+
+namespace {
+
+std::string lowerCased(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+template <typename Record>
+Numbered<Record> ofTrader(Numbered<Record> records, int r) {
+  std::erase_if(records, [r](const auto& numbered) { return numbered.second.trader != r; });
+  return records;
+}
+
+void freeHoldings(MarketFiles& m, int r) {
+  for (auto [p, h] : ofTrader(positionsInUse(m), r)) {
+    CompanyRecord c = readCompany(m, h.company);
+    c.sharesOutstanding -= static_cast<float>(h.shares);
+    writeCompany(m, h.company, c);
+    h.trader = 0;
+    h.company = 0;
+    h.shares = 0;
+    writePosition(m, p, h);
+  }
+  for (const auto& [o, option] : ofTrader(optionsInUse(m), r)) writeOption(m, o, OptionPosition{});
+  dropBrokerMessages(r);
+}
+
+}  // namespace
+
+TraderHoldings holdingsOf(const MarketFiles& m, int r) {
+  return {ofTrader(positionsInUse(m), r), ofTrader(optionsInUse(m), r), ofTrader(messagesInUse(), r)};
+}
+
+std::vector<int> tradersMatching(const MarketFiles& m, const std::string& part) {
+  const std::string wanted = lowerCased(part);
+  std::vector<int> records;
+  for (const auto& [r, t] : tradersInUse(m)) {
+    if (lowerCased(t.name).find(wanted) != std::string::npos) records.push_back(r);
+  }
+  return records;
+}
+
+void deleteTrader(MarketFiles& m, int r) {
+  TraderRecord t = readTrader(m, r);
+  if (!t.isFree()) {
+    t.name = std::string(kTraderNameLength, ' ');
+    writeTrader(m, r, t);
+  }
+  freeHoldings(m, r);
+}
+
+void resetTrader(MarketFiles& m, int r, int today) {
+  TraderRecord t = readTrader(m, r);
+  freeHoldings(m, r);
+  TraderRecord fresh;
+  fresh.name = t.name;
+  fresh.lastOnDay = static_cast<std::int16_t>(today);
+  fresh.joinedDay = static_cast<std::int16_t>(today);
+  fresh.cash = kStartingCash;
+  fresh.netWorth = kStartingCash;
+  writeTrader(m, r, fresh);
+}
+
+void setTraderCash(MarketFiles& m, int r, float cash) {
+  TraderRecord t = readTrader(m, r);
+  t.netWorth += cash - t.cash;
+  t.cash = cash;
+  writeTrader(m, r, t);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Files made anew whole (bulletins, a new market's data files) are written
+// beside their place under a temporary name, synced, and renamed over the old
+// one: a kill or a full disk leaves the old file or the new one, never a cut
+// one, and a link standing in the file's place is replaced, never written through.
+
+#include <string>
+#include <vector>
+
+// "NAME.qxnew": the temporary name a file is written under.
+std::string temporaryNameFor(const std::string& path);
+
+// Creates the temporary file of `path` empty (a stale one from a killed run is
+// removed first; a link there is removed, never followed), with the group and
+// the owner's and group's permissions of the regular file it will replace when
+// there is one (other users get no more than `mode` gives them), else `mode`.
+// Returns its name. Throws Failure.
+std::string createTemporaryFor(const std::string& path, unsigned mode);
+
+// Writes `content` as `path`: the temporary file, synced, then renamed into place.
+// Throws Failure naming `path`; the old file is then as it was.
+void replaceFileWhole(const std::string& path, const std::string& content, unsigned mode = 0644);
+
+// Puts each written temporary file in place, in order (each synced first, the
+// folder synced after); throws Failure naming the file that could not be.
+void putTemporaryFilesInPlace(const std::vector<std::string>& paths);
+// Removes the temporary files of `paths` that exist; for a run that gave up.
+void removeTemporaryFiles(const std::vector<std::string>& paths);
