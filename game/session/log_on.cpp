@@ -103,6 +103,13 @@ void printGreeting(DoorSession& s) {
 
 }  // namespace
 
+void tellRollBack(GameState& g) {
+  if (!g.market.rolledBack) return;
+  g.market.rolledBack = false;
+  consoleOnlyLine(g.session, kRolledBackText);
+  appendLogLine(g.market, kRolledBackText, doorClock(g.session));
+}
+
 void logOn(GameState& g) {
   DoorSession& s = g.session;
   s.presentationAtExit = true;
@@ -118,10 +125,7 @@ void logOn(GameState& g) {
     if (e.kind != FailureKind::notSetUp && e.kind != FailureKind::damaged) throw;
     marketNotSetUp(s, e);
   }
-  if (g.market.rolledBack) {
-    consoleOnlyLine(s, kRolledBackText);
-    appendLogLine(g.market, kRolledBackText, doorClock(s));
-  }
+  tellRollBack(g);
   g.today = todayDayNumber(g.market, doorClock(s));
   printBanner(s);
   printLine(s, "Searching Stock Exchange Records For Your Name. ");

@@ -255,8 +255,15 @@ TEST_F(MaintCrash, AKilledRunLeavesTheMarketAsBeforeItAndTheNextRunDoesItAll) {
     EXPECT_TRUE(openMarketFiles().rolledBack);
     EXPECT_TRUE(files() == before) << "a partial run";
   }
+  // Killed once more, the next run rolls the journal back itself, says so, and does the whole run.
+  buildMarket(folder.path, market);
+  PtyRun killed = maintenance({{"QXJORVO_TEST_KILL_AFTER_WRITE", "2"}});
+  ASSERT_EQ(waitForExit(killed), kKilled);
   PtyRun again = maintenance();
   EXPECT_EQ(waitForExit(again), 0) << consoleOutput(again);
+  EXPECT_NE(consoleOutput(again).find("Unfinished change rolled back from QXMARKET.jnl"), std::string::npos)
+      << consoleOutput(again);
+  EXPECT_FALSE(journalExists());
   EXPECT_FLOAT_EQ(lastMarketDay(), kToday);
 }
 
