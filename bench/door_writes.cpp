@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_call_files.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
@@ -21,28 +22,6 @@ constexpr const char* kCommandPrompt = "Your Command, Sir [?=Help]? ";
 constexpr const char* kPagePrompt = "More?  [Y]es  [n]o  [ns]Nonstop? ";
 constexpr int kToday = 73;
 constexpr int kLongWaitMs = 1200000;
-
-void writeCrLf(const std::string& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary);
-  for (const auto& l : lines) out << l << "\r\n";
-}
-
-void writeCallFiles() {
-  writeCrLf("QXJORVO.CFG", {"Quarn Street Jorvo door", "DOOR.SYS", "Test Board"});
-  std::vector<std::string> door(35, "0");
-  door[0] = "COM1:";
-  door[1] = door[4] = "38400";
-  door[5] = "Y";
-  door[9] = "JOHN SMITH";
-  door[18] = "60";
-  door[19] = "NG";
-  door[34] = "Board Operator";
-  writeCrLf("DOOR.SYS", door);
-  for (const char* name : {"QXOPEN", "QXOPENG", "QXCLOSE", "QXCLOSEG", "QXHELP.doc"}) {
-    std::filesystem::copy_file(std::string(QX_SOURCE_DIR) + "/data/" + name, name,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-}
 
 // QX_DOOR_PROGRAM names another build of the door (to compare one before a change).
 std::string doorProgram() {
@@ -92,7 +71,7 @@ int main(int argc, char** argv) {
   m.traders.push_back(builtTrader("JOHN SMITH", 10000, kToday, 1));
   for (int i = 1; i < traders; ++i) m.traders.push_back(builtTrader("TRADER " + std::to_string(i), 10000, kToday, 1));
   buildMarket(folder.path, m);
-  writeCallFiles();
+  writeBenchCallFiles("JOHN SMITH");
 
   long plain = countWrites({});
   long rankings = countWrites({{kCommandPrompt, "R"}, {kPagePrompt, "N"}});

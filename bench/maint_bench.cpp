@@ -101,13 +101,14 @@ double floorRun() {
   return secondsSince(start);
 }
 
-// Every data file read once and written back whole in one write.
+// Every data file read once and written back whole in one write, then synced.
 double bulkFloorRun() {
   const auto start = std::chrono::steady_clock::now();
   for (const char* name : {kStocksFileName, kTradersFileName, kOwnersFileName, kOptionsFileName}) {
     const std::string bytes = fileBytes(name);
     const int fd = open(name, O_WRONLY);
     if (fd < 0 || pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) std::abort();
+    if (fdatasync(fd) != 0) std::abort();
     close(fd);
   }
   return secondsSince(start);
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
   std::printf("market: %d companies, %d traders, %d positions, %d options; median of %d rounds\n", kCompanies,
               kTraders, kHoldings, kHoldings, rounds);
   std::printf("floor, read whole + write each record:  %8.1f ms\n", floor * 1000);
-  std::printf("floor, read whole + write whole:        %8.1f ms\n", bulk * 1000);
+  std::printf("floor, read whole + write whole + sync: %8.1f ms\n", bulk * 1000);
   std::printf("full maintenance run:                   %8.1f ms  (%.1f x record floor, %.1f x bulk floor)\n",
               run * 1000, run / floor, run / bulk);
   return 0;

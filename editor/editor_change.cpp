@@ -4,16 +4,19 @@
 #include "door/door_platform.h"
 #include "door/terminal.h"
 #include "market/broker_messages.h"
+#include "market/market_transaction.h"
 
 bool applyEditorChange(EditorState& e, const std::string& logText, const EditorChange& change) {
-  MarketFiles& m = e.market();
-  readCachedCounts(m);
-  const std::string refused = change(m);
+  // One transaction: the change and its log line reach the files together, or neither.
+  std::string refused;
+  changeMarket(e.market(), [&](MarketFiles& m) {
+    refused = change(m);
+    if (refused.empty() && !logText.empty()) logEditorEvent(e, logText);
+  });
   if (!refused.empty()) {
     printErrorLine(e.session(), refused + " Nothing was written.");
     return false;
   }
-  if (!logText.empty()) logEditorEvent(e, logText);
   // Told only once it is all in the files.
   printLine(e.session(), "Written.", kDoorGreen);
   return true;

@@ -14,9 +14,9 @@ using EditorChange = std::function<std::string(MarketFiles&)>;
 
 // Runs `change` on the market; when it wrote, puts "Editor: " + `logText`
 // into the sysop log (when the log is switched on and the text is not empty)
-// and then tells "Written." (colour 2); when it did not, alerts why. Today the
-// editor holds the market lock for its whole session, so the change runs on
-// the open files after their cached counts are read again. True when written.
+// and then tells "Written." (colour 2); when it did not, alerts why. The
+// change and its log line are one market transaction, on the files read
+// fresh, committed before "Written." is shown. True when written.
 bool applyEditorChange(EditorState& e, const std::string& logText, const EditorChange& change);
 
 // A line of the sysop log written by the editor outside a change (log-ons, wrong passwords).

@@ -38,12 +38,12 @@ std::vector<int> lockFileDescriptors() {
 
 std::optional<MarketLock> takeEditorMarketLock() {
   for (int fd : lockFileDescriptors()) {
-    // On the descriptor that holds the lock this succeeds at once; on any other it
-    // takes the lock only if nobody has it, which is just as good.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
+    // On the descriptor that holds the door's call lock this succeeds at once; on
+    // any other it takes a call's place only if maintenance or setup is not on.
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0) continue;
     const int flags = fcntl(fd, F_GETFD);
     if (flags >= 0) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
     return MarketLock{fd};
   }
-  return tryLockMarket();
+  return tryLockCall();
 }

@@ -7,5 +7,6 @@
 #include "market/market_lock.h"
 
 // The market lock this process already holds through a descriptor inherited
-// from the door; else the lock taken now; nothing when another program has the market.
+// from the door (the call's); else a call's place taken now; nothing when maintenance
+// or setup has the market or waits for it.
 std::optional<MarketLock> takeEditorMarketLock();

@@ -114,11 +114,13 @@ void runEditorSession(DoorSession& s) {
   }
   try {
     e.game.market = openMarketFiles();
-  } catch (const MarketDamaged& damaged) {
-    endBeforeEditing(s, std::string("The stock market files here are damaged: ") + damaged.what() + ".",
-                     "The editor changes nothing in a damaged market.");
-  } catch (const MarketUnavailable& missing) {
-    endBeforeEditing(s, std::string("The stock market is not set up here: ") + missing.what() + ".",
+  } catch (const Failure& f) {
+    if (f.kind == FailureKind::damaged) {
+      endBeforeEditing(s, std::string("The stock market files here are damaged: ") + f.what() + ".",
+                       "The editor changes nothing in a damaged market.");
+    }
+    if (f.kind != FailureKind::notSetUp) throw;
+    endBeforeEditing(s, std::string("The stock market is not set up here: ") + f.what() + ".",
                      "Run QXSETUP in the market folder first.");
   }
   e.today = todayDayNumber(e.market(), doorClock(s));

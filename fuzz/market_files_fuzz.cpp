@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int r = 2; r <= m.traderHighest && r <= recordCount(m.traders); ++r) (void)readTrader(m, r);
     (void)todayDayNumber(m, ClockReading{2026, 12, 31, 23, 59, 59, 86399});
     closeMarketFiles(m);
-  } catch (const MarketUnavailable&) {
   } catch (const Failure&) {
   }
   return 0;

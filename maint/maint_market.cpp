@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "market/record_block.h"
+#include "platform/failure.h"
 
 namespace {
 
 [[noreturn]] void damaged(const RecordFile& f, const std::string& what) {
-  throw DamagedMarket(f.path + ": " + what);
+  throw Failure(FailureKind::damaged, kFailInputPastEnd, f.path + ": " + what);
 }
 
 // Records 2 ... highest of `f`, decoded. A count one ahead of the file (a

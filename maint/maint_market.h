@@ -4,18 +4,11 @@
 // to its file at once through the save functions.
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "market/market_files.h"
 #include "market/records.h"
-
-// A data file that is missing, too short for the records its counts promise,
-// or holding values no program writes. Nothing has been written when it is thrown.
-struct DamagedMarket : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 struct MaintMarket {
   const MarketFiles* files = nullptr;   // nullptr: changes stay in memory (tests)
@@ -41,7 +34,9 @@ struct MaintMarket {
   int lastOption() const { return static_cast<int>(options.size()) + 1; }
 };
 
-// Reads the four main files whole and checks them. Throws DamagedMarket.
+// Reads the four main files whole and checks them. Throws Failure of the kind
+// damaged for a file too short for the records its counts promise, or holding
+// values no program writes; nothing has been written then.
 MaintMarket loadMaintMarket(const MarketFiles& files);
 // The holdings indexes of a market filled by hand (loadMaintMarket builds them itself).
 void indexHoldings(MaintMarket& market);

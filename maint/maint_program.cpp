@@ -13,6 +13,7 @@
 #include "maint/pictures.h"
 #include "market/broker_messages.h"
 #include "market/market_lock.h"
+#include "market/market_transaction.h"
 #include "platform/failure.h"
 #include "platform/local_console.h"
 
@@ -67,9 +68,7 @@ void printStatusBlock(const MaintConsole& con, const MaintMarket& mk, int today)
 // anything is written.
 void checkLineFile(const char* name, int recordLength) {
   RecordFile f = openRecordFile(name, recordLength, OpenMode::existing);
-  const bool hasHeader = readRecordBytes(f, 1).has_value();
-  closeRecordFile(f);
-  if (!hasHeader) throw DamagedMarket(f.path + ": no header record");
+  if (!readRecordBytes(f, 1)) throw Failure(FailureKind::damaged, kFailInputPastEnd, f.path + ": no header record");
 }
 
 // Only when a file is near its limit, so a sound run looks as it always has.
@@ -80,10 +79,6 @@ void printLimitWarnings(const MaintConsole& con) {
   }
   con.print(kGrey, "");
 }
-
-struct Stop {
-  std::string message;
-};
 
 // Steps 6 to 11: everything that only a new day brings.
 void runDailySteps(MaintRun& run, const MaintConsole& con) {
@@ -106,53 +101,56 @@ void runDailySteps(MaintRun& run, const MaintConsole& con) {
     if (!mailbox) mailbox = openBrokerMailbox();
     sendBrokerMessage(*mailbox, trader, text);
   };
-  try {
-    updateTraderAccounts(run);
-  } catch (...) {
-    if (mailbox) closeBrokerMailbox(*mailbox);
-    throw;
-  }
-  if (mailbox) closeBrokerMailbox(*mailbox);
+  updateTraderAccounts(run);
+  mailbox.reset();
   run.sendMessage = nullptr;
   con.endLine();
   adjustPrimeRate(run);
 }
 
-int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, MarketFiles& files,
-                  const ClockReading& now, const RandomDraw& draw) {
-  std::optional<MaintMarket> loaded;
-  try {
-    loaded = loadMaintMarket(files);
-    checkLineFile(kBrokerMessagesFileName, kBrokerMessageRecordLength);
-    checkLineFile(kNewsFileName, kLogLineRecordLength);
-  } catch (const Failure& f) {
-    throw Stop{f.what()};
-  } catch (const DamagedMarket& d) {
-    throw Stop{d.what()};
-  }
-  MaintMarket& mk = *loaded;
-  MaintRun run{mk, now, todayDayNumber(files, now), draw, {}, {}, {}, {}};
-  run.progress = [&](const std::string& text) { con.print(kGrey, text); };
-  run.appendNews = [](const std::string& line) { appendNewsLine(line); };
-  run.dropMessages = [](const std::vector<int>& traders) { dropBrokerMessages(traders); };
-
+// The whole run's changes to the data files, one transaction: a run stopped
+// at any point leaves the market as it was before it, so that no day is ever
+// counted without the interest, valuation, margin calls and ranking that
+// follow it. Returns the ranking's head.
+int changeMarketOfRun(MaintRun& run, const MaintConsole& con, MarketFiles& files) {
+  MaintMarket& mk = run.market;
   printStatusBlock(con, mk, run.today);
   if (mk.header.lastMarketDay != static_cast<float>(run.today)) runDailySteps(run, con);
-
   run.show("Ranking Players...");
   const int head = rankTraders(files, mk.traders, [&] { run.show("."); });
   con.endLine();
+  return head;
+}
+
+// `loaded` tells a failure in reading the market (nothing done yet) from one in the run.
+int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, MarketFiles& files,
+                  const ClockReading& now, const RandomDraw& draw, bool& loaded) {
+  std::optional<MaintMarket> market;
+  std::optional<MaintRun> run;
+  int head = 0;
+  changeMarket(files, [&](MarketFiles& m) {
+    market = loadMaintMarket(m);
+    checkLineFile(kBrokerMessagesFileName, kBrokerMessageRecordLength);
+    checkLineFile(kNewsFileName, kLogLineRecordLength);
+    loaded = true;
+    run.emplace(MaintRun{*market, now, todayDayNumber(m, now), draw, {}, {}, {}, {}});
+    run->progress = [&](const std::string& text) { con.print(kGrey, text); };
+    run->appendNews = [](const std::string& line) { appendNewsLine(line); };
+    run->dropMessages = [](const std::vector<int>& traders) { dropBrokerMessages(traders); };
+    head = changeMarketOfRun(*run, con, m);
+  });
+  // The bulletins are for the BBS to show: made from the committed market.
   if (head == 0) {
     printLimitWarnings(con);
     con.print(kGrey, "Maintenance program complete!");
     con.endLine();
     return 0;
   }
-  run.show("Generating Bulletins...");
-  writeRankingBulletins(run, head, bulletinName);
+  run->show("Generating Bulletins...");
+  writeRankingBulletins(*run, head, bulletinName);
   con.endLine();
-  run.show("Generating Exchange Report...");
-  writeExchangeReport(run);
+  run->show("Generating Exchange Report...");
+  writeExchangeReport(*run);
   con.endLine();
   printLimitWarnings(con);
   con.endLine();
@@ -211,21 +209,20 @@ int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con
   std::optional<MarketFiles> files;
   try {
     files = openMarketFiles();
-  } catch (const MarketUnavailable& e) {
-    reportStop(con, std::string(e.what()) + kNothingChanged);
-    return 1;
   } catch (const Failure& e) {
     reportStop(con, std::string(e.what()) + kNothingChanged);
     return 1;
+  }
+  if (files->rolledBack) {
+    con.print(kYellow, kRolledBackText);
+    con.endLine();
   }
   int status = 1;
+  bool loaded = false;
   try {
-    status = runOpenMarket(bulletinName, con, *files, now, draw);
-  } catch (const Stop& s) {
-    reportStop(con, s.message + kNothingChanged);
+    status = runOpenMarket(bulletinName, con, *files, now, draw, loaded);
   } catch (const Failure& e) {
-    reportStop(con, e.what());
+    reportStop(con, loaded ? std::string(e.what()) : e.what() + std::string(kNothingChanged));
   }
-  closeMarketFiles(*files);
   return status;
 }

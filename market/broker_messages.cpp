@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "door/number_text.h"
+#include "market/market_transaction.h"
 #include "market/record_block.h"
 #include "platform/failure.h"
 
@@ -76,14 +77,10 @@ void sendBrokerMessage(BrokerMailbox& box, int trader, const std::string& text) 
 void closeBrokerMailbox(BrokerMailbox& box) { closeRecordFile(box.file); }
 
 void sendBrokerMessage(int trader, const std::string& text) {
-  BrokerMailbox box = openBrokerMailbox();
-  try {
+  changeMarketFiles([&] {
+    BrokerMailbox box = openBrokerMailbox();
     sendBrokerMessage(box, trader, text);
-  } catch (...) {
-    closeBrokerMailbox(box);
-    throw;
-  }
-  closeBrokerMailbox(box);
+  });
 }
 
 namespace {
@@ -91,8 +88,8 @@ namespace {
 // Frees every message `shouldFree` picks, writing only records that change.
 template <typename Pick>
 void freeMessages(Pick shouldFree) {
-  RecordFile f = openMessageFile();
-  try {
+  changeMarketFiles([&] {
+    RecordFile f = openMessageFile();
     const std::int16_t highest = readMessageCount(f);
     std::vector<BrokerMessage> messages = readMessages(f, highest);
     for (std::size_t k = 0; k < messages.size(); ++k) {
@@ -102,11 +99,7 @@ void freeMessages(Pick shouldFree) {
       msg.unread = 0;
       writeRecordBytes(f, static_cast<int>(k) + 2, encodeBrokerMessage(msg));
     }
-  } catch (...) {
-    closeRecordFile(f);
-    throw;
-  }
-  closeRecordFile(f);
+  });
 }
 
 }  // namespace
@@ -125,8 +118,8 @@ void dropBrokerMessages(int trader) { dropBrokerMessages(std::vector<int>{trader
 
 void appendLogLine(const MarketFiles& m, const std::string& text, const ClockReading& now) {
   if (readMarketHeader(m).sysopLogSwitch == 0) return;
-  RecordFile f = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
-  try {
+  changeMarketFiles([&] {
+    RecordFile f = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
     const std::optional<Bytes> header = readRecordBytes(f, 1);
     if (!header) throwFailure(kFailInputPastEnd, f.path + ": no header record");
     // A damaged count below 1 still puts the line behind record 1; a log that
@@ -138,11 +131,7 @@ void appendLogLine(const MarketFiles& m, const std::string& text, const ClockRea
       writeRecordBytes(f, 1, encodeLineFileHeader(static_cast<std::int16_t>(last + 1)));
       writeRecordBytes(f, last + 1, encodeLine(padText(line, kLineTextLength)));
     }
-  } catch (...) {
-    closeRecordFile(f);
-    throw;
-  }
-  closeRecordFile(f);
+  });
 }
 
 std::string marginCallText(const ClockReading& now, int callNumber, float amount) {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cmath>
 
+#include "market/file_io.h"
+#include "market/market_transaction.h"
 #include "market/market_validation.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
@@ -14,6 +16,29 @@
 std::string findFileIgnoringCase(const std::string& name, const std::string& folder) {
   return findPathIgnoringCase(folder == "." ? name : folder + "/" + name);
 }
+
+FileCopy::~FileCopy() {
+  if (fd >= 0) close(fd);
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd(other.fd), recordLength(other.recordLength), path(std::move(other.path)), copy(std::move(other.copy)) {
+  other.fd = -1;
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    closeRecordFile(*this);
+    fd = other.fd;
+    recordLength = other.recordLength;
+    path = std::move(other.path);
+    copy = std::move(other.copy);
+    other.fd = -1;
+  }
+  return *this;
+}
+
+RecordFile::~RecordFile() { closeRecordFile(*this); }
 
 RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mode) {
   RecordFile f;
@@ -29,32 +54,50 @@ RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mo
   if (mode == OpenMode::createEmpty && fstat(f.fd, &st) == 0 && (st.st_mode & S_IRWXO) != 0) {
     (void)fchmod(f.fd, st.st_mode & 0770);  // not the owner: nothing more can be done here
   }
+  if (mode == OpenMode::existing) joinTransaction(f);
   return f;
 }
 
 void closeRecordFile(RecordFile& f) {
   if (f.fd >= 0) close(f.fd);
   f.fd = -1;
+  f.copy.reset();
 }
 
-int recordCount(const RecordFile& f) {
+std::size_t fileSize(const RecordFile& f) {
+  if (f.copy) return f.copy->bytes.size();
   struct stat st{};
   if (fstat(f.fd, &st) != 0) throwErrnoFailure(errno, f.path);
-  return static_cast<int>(st.st_size / f.recordLength);
+  return static_cast<std::size_t>(st.st_size);
+}
+
+int recordCount(const RecordFile& f) { return static_cast<int>(fileSize(f) / static_cast<std::size_t>(f.recordLength)); }
+
+void readWholeFile(RecordFile& f) {
+  auto copy = std::make_shared<FileCopy>();
+  copy->path = f.path;
+  copy->recordLength = f.recordLength;
+  copy->fd = fcntl(f.fd, F_DUPFD_CLOEXEC, 0);
+  if (copy->fd < 0) throwErrnoFailure(errno, f.path);
+  struct stat st{};
+  if (fstat(copy->fd, &st) != 0) throwErrnoFailure(errno, f.path);
+  copy->bytes = readFileBytes(copy->fd, static_cast<std::size_t>(st.st_size), f.path);
+  copy->sizeOnDisk = copy->bytes.size();
+  f.copy = std::move(copy);
 }
 
 std::optional<Bytes> readRecordBytes(const RecordFile& f, int n) {
   if (n < 1) return std::nullopt;
-  Bytes b(f.recordLength);
-  const off_t start = static_cast<off_t>(n - 1) * f.recordLength;
-  std::size_t done = 0;
-  while (done < b.size()) {
-    const ssize_t got = pread(f.fd, b.data() + done, b.size() - done, start + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throwErrnoFailure(errno, f.path);
-    if (got == 0) return std::nullopt;  // the file ends before the record does
-    done += static_cast<std::size_t>(got);
+  const std::size_t length = static_cast<std::size_t>(f.recordLength);
+  const std::size_t start = static_cast<std::size_t>(n - 1) * length;
+  if (f.copy) {
+    const Bytes& all = f.copy->bytes;
+    if (start + length > all.size()) return std::nullopt;
+    return Bytes(all.begin() + static_cast<std::ptrdiff_t>(start),
+                 all.begin() + static_cast<std::ptrdiff_t>(start + length));
   }
+  Bytes b(length);
+  if (readBytesAt(f.fd, b.data(), length, static_cast<off_t>(start), f.path) < length) return std::nullopt;
   return b;
 }
 
@@ -63,15 +106,16 @@ void writeRecordBytes(const RecordFile& f, int n, const Bytes& record) {
   if (static_cast<int>(record.size()) != f.recordLength) {
     throwFailure(kFailBadFileMode, f.path + ": record of " + std::to_string(record.size()) + " bytes");
   }
+  if (f.copy && f.copy->inTransaction) {
+    putIntoCopy(*f.copy, n, record);
+    return;
+  }
   const off_t start = static_cast<off_t>(n - 1) * f.recordLength;
-  std::size_t done = 0;
-  while (done < record.size()) {
-    const ssize_t put =
-        pwrite(f.fd, record.data() + done, record.size() - done, start + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) throwErrnoFailure(errno, f.path);
-    if (put == 0) throwErrnoFailure(ENOSPC, f.path);
-    done += static_cast<std::size_t>(put);
+  writeBytesAt(f.fd, record.data(), record.size(), start, f.path);
+  if (f.copy) {
+    putIntoCopy(*f.copy, n, record);
+    f.copy->changed.clear();
+    f.copy->sizeOnDisk = f.copy->bytes.size();
   }
 }
 
@@ -88,9 +132,13 @@ void requireDataRecord(const RecordFile& f, int n) {
   if (n < 2) throwFailure(kFailIllegalFunctionCall, f.path + ": data record number " + std::to_string(n));
 }
 
-Bytes readDataRecord(const RecordFile& f, int n) {
+// A record the file does not reach yet, up to the header's count, reads as
+// free: a count raised one ahead of its file by a program stopped between the two writes.
+Bytes readDataRecord(const RecordFile& f, int n, int highestRecord, const Bytes& freeRecord) {
   requireDataRecord(f, n);
-  return readExisting(f, n);
+  if (auto b = readRecordBytes(f, n)) return *b;
+  if (n <= highestRecord) return freeRecord;
+  throwFailure(kFailInputPastEnd, f.path + ": no record " + std::to_string(n));
 }
 
 void writeDataRecord(const RecordFile& f, int n, const Bytes& record) {
@@ -98,38 +146,29 @@ void writeDataRecord(const RecordFile& f, int n, const Bytes& record) {
   writeRecordBytes(f, n, record);
 }
 
-// Opens one of the market's files, which must hold at least its header records.
-RecordFile openMarketFile(const char* name, int recordLength, int headerRecords) {
+// Opens one of the market's files; a missing one means the market is not set up here.
+RecordFile openMarketFile(const char* name, int recordLength) {
   const std::string path = findFileIgnoringCase(name);
   struct stat st{};
-  if (stat(path.c_str(), &st) != 0) throw MarketUnavailable(std::string(name) + " not found");
-  RecordFile f = openRecordFile(name, recordLength, OpenMode::existing);
-  if (recordCount(f) < headerRecords) {
-    closeRecordFile(f);
-    throw MarketUnavailable(std::string(name) + " is too short to hold its header");
+  if (stat(path.c_str(), &st) != 0) {
+    throw Failure(FailureKind::notSetUp, kFailFileNotFound, std::string(name) + " not found");
   }
-  return f;
+  return openRecordFile(name, recordLength, OpenMode::existing);
+}
+
+void requireHeaderRecords(const RecordFile& f, const char* name, int headerRecords) {
+  if (recordCount(f) < headerRecords) {
+    throw Failure(FailureKind::notSetUp, kFailFileNotFound, std::string(name) + " is too short to hold its header");
+  }
 }
 
 }  // namespace
 
-MarketFiles openMarketFiles() {
-  MarketFiles m;
-  try {
-    m.options = openMarketFile(kOptionsFileName, kOptionRecordLength, 1);
-    m.stocks = openMarketFile(kStocksFileName, kStockRecordLength, 2);
-    m.owners = openMarketFile(kOwnersFileName, kOwnerRecordLength, 1);
-    m.traders = openMarketFile(kTradersFileName, kTraderRecordLength, 1);
-    readCachedCounts(m);
-    validateMarketFiles(m);
-  } catch (...) {
-    closeMarketFiles(m);
-    throw;
-  }
-  return m;
-}
-
 void readCachedCounts(MarketFiles& m) {
+  requireHeaderRecords(m.options, kOptionsFileName, 1);
+  requireHeaderRecords(m.stocks, kStocksFileName, 2);
+  requireHeaderRecords(m.owners, kOwnersFileName, 1);
+  requireHeaderRecords(m.traders, kTradersFileName, 1);
   m.optionHighest = decodeCountHeader(readExisting(m.options, 1)).highestRecord;
   const MarketHeader header = readMarketHeader(m);
   m.startYear = header.startYear;
@@ -140,6 +179,19 @@ void readCachedCounts(MarketFiles& m) {
   m.primeRateStep = readIndexRecord(m).primeRateStep;
   m.ownerHighest = decodeCountHeader(readExisting(m.owners, 1)).highestRecord;
   m.traderHighest = readTraderFileHeader(m).highestRecord;
+}
+
+MarketFiles openMarketFiles() {
+  MarketFiles m;
+  // A change cut short is undone before anything is read.
+  m.rolledBack = recoverMarket();
+  m.options = openMarketFile(kOptionsFileName, kOptionRecordLength);
+  m.stocks = openMarketFile(kStocksFileName, kStockRecordLength);
+  m.owners = openMarketFile(kOwnersFileName, kOwnerRecordLength);
+  m.traders = openMarketFile(kTradersFileName, kTraderRecordLength);
+  refreshMarket(m);
+  validateMarketFiles(m);
+  return m;
 }
 
 void closeMarketFiles(MarketFiles& m) {
@@ -176,19 +228,22 @@ void writeTraderFileHeader(const MarketFiles& m, const TraderFileHeader& r) {
 }
 
 TraderRecord readTrader(const MarketFiles& m, int record) {
-  return decodeTraderRecord(readDataRecord(m.traders, record));
+  static const Bytes kFree = encodeTraderRecord(TraderRecord{});
+  return decodeTraderRecord(readDataRecord(m.traders, record, m.traderHighest, kFree));
 }
 void writeTrader(const MarketFiles& m, int record, const TraderRecord& r) {
   writeDataRecord(m.traders, record, encodeTraderRecord(r));
 }
 SharePosition readPosition(const MarketFiles& m, int record) {
-  return decodeSharePosition(readDataRecord(m.owners, record));
+  static const Bytes kFree = encodeSharePosition(SharePosition{});
+  return decodeSharePosition(readDataRecord(m.owners, record, m.ownerHighest, kFree));
 }
 void writePosition(const MarketFiles& m, int record, const SharePosition& r) {
   writeDataRecord(m.owners, record, encodeSharePosition(r));
 }
 OptionPosition readOption(const MarketFiles& m, int record) {
-  return decodeOptionPosition(readDataRecord(m.options, record));
+  static const Bytes kFree = encodeOptionPosition(OptionPosition{});
+  return decodeOptionPosition(readDataRecord(m.options, record, m.optionHighest, kFree));
 }
 void writeOption(const MarketFiles& m, int record, const OptionPosition& r) {
   writeDataRecord(m.options, record, encodeOptionPosition(r));

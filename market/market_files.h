@@ -3,12 +3,15 @@
 // data files with their cached counts.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "market/records.h"
 #include "platform/clock.h"
+#include "platform/failure.h"
 
 constexpr const char* kStocksFileName = "QXSTOCKS.dat";
 constexpr const char* kTradersFileName = "QXTRADER.dat";
@@ -22,32 +25,58 @@ constexpr const char* kNewsFileName = "QXNEWS.dat";
 // name itself when no such file exists yet.
 std::string findFileIgnoringCase(const std::string& name, const std::string& folder = ".");
 
+// A whole data file read in one go. Reads and writes of the RecordFiles that
+// share it go to this copy; inside a market transaction the writes stay here
+// (with the bytes they replace) until the transaction commits them.
+struct FileCopy {
+  std::string path;
+  int fd = -1;                      // its own descriptor, for the commit
+  int recordLength = 0;
+  Bytes bytes;                      // the file with the transaction's changes
+  Bytes before;                     // the file as it was, once the transaction has changed it
+  std::size_t sizeOnDisk = 0;       // when read or last committed
+  std::vector<bool> changed;        // element n: record n was written by the transaction
+  bool inTransaction = false;
+  FileCopy() = default;
+  FileCopy(const FileCopy&) = delete;
+  FileCopy& operator=(const FileCopy&) = delete;
+  ~FileCopy();
+};
+
+// An open record file; closes itself. Moves, never copies.
 struct RecordFile {
   int fd = -1;
   int recordLength = 0;
   std::string path;
+  std::shared_ptr<FileCopy> copy;   // set: every read and write uses the copy
+  RecordFile() = default;
+  RecordFile(int openFd, int length, std::string name) : fd(openFd), recordLength(length), path(std::move(name)) {}
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
 };
 
 enum class OpenMode { existing, createEmpty };
-// Throws Failure (53 for a missing file in OpenMode::existing, 70 ...).
+// Throws Failure (53 for a missing file in OpenMode::existing, 70 ...). Inside
+// a market transaction an existing file joins it (market_transaction.h).
 RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mode);
 void closeRecordFile(RecordFile& f);
+// Reads the whole file into a copy of its own that later reads use.
+void readWholeFile(RecordFile& f);
 // Whole records in the file.
 int recordCount(const RecordFile& f);
+// The file's length in bytes.
+std::size_t fileSize(const RecordFile& f);
 // Record n (from 1), or nothing when the file ends before it.
 std::optional<Bytes> readRecordBytes(const RecordFile& f, int n);
 // Writes record n whole; writing the record after the last extends the file. Throws Failure.
 void writeRecordBytes(const RecordFile& f, int n, const Bytes& record);
 
-// Thrown by openMarketFiles when a data file is missing or too short to hold
-// its header records: the market has not been set up here.
-struct MarketUnavailable : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 struct MarketFiles {
   RecordFile options, stocks, owners, traders;
-  // Cached when opened; the counts are written back to record 1 when a record is appended.
+  // Read again by every transaction and refresh; written back to record 1 when a record is appended.
   std::int16_t optionHighest = 0;
   std::int16_t ownerHighest = 0;
   std::int16_t traderHighest = 0;
@@ -57,15 +86,18 @@ struct MarketFiles {
   float currentSlot = 0;
   std::int16_t companyCount = 0;
   std::int16_t primeRateStep = 0;
+  bool rolledBack = false;   // a stopped program's unfinished change was undone on the way
 };
 
-// Opens QXOPTION.dat, QXSTOCKS.dat, QXOWNERS.dat and QXTRADER.dat, in that
-// order, caches the counts and checks the files (market_validation.h).
-// Throws MarketUnavailable, or MarketDamaged for files that cannot be this market's.
+// Rolls back a change a stopped program left unfinished, opens QXOPTION.dat,
+// QXSTOCKS.dat, QXOWNERS.dat and QXTRADER.dat, in that order, reads them whole
+// with their counts and checks them (market_validation.h). Throws Failure of
+// the kind notSetUp when a file is missing or too short to hold its header
+// records, of the kind damaged for files that cannot be this market's.
 MarketFiles openMarketFiles();
 void closeMarketFiles(MarketFiles& m);
 // Reads the counts and header fields that MarketFiles caches from the files
-// (openMarketFiles does it once; a program holding the market long reads them again).
+// (every transaction and refresh does it again: no count outlives one).
 void readCachedCounts(MarketFiles& m);
 
 MarketHeader readMarketHeader(const MarketFiles& m);

@@ -13,12 +13,19 @@
 
 namespace {
 
-int openLockFile(const std::string& folder) {
-  const std::string path = findFileIgnoringCase(kMarketLockFileName, folder);
+using Clock = std::chrono::steady_clock;
+
+// A call holds the queue for the instant it takes to check in.
+constexpr double kQueueCheckInSeconds = 0.5;
+
+// `create`: made when missing; else -1 for a missing one.
+int openLockFile(const std::string& folder, const char* name, bool create = true) {
+  const std::string path = findFileIgnoringCase(name, folder);
   int fd;
   do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+    fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0660);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && !create && errno == ENOENT) return -1;
   // A lock file the sysop made read-only still locks.
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
     const int cannotCreate = errno;
@@ -30,43 +37,105 @@ int openLockFile(const std::string& folder) {
   return fd;
 }
 
-bool lockTaken(int fd) {
+// flock without waiting (LOCK_NB in `operation`) or waiting; false when another holds it.
+bool lockTaken(int fd, int operation, const char* name) {
   int rc;
   do {
-    rc = flock(fd, LOCK_EX | LOCK_NB);
+    rc = flock(fd, operation);
   } while (rc != 0 && errno == EINTR);
   if (rc == 0) return true;
   if (errno == EWOULDBLOCK) return false;
   const int err = errno;
   close(fd);
-  throwErrnoFailure(err, kMarketLockFileName);
+  throwErrnoFailure(err, name);
 }
 
-}  // namespace
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::optional<MarketLock> tryLockMarket(const std::string& folder) {
-  const int fd = openLockFile(folder);
-  if (lockTaken(fd)) return MarketLock{fd};
-  close(fd);
-  return std::nullopt;
-}
-
-std::optional<MarketLock> waitForMarketLock(double limitSeconds, const std::function<void(int)>& waited,
-                                            const std::string& folder) {
-  using Clock = std::chrono::steady_clock;
-  const int fd = openLockFile(folder);
-  const auto start = Clock::now();
-  int reported = 0;
+// Tries a few times a second until `limitSeconds` have passed since `start`,
+// calling `waited` with the whole seconds waited, once per second.
+bool takenWithin(int fd, const char* name, Clock::time_point start, double limitSeconds, int& reported,
+                 const std::function<void(int)>& waited) {
   for (;;) {
-    if (lockTaken(fd)) return MarketLock{fd};
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (seconds >= limitSeconds) break;
+    if (lockTaken(fd, LOCK_EX | LOCK_NB, name)) return true;
+    const double seconds = secondsSince(start);
+    if (seconds >= limitSeconds) return false;
     if (static_cast<int>(seconds) > reported) {
       reported = static_cast<int>(seconds);
       if (waited) waited(reported);
     }
     poll(nullptr, 0, 200);
   }
+}
+
+MarketLock blockingLock(const std::string& folder, int operation) {
+  const int fd = openLockFile(folder, kMarketWriteLockFileName);
+  lockTaken(fd, operation, kMarketWriteLockFileName);
+  return MarketLock{fd};
+}
+
+}  // namespace
+
+std::optional<MarketLock> tryLockMarket(const std::string& folder) {
+  const int fd = openLockFile(folder, kMarketLockFileName);
+  int queue;
+  try {
+    queue = openLockFile(folder, kMarketQueueFileName);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  int reported = 0;
+  if (!takenWithin(queue, kMarketQueueFileName, Clock::now(), kQueueCheckInSeconds, reported, nullptr)) {
+    close(queue);
+    close(fd);
+    return std::nullopt;
+  }
+  if (lockTaken(fd, LOCK_EX | LOCK_NB, kMarketLockFileName)) return MarketLock{fd, queue};
+  close(fd);
+  close(queue);
+  return std::nullopt;
+}
+
+std::optional<MarketLock> waitForMarketLock(double limitSeconds, const std::function<void(int)>& waited,
+                                            const std::string& folder) {
+  const auto start = Clock::now();
+  int reported = 0;
+  const int fd = openLockFile(folder, kMarketLockFileName);
+  int queue;
+  try {
+    queue = openLockFile(folder, kMarketQueueFileName);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  if (takenWithin(queue, kMarketQueueFileName, start, limitSeconds, reported, waited) &&
+      takenWithin(fd, kMarketLockFileName, start, limitSeconds, reported, waited)) {
+    return MarketLock{fd, queue};
+  }
+  close(fd);
+  close(queue);
+  return std::nullopt;
+}
+
+std::optional<MarketLock> tryLockCall(const std::string& folder) {
+  const int fd = openLockFile(folder, kMarketLockFileName);
+  // No queue file: no exclusive program has ever waited here, none waits now.
+  int queue;
+  try {
+    queue = openLockFile(folder, kMarketQueueFileName, false);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  if (queue >= 0 && !lockTaken(queue, LOCK_SH | LOCK_NB, kMarketQueueFileName)) {
+    close(queue);
+    close(fd);
+    return std::nullopt;
+  }
+  const bool taken = lockTaken(fd, LOCK_SH | LOCK_NB, kMarketLockFileName);
+  if (queue >= 0) close(queue);
+  if (taken) return MarketLock{fd};
   close(fd);
   return std::nullopt;
 }
@@ -75,7 +144,9 @@ MarketLock& MarketLock::operator=(MarketLock&& other) noexcept {
   if (this != &other) {
     releaseMarketLock(*this);
     fd = other.fd;
+    queueFd = other.queueFd;
     other.fd = -1;
+    other.queueFd = -1;
   }
   return *this;
 }
@@ -83,11 +154,19 @@ MarketLock& MarketLock::operator=(MarketLock&& other) noexcept {
 MarketLock::~MarketLock() { releaseMarketLock(*this); }
 
 void keepMarketLockAcrossExec(const MarketLock& lock) {
-  const int flags = fcntl(lock.fd, F_GETFD);
-  if (flags < 0 || fcntl(lock.fd, F_SETFD, flags & ~FD_CLOEXEC) != 0) throwErrnoFailure(errno, kMarketLockFileName);
+  for (int fd : {lock.fd, lock.queueFd}) {
+    if (fd < 0) continue;
+    const int flags = fcntl(fd, F_GETFD);
+    if (flags < 0 || fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) != 0) throwErrnoFailure(errno, kMarketLockFileName);
+  }
 }
 
 void releaseMarketLock(MarketLock& lock) {
   if (lock.fd >= 0) close(lock.fd);
+  if (lock.queueFd >= 0) close(lock.queueFd);
   lock.fd = -1;
+  lock.queueFd = -1;
 }
+
+MarketLock lockMarketWrites(const std::string& folder) { return blockingLock(folder, LOCK_EX); }
+MarketLock lockMarketReads(const std::string& folder) { return blockingLock(folder, LOCK_SH); }

@@ -1,38 +1,63 @@
 #pragma once
-// One program at a time on a market: an exclusive advisory lock (flock) on a
-// lock file in the market folder, held for the whole run. The kernel drops it
-// when the program ends in any way, so a crash never leaves the market locked.
+// Who may be on a market, by advisory locks (flock) on lock files in the
+// market folder; the kernel drops them when a program ends in any way, so a
+// crash never leaves the market locked.
+//
+// QXMARKET.lck: calls hold it shared for their whole length; maintenance and
+//   setup hold it exclusive for their whole run ("this program alone").
+// QXQUEUE.lck: an exclusive program holds it while it waits for the calls to
+//   end and while it runs; a new call that finds it held is turned away, so
+//   calls coming and going never starve maintenance.
+// QXWRITE.lck: a transaction holds it exclusive while it commits (milliseconds);
+//   reading the files whole holds it shared.
 
 #include <functional>
 #include <optional>
 #include <string>
 
 constexpr const char* kMarketLockFileName = "QXMARKET.lck";
+constexpr const char* kMarketQueueFileName = "QXQUEUE.lck";
+constexpr const char* kMarketWriteLockFileName = "QXWRITE.lck";
 
 // Held while the object lives (or until the program ends); moves, never copies.
 struct MarketLock {
   int fd = -1;
+  int queueFd = -1;   // an exclusive program's place at the head of the queue
   MarketLock() = default;
-  explicit MarketLock(int lockedFd) : fd(lockedFd) {}
-  MarketLock(MarketLock&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  explicit MarketLock(int lockedFd, int queuedFd = -1) : fd(lockedFd), queueFd(queuedFd) {}
+  MarketLock(MarketLock&& other) noexcept : fd(other.fd), queueFd(other.queueFd) {
+    other.fd = -1;
+    other.queueFd = -1;
+  }
   MarketLock& operator=(MarketLock&& other) noexcept;
   MarketLock(const MarketLock&) = delete;
   MarketLock& operator=(const MarketLock&) = delete;
   ~MarketLock();
 };
 
-// Takes the lock if nobody holds it; nothing when another program does.
+// This program alone on the market: no call and no other program on.
+// Takes the lock if nobody holds it; nothing when a call or another program does.
 // Throws Failure when the lock file can be neither created nor opened.
 // Programs started from one holding the lock do not inherit it.
 std::optional<MarketLock> tryLockMarket(const std::string& folder = ".");
 
-// Waits up to `limitSeconds` for the lock, checking a few times a second and
+// Waits up to `limitSeconds` for the calls on the market to end (new calls
+// are turned away meanwhile) and takes the lock, checking a few times a second and
 // calling `waited` with the whole seconds waited so far, once per second.
 std::optional<MarketLock> waitForMarketLock(double limitSeconds, const std::function<void(int)>& waited,
                                             const std::string& folder = ".");
 
+// A call in progress: shared with the other calls; nothing when maintenance or
+// setup runs or waits to run. Throws Failure as tryLockMarket.
+std::optional<MarketLock> tryLockCall(const std::string& folder = ".");
+
 // The program about to replace this one by exec (the sysop editor taking over
-// from the door) keeps the market to itself until it ends.
+// from the door) keeps the lock until it ends.
 void keepMarketLockAcrossExec(const MarketLock& lock);
 
 void releaseMarketLock(MarketLock& lock);
+
+// The transactions' write lock, exclusive (waits while another program commits),
+// and its shared side for reading the files whole. Throws Failure.
+MarketLock lockMarketWrites(const std::string& folder = ".");
+MarketLock lockMarketReads(const std::string& folder = ".");

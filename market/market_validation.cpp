@@ -17,7 +17,7 @@ constexpr float kLowestPrice = kLowestCompanyPrice;
 constexpr float kHighestPrice = kHighestCompanyPrice;
 
 [[noreturn]] void damaged(const RecordFile& f, const std::string& what) {
-  throw MarketDamaged(f.path + ": " + what);
+  throw Failure(FailureKind::damaged, kFailInputPastEnd, f.path + ": " + what);
 }
 
 std::string text(double v) {
@@ -35,13 +35,12 @@ bool wholeBetween(float v, double low, double high) {
 // Every write is a whole record, so a file of another length is cut short or
 // was written by something else.
 int checkedRecordCount(const RecordFile& f) {
-  struct stat st{};
-  if (fstat(f.fd, &st) != 0) throwErrnoFailure(errno, f.path);
-  if (st.st_size % f.recordLength != 0) {
-    damaged(f, std::to_string(st.st_size) + " bytes are not a whole number of " +
+  const std::size_t size = fileSize(f);
+  if (size % static_cast<std::size_t>(f.recordLength) != 0) {
+    damaged(f, std::to_string(size) + " bytes are not a whole number of " +
                    std::to_string(f.recordLength) + "-byte records");
   }
-  return static_cast<int>(st.st_size / f.recordLength);
+  return static_cast<int>(size / static_cast<std::size_t>(f.recordLength));
 }
 
 // A header count may run one record ahead of the file: a program stopped

@@ -9,12 +9,7 @@
 constexpr float kLowestCompanyPrice = 0.75f;
 constexpr float kHighestCompanyPrice = 1e9f;
 
-// Thrown when a data file is there but cannot be this market's: the message
-// names the file and what is wrong with it.
-struct MarketDamaged : MarketUnavailable {
-  using MarketUnavailable::MarketUnavailable;
-};
-
 // Record lengths, header counts, the market header's days and slot, company
-// prices, and the company and trader every position in use names. Throws MarketDamaged.
+// prices, and the company and trader every position in use names. Throws Failure of the kind
+// damaged, whose message names the file and what is wrong with it.
 void validateMarketFiles(const MarketFiles& m);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "market/market_files.h"
+#include "market/market_transaction.h"
 #include "platform/failure.h"
 
 namespace {
@@ -25,12 +26,15 @@ int newestRecord(const RecordFile& f) {
 }  // namespace
 
 void appendNewsLine(const std::string& text) {
-  NewsFile news;
-  int k = newestRecord(news.file) + 1;
-  // A count outside the ring (only a damaged file has one) restarts it at record 2.
-  if (k > kLastNewsRecord || k < kFirstNewsRecord) k = kFirstNewsRecord;
-  writeRecordBytes(news.file, 1, encodeLineFileHeader(static_cast<std::int16_t>(k)));
-  writeRecordBytes(news.file, k, encodeLine(padText(text, kLineTextLength)));
+  // The count and the line, one change (part of a maintenance run's, inside one).
+  changeMarketFiles([&] {
+    NewsFile news;
+    int k = newestRecord(news.file) + 1;
+    // A count outside the ring (only a damaged file has one) restarts it at record 2.
+    if (k > kLastNewsRecord || k < kFirstNewsRecord) k = kFirstNewsRecord;
+    writeRecordBytes(news.file, 1, encodeLineFileHeader(static_cast<std::int16_t>(k)));
+    writeRecordBytes(news.file, k, encodeLine(padText(text, kLineTextLength)));
+  });
 }
 
 std::vector<std::string> readNewsLines() {

@@ -28,6 +28,24 @@ int failureCodeForErrno(int err) {
   }
 }
 
+FailureKind failureKindOf(int code) {
+  switch (code) {
+    case kFailOverflow:
+      return FailureKind::overflow;
+    case kFailBadFileNumber:
+    case kFailFileNotFound:
+    case kFailBadFileMode:
+    case kFailDeviceUnavailable:
+    case kFailDiskFull:
+    case kFailInputPastEnd:
+    case kFailBadFileName:
+    case kFailPermissionDenied:
+      return FailureKind::inputOutput;
+    default:
+      return FailureKind::other;
+  }
+}
+
 void throwErrnoFailure(int err, const std::string& what) {
   throw Failure(failureCodeForErrno(err), what + ": " + std::strerror(err));
 }

@@ -21,11 +21,21 @@ constexpr int kFailInputPastEnd = 62;       // reading past the end of a text fi
 constexpr int kFailBadFileName = 64;
 constexpr int kFailPermissionDenied = 70;
 
+// What went wrong, for the programs that answer some failures themselves
+// (a market not set up, or damaged, is told to the caller, not trapped).
+enum class FailureKind { other, notSetUp, damaged, inputOutput, overflow };
+
+// The kind a bare code stands for.
+FailureKind failureKindOf(int code);
+
 struct Failure : std::runtime_error {
   int code;
   int location;
+  FailureKind kind;
   Failure(int failureCode, const std::string& what, int where = 0)
-      : std::runtime_error(what), code(failureCode), location(where) {}
+      : std::runtime_error(what), code(failureCode), location(where), kind(failureKindOf(failureCode)) {}
+  Failure(FailureKind failureKind, int failureCode, const std::string& what)
+      : std::runtime_error(what), code(failureCode), location(0), kind(failureKind) {}
 };
 
 [[noreturn]] inline void throwFailure(int code, const std::string& what, int location = 0) {

@@ -7,6 +7,7 @@
 #include "game/dialogue/paging.h"
 #include "game/rules/ranking.h"
 #include "market/market_files.h"
+#include "market/market_transaction.h"
 #include "platform/clock.h"
 
 Pieces rankingsColumnLine() {
@@ -59,7 +60,10 @@ void listRankings(GameState& g, int head) {
 PromptEntry rankingsCommand(GameState& g) {
   DoorSession& s = g.session;
   printPart(s, "Ranking Players...");
-  int head = rankTraders(g.market, [&s] { printPart(s, "."); });
+  int head = 0;
+  int examined = 0;
+  changeMarket(g.market, [&](MarketFiles& m) { head = rankTraders(m, [&examined] { ++examined; }); });
+  for (int k = 0; k < examined; ++k) printPart(s, ".");
   printLine(s, "");
   printLine(s, "");
   if (head != 0) listRankings(g, head);

@@ -13,6 +13,7 @@
 #include "game/options/exchange_prompts.h"
 #include "game/options/premium_table.h"
 #include "game/rules/option_pricing.h"
+#include "market/market_transaction.h"
 #include "platform/clock.h"
 
 namespace {
@@ -119,23 +120,29 @@ ExchangeExit buyOptions(GameState& g) {
   std::optional<int> bought = askQuantityToBuy(g, affordable);
   if (!bought) return ExchangeExit::exchangeEntry;
   int quantity = *bought;
-  printTradeConfirmation(g.session, kPurchaseWords, company.symbol(), quantity, premium);
   float v = static_cast<float>(quantity);
-  g.trader.cash -= kPurchaseFactor * v * premium;
-  g.trader.netWorth -= kCommissionRate * v * premium;
-  writeTrader(g.market, g.traderRecord, g.trader);
-  storeOptionPurchase(g, series, quantity, premium);
+  changeMarket(g.market, [&](MarketFiles& m) {
+    TraderRecord t = readTrader(m, g.traderRecord);
+    t.cash -= kPurchaseFactor * v * premium;
+    t.netWorth -= kCommissionRate * v * premium;
+    writeTrader(m, g.traderRecord, t);
+    storeOptionPurchase(g, series, quantity, premium);
+  });
+  g.trader = readTrader(g.market, g.traderRecord);
+  printTradeConfirmation(g.session, kPurchaseWords, company.symbol(), quantity, premium);
   return ExchangeExit::exchangeEntry;
 }
 
 void storeOptionPurchase(GameState& g, const OptionSeries& series, int quantity, float premium) {
-  for (int r = 2; r <= g.market.optionHighest; ++r) {
-    OptionPosition holding = readOption(g.market, r);
-    if (canMergePurchase(holding, g.traderRecord, series, quantity)) {
-      writeOption(g.market, r, mergedPurchase(holding, quantity, premium));
-      return;
+  changeMarket(g.market, [&](MarketFiles& m) {
+    for (int r = 2; r <= m.optionHighest; ++r) {
+      OptionPosition holding = readOption(m, r);
+      if (canMergePurchase(holding, g.traderRecord, series, quantity)) {
+        writeOption(m, r, mergedPurchase(holding, quantity, premium));
+        return;
+      }
     }
-  }
-  int record = takeRecord(g.market.options, g.market.optionHighest);
-  writeOption(g.market, record, newHolding(g.traderRecord, series, quantity, premium));
+    int record = takeRecord(m.options, m.optionHighest);
+    writeOption(m, record, newHolding(g.traderRecord, series, quantity, premium));
+  });
 }

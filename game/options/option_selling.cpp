@@ -11,6 +11,7 @@
 #include "game/options/exchange_prompts.h"
 #include "game/options/option_trade_rules.h"
 #include "game/rules/option_pricing.h"
+#include "market/market_transaction.h"
 #include "platform/clock.h"
 
 namespace {
@@ -92,12 +93,16 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   std::optional<int> sold = askQuantityToSell(g, holding.quantity);
   if (!sold) return ExchangeExit::exchangeEntry;
   int quantity = *sold;
-  printTradeConfirmation(g.session, kSaleWords, company.symbol(), quantity, premium);
   float v = static_cast<float>(quantity);
-  g.trader.cash += kSaleFactor * v * premium;
-  g.trader.netWorth -= kCommissionRate * v * premium;
-  writeTrader(g.market, g.traderRecord, g.trader);
-  writeOption(g.market, record, afterSale(holding, quantity));
+  changeMarket(g.market, [&](MarketFiles& m) {
+    TraderRecord t = readTrader(m, g.traderRecord);
+    t.cash += kSaleFactor * v * premium;
+    t.netWorth -= kCommissionRate * v * premium;
+    writeTrader(m, g.traderRecord, t);
+    writeOption(m, record, afterSale(readOption(m, record), quantity));
+  });
+  g.trader = readTrader(g.market, g.traderRecord);
+  printTradeConfirmation(g.session, kSaleWords, company.symbol(), quantity, premium);
   return ExchangeExit::exchangeEntry;
 }
 

@@ -5,6 +5,7 @@
 #include "door/colours.h"
 #include "door/terminal.h"
 #include "market/market_files.h"
+#include "market/market_transaction.h"
 #include "market/records.h"
 #include "platform/failure.h"
 
@@ -20,33 +21,38 @@ std::optional<RecordFile> openMessages() {
   }
 }
 
-// Marks and prints the messages of `trader`; returns how many there were.
-int showMessagesIn(DoorSession& s, const RecordFile& file, int trader) {
+// Marks the messages of `trader` in `file` shown and returns their texts.
+std::vector<std::string> markShownIn(const RecordFile& file, int trader) {
   int highest = 0;
   if (auto header = readRecordBytes(file, 1)) highest = decodeCountHeader(*header).highestRecord;
-  int shown = 0;
+  std::vector<std::string> texts;
   for (int n = 2; n <= highest; ++n) {
     auto bytes = readRecordBytes(file, n);
     if (!bytes) break;
     BrokerMessage message = decodeBrokerMessage(*bytes);
     if (message.trader != trader) continue;
     // Shown again at every log-on until maintenance frees it.
-    printLine(s, "    " + message.text);
+    texts.push_back(message.text);
     message.unread = 0;
     writeRecordBytes(file, n, encodeBrokerMessage(message));
-    ++shown;
   }
-  return shown;
+  return texts;
 }
 
 }  // namespace
 
-void showBrokerMessages(DoorSession& s, int trader) {
-  printLine(s, "Checking for messages from your broker...");
-  int shown = 0;
-  if (std::optional<RecordFile> file = openMessages()) {
-    shown = showMessagesIn(s, *file, trader);
-    closeRecordFile(*file);
-  }
-  if (shown == 0) printLine(s, "  None received!", kDoorBlue);
+std::vector<std::string> markBrokerMessagesShown(int trader) {
+  std::vector<std::string> texts;
+  changeMarketFiles([&] {
+    if (std::optional<RecordFile> file = openMessages()) texts = markShownIn(*file, trader);
+  });
+  return texts;
 }
+
+void printBrokerMessages(DoorSession& s, const std::vector<std::string>& texts) {
+  printLine(s, "Checking for messages from your broker...");
+  for (const std::string& text : texts) printLine(s, "    " + text);
+  if (texts.empty()) printLine(s, "  None received!", kDoorBlue);
+}
+
+void showBrokerMessages(DoorSession& s, int trader) { printBrokerMessages(s, markBrokerMessagesShown(trader)); }

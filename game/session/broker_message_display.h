@@ -1,7 +1,15 @@
 #pragma once
 // The caller's broker messages on screen (log-on and the M command).
 
+#include <string>
+#include <vector>
+
 #include "door/door_session.h"
 
-// Lists every message of trader record `trader` in record order and marks each one shown.
+// Marks every message of trader record `trader` shown, in one transaction, and
+// returns their texts in record order.
+std::vector<std::string> markBrokerMessagesShown(int trader);
+// The heading and the texts (or "None received!").
+void printBrokerMessages(DoorSession& s, const std::vector<std::string>& texts);
+// Both: the messages are marked before they are shown.
 void showBrokerMessages(DoorSession& s, int trader);

@@ -7,6 +7,8 @@
 #include "game/dialogue/bad_command.h"
 #include "game/dialogue/screen_pieces.h"
 #include "game/session/command_table.h"
+#include "game/session/log_on.h"
+#include "market/market_transaction.h"
 #include "market/records.h"
 
 namespace {
@@ -29,6 +31,10 @@ PromptEntry runCommandPrompt(GameState& g) {
     badCommand(s);
     return PromptEntry::commandPrompt;
   }
+  // Each command works on the market as it is now, other calls' trades included.
+  refreshMarket(g.market);
+  tellRollBack(g);
+  g.trader = readTrader(g.market, g.traderRecord);
   return action(g);
 }
 

@@ -13,8 +13,8 @@ struct GameState {
   MarketFiles market;
   int today = 0;              // DayNumber computed once at log-on
   int traderRecord = 0;       // the caller's record in QXTRADER.dat
-  TraderRecord trader;        // the caller's record in memory; written back after each trade
-  std::optional<MarketLock> marketLock;  // held for the whole call: one program at a time on a market
+  TraderRecord trader;        // the caller's record as last read; each trade changes it in the files
+  std::optional<MarketLock> marketLock;  // the call in progress, shared with the other calls
 };
 
 // The two entries of the command prompt a command returns to.

@@ -1,6 +1,7 @@
 #include "game/session/log_on.h"
 
 #include <string>
+#include <vector>
 
 #include "door/colours.h"
 #include "door/door_platform.h"
@@ -13,7 +14,8 @@
 #include "game/session/registration.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
-#include "market/market_validation.h"
+#include "market/market_transaction.h"
+#include "platform/failure.h"
 
 namespace {
 
@@ -34,7 +36,12 @@ void printBanner(DoorSession& s) {
 void welcomeBack(GameState& g, int record) {
   DoorSession& s = g.session;
   g.traderRecord = record;
-  appendLogLine(g.market, s.fullName + " (" + std::to_string(record) + ") Logged on", doorClock(s));
+  // The log line and the messages marked shown are one change, committed before anything is shown.
+  std::vector<std::string> messages;
+  changeMarket(g.market, [&](MarketFiles& m) {
+    appendLogLine(m, s.fullName + " (" + std::to_string(record) + ") Logged on", doorClock(s));
+    messages = markBrokerMessagesShown(record);
+  });
   TraderRecord trader = readTrader(g.market, record);
   printLine(s, "");
   printLine(s, "");
@@ -47,7 +54,7 @@ void welcomeBack(GameState& g, int record) {
     printLine(s, "You have been on already today.");
   }
   printLine(s, "");
-  showBrokerMessages(s, record);
+  printBrokerMessages(s, messages);
   printLine(s, "");
   continuePrompt(s);
   clearScreen(s);
@@ -79,8 +86,8 @@ void printGreeting(DoorSession& s) {
   farewell(s);
 }
 
-[[noreturn]] void marketNotSetUp(DoorSession& s, const MarketUnavailable& e) {
-  if (dynamic_cast<const MarketDamaged*>(&e) != nullptr) {
+[[noreturn]] void marketNotSetUp(DoorSession& s, const Failure& e) {
+  if (e.kind == FailureKind::damaged) {
     endBeforeTrading(s, std::string("The stock market files on this board are damaged: ") + e.what() + ".",
                      "Please tell the sysop; nothing has been changed.");
   }
@@ -88,13 +95,20 @@ void printGreeting(DoorSession& s) {
                    "Please ask the sysop to set up the market first.");
 }
 
-// Another caller, maintenance or setup has the market: the caller may come back when it is done.
+// Maintenance or setup has the market, or waits for it: the caller may come back when it is done.
 [[noreturn]] void marketInUse(DoorSession& s) {
   endBeforeTrading(s, "The stock exchange is busy with another trader or with its books right now.",
                    "Please try again in a few minutes.");
 }
 
 }  // namespace
+
+void tellRollBack(GameState& g) {
+  if (!g.market.rolledBack) return;
+  g.market.rolledBack = false;
+  consoleOnlyLine(g.session, kRolledBackText);
+  appendLogLine(g.market, kRolledBackText, doorClock(g.session));
+}
 
 void logOn(GameState& g) {
   DoorSession& s = g.session;
@@ -103,13 +117,15 @@ void logOn(GameState& g) {
   readCommandWord(s);  // on the screen's "] To Continue..."; the answer does not matter
   clearScreen(s);
 
-  g.marketLock = tryLockMarket();
+  g.marketLock = tryLockCall();
   if (!g.marketLock) marketInUse(s);
   try {
     g.market = openMarketFiles();
-  } catch (const MarketUnavailable& e) {
+  } catch (const Failure& e) {
+    if (e.kind != FailureKind::notSetUp && e.kind != FailureKind::damaged) throw;
     marketNotSetUp(s, e);
   }
+  tellRollBack(g);
   g.today = todayDayNumber(g.market, doorClock(s));
   printBanner(s);
   printLine(s, "Searching Stock Exchange Records For Your Name. ");
@@ -126,9 +142,12 @@ void logOn(GameState& g) {
   s.typeAhead.clear();
   s.presentationAtExit = true;
   printGreeting(s);
+  changeMarket(g.market, [&](MarketFiles& m) {
+    TraderRecord t = readTrader(m, g.traderRecord);
+    t.lastOnDay = static_cast<std::int16_t>(g.today);
+    writeTrader(m, g.traderRecord, t);
+  });
   g.trader = readTrader(g.market, g.traderRecord);
-  g.trader.lastOnDay = static_cast<std::int16_t>(g.today);
-  writeTrader(g.market, g.traderRecord, g.trader);
   showFinancialStatus(g);
   printLine(s, "");
 }

@@ -7,3 +7,7 @@
 // Opens the market and leaves `today`, `traderRecord` and `trader` set, ready
 // for the first command prompt.
 void logOn(GameState& g);
+
+// When the market files were found with a stopped program's change and rolled
+// back since it was last told, says so on the console and in the sysop log.
+void tellRollBack(GameState& g);

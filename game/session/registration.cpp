@@ -12,6 +12,7 @@
 #include "game/session/farewell.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
+#include "market/market_transaction.h"
 #include "platform/failure.h"
 
 namespace {
@@ -53,27 +54,42 @@ void askToRegister(DoorSession& s) {
   }
 }
 
-void writeNewTrader(GameState& g, int record) {
-  // Record numbers are 16-bit: a full trader file takes no one more.
-  if (record > std::numeric_limits<std::int16_t>::max()) throwFailure(kFailOverflow, "QXTRADER.dat is full");
-  if (record > g.market.traderHighest) {
-    g.market.traderHighest = static_cast<std::int16_t>(record);
-    TraderFileHeader header = readTraderFileHeader(g.market);
-    header.highestRecord = g.market.traderHighest;
-    writeTraderFileHeader(g.market, header);
-  }
-  TraderRecord t;
-  t.name = g.session.fullName;
-  t.lastOnDay = static_cast<std::int16_t>(g.today);
-  t.cash = kStartingCash;
-  t.netWorth = kStartingCash;
-  t.returnRate = 0;
-  t.joinedDay = static_cast<std::int16_t>(g.today);
-  t.marginCalls = 0;
-  t.nextRanked = 0;
-  writeTrader(g.market, record, t);
-  g.traderRecord = record;
-  g.trader = t;
+// Registers the caller in the first free record as the files hold it now,
+// logging it in the same change; returns the record.
+int writeNewTrader(GameState& g) {
+  DoorSession& s = g.session;
+  int taken = 0;
+  changeMarket(g.market, [&](MarketFiles& m) {
+    // The same name registered on another node meanwhile: that record is the caller's.
+    if (int known = findTrader(m, s.fullName)) {
+      taken = known;
+      return;
+    }
+    int record = freeTraderRecord(m);
+    // Record numbers are 16-bit: a full trader file takes no one more.
+    if (record > std::numeric_limits<std::int16_t>::max()) throwFailure(kFailOverflow, "QXTRADER.dat is full");
+    if (record > m.traderHighest) {
+      m.traderHighest = static_cast<std::int16_t>(record);
+      TraderFileHeader header = readTraderFileHeader(m);
+      header.highestRecord = m.traderHighest;
+      writeTraderFileHeader(m, header);
+    }
+    TraderRecord t;
+    t.name = s.fullName;
+    t.lastOnDay = static_cast<std::int16_t>(g.today);
+    t.cash = kStartingCash;
+    t.netWorth = kStartingCash;
+    t.returnRate = 0;
+    t.joinedDay = static_cast<std::int16_t>(g.today);
+    t.marginCalls = 0;
+    t.nextRanked = 0;
+    writeTrader(m, record, t);
+    appendLogLine(m, "New Player: " + s.fullName + " (" + std::to_string(record) + ")", doorClock(s));
+    taken = record;
+  });
+  g.traderRecord = taken;
+  g.trader = readTrader(g.market, taken);
+  return taken;
 }
 
 }  // namespace
@@ -82,20 +98,18 @@ void registerTrader(GameState& g) {
   DoorSession& s = g.session;
   printLine(s, "");
   printLine(s, "");
-  // A deleted trader's record is reused before the file grows.
-  int record = freeTraderRecord(g.market);
   printLine(s, "  " + s.firstName + ", there is no record of you in the Quarn Street Stock Exchange.");
   for (const char* line : kWelcomeLines) printLine(s, padText(line, kWelcomeWidth));
   printLine(s, "");
   askToRegister(s);
 
   printPart(s, "Entering a new player...", 7);
-  writeNewTrader(g, record);
+  // A deleted trader's record is reused before the file grows.
+  writeNewTrader(g);
   printLine(s, "");
   printLine(s, "");
   for (const char* line : kNoticeLines) printLine(s, line);
   printLine(s, "");
-  appendLogLine(g.market, "New Player: " + s.fullName + " (" + std::to_string(record) + ")", doorClock(s));
   printLine(s, "You have been registered as a new trader. Have fun!", 7);
   printLine(s, "");
 

@@ -1,6 +1,7 @@
 #include "game/trading/trade_bookkeeping.h"
 
 #include "game/dialogue/trade_confirmation.h"
+#include "market/market_transaction.h"
 
 namespace {
 
@@ -11,18 +12,31 @@ const TradeWords kSaleWords{"You sold", " shares of ", " at $ ", "share and paid
 const TradeWords kShortSaleWords{"You sold", " shares of ", " short at $ ", "share and paid $ ",
                                  "Total credit from this transaction: $ ", kSaleFactor, 1};
 
-// The trader's cash and net worth after a sale or short sale.
-void creditSale(GameState& g, int n, float price) {
-  float shares = static_cast<float>(n);
-  g.trader.cash += kSaleFactor * shares * price;
-  g.trader.netWorth -= kCommissionRate * shares * price;
-  writeTrader(g.market, g.traderRecord, g.trader);
+// The caller's record as the files hold it now, with a trade's cash and commission.
+void chargeTrader(GameState& g, MarketFiles& m, float cash, float commission) {
+  TraderRecord t = readTrader(m, g.traderRecord);
+  t.cash += cash;
+  t.netWorth -= commission;
+  writeTrader(m, g.traderRecord, t);
+}
+
+// The company's share total as the files hold it now, moved by `shares`.
+void moveSharesOutstanding(MarketFiles& m, int companyRecord, float shares) {
+  CompanyRecord current = readCompany(m, companyRecord);
+  current.sharesOutstanding += shares;
+  writeCompany(m, companyRecord, current);
 }
 
 // Writes `p` into a free record, or a new one at the end of the file.
-void writeNewPosition(GameState& g, const SharePosition& p) {
-  int record = takeRecord(g.market.owners, g.market.ownerHighest);
-  writePosition(g.market, record, p);
+void writeNewPosition(MarketFiles& m, const SharePosition& p) {
+  int record = takeRecord(m.owners, m.ownerHighest);
+  writePosition(m, record, p);
+}
+
+// After a committed trade: the caller's record and the company as they now are.
+void afterTrade(GameState& g, int companyRecord, CompanyRecord& company) {
+  g.trader = readTrader(g.market, g.traderRecord);
+  company = readCompany(g.market, companyRecord);
 }
 
 }  // namespace
@@ -33,50 +47,58 @@ PositionTable readPositionTable(const MarketFiles& m) {
   return t;
 }
 
+// Each trade is one transaction on the records as they are now, committed
+// before its confirmation is shown.
 void recordPurchase(GameState& g, int companyRecord, CompanyRecord& company, int n, int intoPosition) {
   float shares = static_cast<float>(n);
   float price = company.price;
-  printTradeConfirmation(g.session, kPurchaseWords, company.symbol(), n, price);
-
-  g.trader.cash -= kPurchaseFactor * shares * price;
-  g.trader.netWorth -= kCommissionRate * shares * price;
-  writeTrader(g.market, g.traderRecord, g.trader);
-
-  company.sharesOutstanding += shares;
-  writeCompany(g.market, companyRecord, company);
-
-  int target = intoPosition;
-  if (target == 0) target = purchaseTarget(readPositionTable(g.market), g.traderRecord, companyRecord, n);
-  if (target != 0) {
-    writePosition(g.market, target, withPurchase(readPosition(g.market, target), n, price));
-  } else {
-    writeNewPosition(g, newPosition(g.traderRecord, companyRecord, n, g.today, price));
-  }
+  const std::string symbol = company.symbol();
+  changeMarket(g.market, [&](MarketFiles& m) {
+    chargeTrader(g, m, -kPurchaseFactor * shares * price, kCommissionRate * shares * price);
+    moveSharesOutstanding(m, companyRecord, shares);
+    int target = intoPosition;
+    if (target != 0) {
+      // The covered short, unless another call of the same trader changed it meanwhile.
+      const SharePosition held = readPosition(m, target);
+      if (held.trader != g.traderRecord || held.company != companyRecord) target = 0;
+    }
+    if (target == 0) target = purchaseTarget(readPositionTable(m), g.traderRecord, companyRecord, n);
+    if (target != 0) {
+      writePosition(m, target, withPurchase(readPosition(m, target), n, price));
+    } else {
+      writeNewPosition(m, newPosition(g.traderRecord, companyRecord, n, g.today, price));
+    }
+  });
+  afterTrade(g, companyRecord, company);
+  printTradeConfirmation(g.session, kPurchaseWords, symbol, n, price);
 }
 
 void recordSale(GameState& g, int companyRecord, const CompanyRecord& company, int position, int n) {
-  printTradeConfirmation(g.session, kSaleWords, company.symbol(), n, company.price);
-  creditSale(g, n, company.price);
-
-  CompanyRecord current = readCompany(g.market, companyRecord);
-  current.sharesOutstanding -= static_cast<float>(n);
-  writeCompany(g.market, companyRecord, current);
-
-  writePosition(g.market, position, withSale(readPosition(g.market, position), n));
+  const float shares = static_cast<float>(n);
+  const float price = company.price;
+  changeMarket(g.market, [&](MarketFiles& m) {
+    chargeTrader(g, m, kSaleFactor * shares * price, kCommissionRate * shares * price);
+    moveSharesOutstanding(m, companyRecord, -shares);
+    writePosition(m, position, withSale(readPosition(m, position), n));
+  });
+  g.trader = readTrader(g.market, g.traderRecord);
+  printTradeConfirmation(g.session, kSaleWords, company.symbol(), n, price);
 }
 
 void recordShortSale(GameState& g, int companyRecord, CompanyRecord& company, int n) {
-  float price = company.price;
-  printTradeConfirmation(g.session, kShortSaleWords, company.symbol(), n, price);
-  creditSale(g, n, price);
-
-  company.sharesOutstanding -= static_cast<float>(n);
-  writeCompany(g.market, companyRecord, company);
-
-  int target = shortSaleTarget(readPositionTable(g.market), g.traderRecord, companyRecord, n);
-  if (target != 0) {
-    writePosition(g.market, target, withShortSale(readPosition(g.market, target), n, price));
-  } else {
-    writeNewPosition(g, newPosition(g.traderRecord, companyRecord, -n, g.today, price));
-  }
+  const float shares = static_cast<float>(n);
+  const float price = company.price;
+  const std::string symbol = company.symbol();
+  changeMarket(g.market, [&](MarketFiles& m) {
+    chargeTrader(g, m, kSaleFactor * shares * price, kCommissionRate * shares * price);
+    moveSharesOutstanding(m, companyRecord, -shares);
+    int target = shortSaleTarget(readPositionTable(m), g.traderRecord, companyRecord, n);
+    if (target != 0) {
+      writePosition(m, target, withShortSale(readPosition(m, target), n, price));
+    } else {
+      writeNewPosition(m, newPosition(g.traderRecord, companyRecord, -n, g.today, price));
+    }
+  });
+  afterTrade(g, companyRecord, company);
+  printTradeConfirmation(g.session, kShortSaleWords, symbol, n, price);
 }

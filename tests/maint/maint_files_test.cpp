@@ -31,12 +31,14 @@ class MaintFiles : public ::testing::Test {
       std::string problem;
       try {
         MaintMarket m = loadMaintMarket(files);
-      } catch (const DamagedMarket& d) {
+      } catch (const Failure& d) {
+        EXPECT_EQ(d.kind, FailureKind::damaged) << d.what();
         problem = d.what();
       }
       closeMarketFiles(files);
       return problem;
-    } catch (const MarketUnavailable& u) {
+    } catch (const Failure& u) {
+      EXPECT_TRUE(u.kind == FailureKind::notSetUp || u.kind == FailureKind::damaged) << u.what();
       return u.what();
     }
   }

@@ -78,7 +78,8 @@ TEST_F(MarketFilesTest, MissingOrShortFileMakesTheMarketUnavailable) {
   try {
     openMarketFiles();
     ADD_FAILURE() << "opened a market that is not there";
-  } catch (const MarketUnavailable& e) {
+  } catch (const Failure& e) {
+    EXPECT_EQ(e.kind, FailureKind::notSetUp);
     EXPECT_NE(std::string(e.what()).find("QXOPTION.dat"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(std::ifstream(kOptionsFileName).good());  // nothing created
@@ -88,7 +89,8 @@ TEST_F(MarketFilesTest, MissingOrShortFileMakesTheMarketUnavailable) {
   try {
     openMarketFiles();
     ADD_FAILURE() << "opened a stock file without its index record";
-  } catch (const MarketUnavailable& e) {
+  } catch (const Failure& e) {
+    EXPECT_EQ(e.kind, FailureKind::notSetUp);
     EXPECT_NE(std::string(e.what()).find("QXSTOCKS.dat"), std::string::npos) << e.what();
   }
   writeMinimalMarket({});
@@ -96,7 +98,8 @@ TEST_F(MarketFilesTest, MissingOrShortFileMakesTheMarketUnavailable) {
   try {
     openMarketFiles();
     ADD_FAILURE() << "opened a market without its trader file";
-  } catch (const MarketUnavailable& e) {
+  } catch (const Failure& e) {
+    EXPECT_EQ(e.kind, FailureKind::notSetUp);
     EXPECT_NE(std::string(e.what()).find("QXTRADER.dat"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(std::ifstream(kTradersFileName).good());

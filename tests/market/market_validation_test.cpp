@@ -124,7 +124,8 @@ TEST_F(ValidationTest, DamagedFilesAreNamedAndLeftAsTheyAre) {
       MarketFiles m = openMarketFiles();
       closeMarketFiles(m);
       ADD_FAILURE() << "opened a damaged market";
-    } catch (const MarketDamaged& e) {
+    } catch (const Failure& e) {
+      EXPECT_EQ(e.kind, FailureKind::damaged);
       EXPECT_NE(std::string(e.what()).find(d.message), std::string::npos) << e.what();
     }
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(fileContents(kMainFiles[i]), before[i]) << kMainFiles[i];

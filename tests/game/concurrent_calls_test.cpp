@@ -1,0 +1,281 @@
+// Several callers at once on one market, through the real door on their own
+// lines: every trade counts, maintenance and setup wait for or refuse calls.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "market/market_files.h"
+#include "market/records.h"
+#include "tests/game/door_call.h"
+#include "tests/support/market_builder.h"
+#include "tests/support/market_snapshot.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
+const std::string kFakeTime = "2027-03-16 10:00:00";
+constexpr int kToday = 75;  // 16 March 2027 in a market started in 27
+constexpr float kStartingCash = 10000;
+
+using Script = std::vector<std::pair<std::string, std::string>>;  // prompt, then what is typed
+
+// Node n's configuration file names its own drop file, in a folder of its own.
+PtyRun startNode(int n, const std::string& name, std::vector<std::pair<std::string, std::string>> env = {}) {
+  Caller c;
+  c.name = name;
+  c.fakeTime = kFakeTime;
+  writeCallFiles(c);
+  const std::string cfg = "NODE" + std::to_string(n) + ".CFG";
+  const std::string drop = "node" + std::to_string(n) + "/DOOR.SYS";
+  std::filesystem::create_directories("node" + std::to_string(n));
+  std::filesystem::rename("DOOR.SYS", drop);
+  writeCrLfFile(cfg, {"Quarn Street Jorvo door", drop, "Test Board"});
+  PtyRunOptions o;
+  o.program = builtProgram("QXJORVO");
+  o.args = {cfg};
+  o.callerLine = true;
+  o.fakeTime = kFakeTime;
+  o.env = std::move(env);
+  return startPtyRun(o);
+}
+
+Script logOn(bool registered) {
+  if (registered) return {{"] To Continue...", ""}, {"] To Continue...", ""}};
+  return {{"] To Continue...", ""},
+          {"Do you wish to register as a stock trader [y/N]? ", "y"},
+          {"Do you want instructions [y/N]? ", "n"}};
+}
+
+// Buys, sells, shorts, covers, and buys and sells options: ends holding 200 ABC and nothing else.
+Script tradingRound() {
+  const std::string buy = "Enter [symbol] of stock to buy [?=List]? ";
+  return {{kCommandPrompt, "b"},
+          {buy, "abc"},
+          {"How many shares do you wish to to buy [0]? ", "100"},
+          {kCommandPrompt, "s"},
+          {"Enter [symbol] of stock to sell [<\xd9=None]? ", "abc"},
+          {"How many shares do you wish to to sell [0]? ", "100"},
+          {kCommandPrompt, "s"},
+          {"Do you wish to sell short [y/N]? ", "y"},
+          {"Enter [symbol] of stock to sell short [<\xd9=None]? ", "xyz"},
+          {"How many shares do you wish to to sell short [0]? ", "100"},
+          {kCommandPrompt, "b"},
+          {buy, "xyz"},
+          {"How many shares do you wish to to buy [0]? ", "100"},
+          {kCommandPrompt, "o"},
+          {"Do You Wish To [B]uy Or [D]isplay? ", "b"},
+          {"] of stock to option [?=List]? ", "abc"},
+          {"Buy [C]alls Or [P]uts? ", "c"},
+          {"Option To Buy At [1]", "1"},
+          {"Option Expires In [1]", "1"},
+          {"How many options do you wish to to buy [0]? ", "100"},
+          {"Do You Wish To [B]uy [S]ell [D]isplay? ", "s"},
+          {"How many do you wish to to sell [0]? ", "100"},
+          {"Do You Wish To [B]uy Or [D]isplay? ", ""},
+          {kCommandPrompt, "b"},
+          {buy, "abc"},
+          {"How many shares do you wish to to buy [0]? ", "200"},
+          {kCommandPrompt, ""}};
+}
+
+struct Node {
+  std::string name;
+  PtyRun run;
+  Script script;
+  std::size_t step = 0;
+  std::string seen;
+};
+
+// The money the caller's screens confirmed: credits minus costs.
+double confirmedMoney(const std::string& seen) {
+  static const std::regex total("Total (cost of|credit from) this transaction: \\$ ?(-?[0-9.]+)");
+  double sum = 0;
+  for (auto it = std::sregex_iterator(seen.begin(), seen.end(), total); it != std::sregex_iterator(); ++it) {
+    const double amount = std::stod((*it)[2]);
+    sum += (*it)[1] == "cost of" ? -amount : amount;
+  }
+  return sum;
+}
+
+int confirmations(const std::string& seen) {
+  return occurrences(seen, "Total cost of this transaction: $") +
+         occurrences(seen, "Total credit from this transaction: $");
+}
+
+struct CallersAtOnce : ::testing::Test {
+  ScratchFolder folder{"callers"};
+  CurrentDirectoryGuard here{folder.path};
+  void SetUp() override {
+    MarketDescription d;
+    d.startYear = 27;
+    d.startDay = 1;
+    d.lastMarketDay = kToday;
+    d.companies = {builtCompany("ABC", "Abacus Holdings", 35.0f), builtCompany("XYZ", "Xylo Works", 20.0f)};
+    for (const char* name : {"ALICE ABLE", "BOB BAKER", "CAROL CLARK", "DAVE DRAKE"}) {
+      d.traders.push_back(builtTrader(name, kStartingCash, kToday - 1, 1));
+    }
+    buildMarket(folder.path, d);
+  }
+  Bytes record(const char* file, int length, int n) const {
+    return readBuiltRecord(folder.path, file, length, n).value_or(Bytes(length, 0));
+  }
+  int count(const char* file, int length) const { return decodeCountHeader(record(file, length, 1)).highestRecord; }
+  int records(const char* file, int length) const {
+    return static_cast<int>(std::filesystem::file_size(folder.path + "/" + file) / length);
+  }
+};
+
+TEST_F(CallersAtOnce, EightCallersTradingTheSameCompaniesAllCount) {
+  const std::vector<std::string> names = {"ALICE ABLE", "BOB BAKER",  "CAROL CLARK", "DAVE DRAKE",
+                                          "ERIN EAST",  "FRED FROST", "GINA GRAY",   "HANK HILL"};
+  std::vector<Node> nodes;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    Node n;
+    n.name = names[k];
+    n.script = logOn(k < 4);
+    for (const auto& step : tradingRound()) n.script.push_back(step);
+    n.run = startNode(static_cast<int>(k) + 1, names[k]);
+    nodes.push_back(std::move(n));
+  }
+  // Each caller answers its next prompt as soon as it is there, all of them in turn.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  for (bool busy = true; busy && std::chrono::steady_clock::now() < deadline;) {
+    busy = false;
+    for (Node& n : nodes) {
+      if (n.step == n.script.size()) continue;
+      busy = true;
+      drainFor(n.run, 5);
+      if (lineOutput(n.run).find(n.script[n.step].first) == std::string::npos) continue;
+      n.seen += takeLineOutput(n.run);
+      typeOnLine(n.run, n.script[n.step].second + "\r");
+      ++n.step;
+    }
+  }
+  for (Node& n : nodes) {
+    EXPECT_EQ(n.step, n.script.size()) << n.name << " stopped at \"" << n.script[n.step].first << "\":\n"
+                                       << n.seen << lineOutput(n.run);
+    waitForLine(n.run, kCommandPrompt);
+    n.seen += takeLineOutput(n.run);
+    hangUpLine(n.run);
+    waitForExit(n.run);
+  }
+
+  // Every caller registered once; the counts are the records in use.
+  const int traders = decodeTraderFileHeader(record(kTradersFileName, kTraderRecordLength, 1)).highestRecord;
+  EXPECT_EQ(traders, 9);
+  EXPECT_EQ(records(kTradersFileName, kTraderRecordLength), traders);
+  std::map<int, std::string> traderOf;
+  for (int r = 2; r <= traders; ++r) {
+    const TraderRecord t = decodeTraderRecord(record(kTradersFileName, kTraderRecordLength, r));
+    traderOf[r] = t.name;
+  }
+  for (const Node& n : nodes) {
+    int found = 0, at = 0;
+    for (const auto& [r, name] : traderOf) {
+      if (name == padText(n.name, kTraderNameLength)) ++found, at = r;
+    }
+    ASSERT_EQ(found, 1) << n.name;
+    const TraderRecord t = decodeTraderRecord(record(kTradersFileName, kTraderRecordLength, at));
+    EXPECT_EQ(confirmations(n.seen), 7) << n.name << n.seen;
+    EXPECT_NEAR(t.cash, kStartingCash + confirmedMoney(n.seen), 0.05) << n.name;
+  }
+  // Per company the positions add up to its shares outstanding; each caller holds 200 ABC, no XYZ.
+  const int positions = count(kOwnersFileName, kOwnerRecordLength);
+  EXPECT_EQ(records(kOwnersFileName, kOwnerRecordLength), positions);
+  std::map<int, float> sharesOf;
+  std::map<std::pair<int, int>, int> holding;
+  for (int p = 2; p <= positions; ++p) {
+    const SharePosition h = decodeSharePosition(record(kOwnersFileName, kOwnerRecordLength, p));
+    if (h.trader == 0) continue;
+    sharesOf[h.company] += h.shares;
+    holding[{h.trader, h.company}] += h.shares;
+  }
+  for (int c : {3, 4}) {
+    EXPECT_FLOAT_EQ(decodeCompanyRecord(record(kStocksFileName, kStockRecordLength, c)).sharesOutstanding, sharesOf[c])
+        << c;
+  }
+  EXPECT_FLOAT_EQ(sharesOf[3], 1600);
+  EXPECT_FLOAT_EQ(sharesOf[4], 0);
+  for (int r = 2; r <= traders; ++r) {
+    if (traderOf[r] == padText("", kTraderNameLength)) continue;
+    EXPECT_EQ((holding[{r, 3}]), 200) << traderOf[r];
+    EXPECT_EQ((holding[{r, 4}]), 0) << traderOf[r];
+  }
+  // Every option bought was sold again: no holding is left in use.
+  const int options = count(kOptionsFileName, kOptionRecordLength);
+  EXPECT_EQ(records(kOptionsFileName, kOptionRecordLength), options);
+  for (int o = 2; o <= options; ++o) {
+    EXPECT_EQ(decodeOptionPosition(record(kOptionsFileName, kOptionRecordLength, o)).quantity, 0) << o;
+  }
+}
+
+TEST_F(CallersAtOnce, ASecondCallerPlaysWhileTheFirstSitsAtThePrompt) {
+  PtyRun first = startNode(1, "ALICE ABLE");
+  ASSERT_TRUE(answer(first, "] To Continue...", ""));
+  ASSERT_TRUE(answer(first, "] To Continue...", ""));
+  ASSERT_TRUE(waitForLine(first, kCommandPrompt)) << lineOutput(first);
+  PtyRun second = startNode(2, "BOB BAKER");
+  ASSERT_TRUE(answer(second, "] To Continue...", "")) << lineOutput(second);
+  ASSERT_TRUE(answer(second, "] To Continue...", ""));
+  ASSERT_TRUE(answer(second, kCommandPrompt, "b"));
+  ASSERT_TRUE(answer(second, "Enter [symbol] of stock to buy [?=List]? ", "abc"));
+  ASSERT_TRUE(answer(second, "How many shares do you wish to to buy [0]? ", "100"));
+  ASSERT_TRUE(waitForLineTimes(second, kCommandPrompt, 2)) << lineOutput(second);
+  EXPECT_NE(lineOutput(second).find("You bought 100 shares of ABC"), std::string::npos);
+  EXPECT_EQ(decodeTraderRecord(record(kTradersFileName, kTraderRecordLength, 3)).cash, 10000 - 3605);
+  stopPtyRun(second);
+  stopPtyRun(first);
+}
+
+TEST_F(CallersAtOnce, MaintenanceWaitsForTheCallsAndTurnsNewCallersAway) {
+  PtyRun call = startNode(1, "ALICE ABLE");
+  ASSERT_TRUE(answer(call, "] To Continue...", ""));
+  ASSERT_TRUE(answer(call, "] To Continue...", ""));
+  ASSERT_TRUE(waitForLine(call, kCommandPrompt));
+  PtyRunOptions o;
+  o.program = builtProgram("QXMAINT");
+  o.fakeTime = "2027-03-17 23:30:00";
+  o.env = {{"QXMAINT_WAIT_SECONDS", "30"}};
+  PtyRun maint = startPtyRun(o);
+  ASSERT_TRUE(waitForConsole(maint, "waiting up to 30 seconds")) << consoleOutput(maint);
+
+  PtyRun late = startNode(2, "BOB BAKER");
+  ASSERT_TRUE(answer(late, "] To Continue...", ""));
+  ASSERT_TRUE(waitForLine(late, "The stock exchange is busy with another trader or with its books right now."))
+      << lineOutput(late);
+  waitForExit(late);
+  EXPECT_FALSE(maint.exited);
+
+  hangUpLine(call);
+  waitForExit(call);
+  EXPECT_EQ(waitForExit(maint, 30000), 0) << consoleOutput(maint);
+  EXPECT_NE(consoleOutput(maint).find("Maintenance program complete!"), std::string::npos);
+}
+
+TEST_F(CallersAtOnce, SetupRefusesWhileACallIsOn) {
+  PtyRun call = startNode(1, "ALICE ABLE");
+  ASSERT_TRUE(answer(call, "] To Continue...", ""));
+  ASSERT_TRUE(answer(call, "] To Continue...", ""));
+  ASSERT_TRUE(waitForLine(call, kCommandPrompt));
+  const auto before = dataFileContents(folder.path);
+  { std::ofstream("QXSETUP.ini") << "\"NEW New Company\",12\r\n"; }
+  PtyRunOptions o;
+  o.program = builtProgram("QXSETUP");
+  o.fakeTime = kFakeTime;
+  PtyRun setup = startPtyRun(o);
+  EXPECT_EQ(waitForExit(setup), 1);
+  EXPECT_NE(consoleOutput(setup).find("The market is in use by another program: no data file was created or changed."),
+            std::string::npos)
+      << consoleOutput(setup);
+  EXPECT_EQ(dataFileContents(folder.path), before);
+  stopPtyRun(call);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// Market transactions in one process: commit, rollback on a failure, the
+// journal a stopped program leaves, and counts read fresh by every change.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "market/broker_messages.h"
+#include "market/market_journal.h"
+#include "market/market_transaction.h"
+#include "tests/support/market_builder.h"
+#include "tests/support/market_snapshot.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+struct Transactions : ::testing::Test {
+  ScratchFolder folder{"transaction"};
+  CurrentDirectoryGuard here{folder.path};
+
+  void SetUp() override {
+    MarketDescription d;
+    d.companies = {builtCompany("ABC", "Alpha Bits", 20.0f), builtCompany("XYZ", "Xylo Works", 5.0f)};
+    d.traders = {builtTrader("ALICE ABLE", 5000), builtTrader("BOB BAKER", 7000)};
+    d.positions = {builtPosition(2, 3, 100, 18.0f)};
+    buildMarket(folder.path, d);
+  }
+  std::vector<std::string> files() const { return dataFileContents(folder.path); }
+  // Which of the seven files differ, by their place in dataFileContents.
+  std::string changedFiles(const std::vector<std::string>& before) const {
+    const auto now = files();
+    std::string which;
+    for (std::size_t k = 0; k < now.size(); ++k) {
+      if (now[k] != before[k]) which += std::to_string(k) + " ";
+    }
+    return which;
+  }
+  static void writeFile(const std::string& name, const Bytes& b) {
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+};
+
+// A change with a position, a company, a trader, a message and a log line.
+void tradeAndTell(MarketFiles& m) {
+  TraderRecord t = readTrader(m, 3);
+  t.cash -= 1030;
+  writeTrader(m, 3, t);
+  CompanyRecord c = readCompany(m, 4);
+  c.sharesOutstanding += 100;
+  writeCompany(m, 4, c);
+  const int p = takeRecord(m.owners, m.ownerHighest);
+  writePosition(m, p, builtPosition(3, 4, 100, 10.0f));
+  sendBrokerMessage(3, "Welcome");
+  appendLogLine(m, "BOB BAKER traded", ClockReading{2026, 3, 14, 10, 0, 0, 36000});
+}
+
+TEST_F(Transactions, AChangeThatThrowsLeavesEveryFileAsItWas) {
+  const auto before = files();
+  MarketFiles m = openMarketFiles();
+  const std::pair<const char*, std::function<void()>> failures[] = {
+      {"a thrown failure", [] { throwFailure(kFailIllegalFunctionCall, "stop"); }},
+      {"header record 1", [&] { writeTrader(m, 1, TraderRecord{}); }},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.first);
+    EXPECT_THROW(changeMarket(m, [&](MarketFiles& inside) {
+                   tradeAndTell(inside);
+                   failure.second();
+                 }),
+                 Failure);
+    EXPECT_EQ(changedFiles(before), "");
+    EXPECT_FALSE(journalExists());
+    // The files reread: the failed change's count is gone.
+    refreshMarket(m);
+    EXPECT_EQ(m.ownerHighest, 2);
+    EXPECT_FLOAT_EQ(readTrader(m, 3).cash, 7000);
+  }
+}
+
+TEST_F(Transactions, ACommittedChangeIsInTheFilesAndNoJournalStays) {
+  MarketFiles m = openMarketFiles();
+  changeMarket(m, tradeAndTell);
+  EXPECT_FALSE(journalExists());
+  MarketFiles again = openMarketFiles();
+  EXPECT_FLOAT_EQ(readTrader(again, 3).cash, 5970);
+  EXPECT_FLOAT_EQ(readCompany(again, 4).sharesOutstanding, 100);
+  EXPECT_EQ(again.ownerHighest, 3);
+  EXPECT_EQ(readPosition(again, 3).trader, 3);
+}
+
+TEST_F(Transactions, EveryChangeReadsTheCountsAndRecordsFresh) {
+  // Two programs on one market, each with its own copy: neither loses the other's append.
+  MarketFiles first = openMarketFiles();
+  MarketFiles second = openMarketFiles();
+  for (MarketFiles* m : {&first, &second}) {
+    changeMarket(*m, [](MarketFiles& inside) {
+      const int p = takeRecord(inside.owners, inside.ownerHighest);
+      writePosition(inside, p, builtPosition(3, 3, 100, 20.0f));
+      CompanyRecord c = readCompany(inside, 3);
+      c.sharesOutstanding += 100;
+      writeCompany(inside, 3, c);
+    });
+  }
+  MarketFiles after = openMarketFiles();
+  EXPECT_EQ(after.ownerHighest, 4);
+  EXPECT_EQ(readPosition(after, 3).trader, 3);
+  EXPECT_EQ(readPosition(after, 4).trader, 3);
+  EXPECT_FLOAT_EQ(readCompany(after, 3).sharesOutstanding, 200);
+}
+
+TEST_F(Transactions, AJournalLeftBehindIsRolledBackWhenTheMarketOpens) {
+  const auto before = files();
+  // What a program killed between its data writes leaves: the journal, and some records written.
+  {
+    MarketFiles m = openMarketFiles();
+    std::vector<JournalFile> journal = {{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
+                                         {{3, *readRecordBytes(m.traders, 3)}}},
+                                        {kOwnersFileName, kOwnerRecordLength, std::filesystem::file_size(kOwnersFileName),
+                                         {{1, *readRecordBytes(m.owners, 1)}}}};
+    writeJournal(journal);
+    TraderRecord t = readTrader(m, 3);
+    t.cash = 1;
+    writeTrader(m, 3, t);
+    writeCountHeader(m.owners, 3);
+    writePosition(m, 3, builtPosition(3, 3, 100, 20.0f));
+  }
+  ASSERT_NE(files(), before);
+  MarketFiles m = openMarketFiles();
+  EXPECT_TRUE(m.rolledBack);
+  EXPECT_EQ(changedFiles(before), "");
+  EXPECT_FALSE(journalExists());
+  EXPECT_EQ(m.ownerHighest, 2);
+}
+
+TEST_F(Transactions, ADamagedOrForeignJournalIsNeverApplied) {
+  MarketFiles m = openMarketFiles();
+  writeJournal({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
+                 {{3, Bytes(kTraderRecordLength, 'x')}}}});
+  std::ifstream in(kMarketJournalFileName, std::ios::binary);
+  Bytes sealed((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  Bytes flipped = sealed;
+  flipped.back() ^= 1;
+  Bytes otherFile = sealed;
+  const std::string elsewhere = "/etc/passwdX";  // as long as the name it replaces
+  std::copy(elsewhere.begin(), elsewhere.end(), otherFile.begin() + 23);
+  const std::pair<const char*, Bytes> journals[] = {
+      {"a changed byte", flipped},
+      {"another program's file", Bytes{'P', 'K', 3, 4, 0, 0}},
+      {"a file that is no data file of the market", otherFile},
+  };
+  const auto before = files();
+  for (const auto& [what, bytes] : journals) {
+    SCOPED_TRACE(what);
+    writeFile(kMarketJournalFileName, bytes);
+    try {
+      openMarketFiles();
+      ADD_FAILURE() << "opened the market past a journal it cannot apply";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.kind, FailureKind::damaged);
+      EXPECT_NE(std::string(f.what()).find(kMarketJournalFileName), std::string::npos) << f.what();
+    }
+    EXPECT_EQ(changedFiles(before), "");
+    EXPECT_TRUE(journalExists());
+  }
+  // A journal never sealed belongs to a change that wrote nothing: it goes.
+  sealed.resize(30);
+  std::fill(sealed.begin() + 12, sealed.begin() + 20, 0);
+  writeFile(kMarketJournalFileName, sealed);
+  EXPECT_TRUE(openMarketFiles().rolledBack);
+  EXPECT_FALSE(journalExists());
+  EXPECT_EQ(changedFiles(before), "");
+}
+
+TEST_F(Transactions, ACountOneAheadOfItsFileOpensAndItsLastRecordIsFree) {
+  // Today's programs, stopped between raising the count and writing the record.
+  {
+    MarketFiles m = openMarketFiles();
+    writeCountHeader(m.owners, 3);
+  }
+  MarketFiles m = openMarketFiles();
+  EXPECT_EQ(m.ownerHighest, 3);
+  EXPECT_EQ(readPosition(m, 3).trader, 0);
+  changeMarket(m, [](MarketFiles& inside) {
+    EXPECT_EQ(takeRecord(inside.owners, inside.ownerHighest), 3);
+    writePosition(inside, 3, builtPosition(3, 3, 100, 20.0f));
+  });
+  EXPECT_EQ(std::filesystem::file_size(kOwnersFileName), 3u * kOwnerRecordLength);
+}
+
+TEST_F(Transactions, AFullDiskInTheMiddleOfTheDataWritesPutsTheOldBytesBack) {
+  const auto before = files();
+  MarketFiles m = openMarketFiles();
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    // Counted from the change that first sees the setting: the k-th write of this one fails.
+    setenv("QXJORVO_TEST_FAIL_AT_WRITE", std::to_string(k).c_str(), 1);
+    try {
+      changeMarket(m, tradeAndTell);
+      ADD_FAILURE() << "no write failed";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.code, kFailDiskFull);
+    }
+    EXPECT_EQ(changedFiles(before), "");
+    EXPECT_FALSE(journalExists());
+  }
+  unsetenv("QXJORVO_TEST_FAIL_AT_WRITE");
+}
+
+}  // namespace
