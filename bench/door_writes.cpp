@@ -49,6 +49,7 @@ long countWrites(const std::vector<std::pair<std::string, std::string>>& command
   bool ok = reply(run, "] To Continue...", "") && reply(run, "] To Continue...", "");
   for (const auto& [prompt, answer] : commands) ok = ok && reply(run, prompt, answer);
   ok = ok && reply(run, kCommandPrompt, "Q") && reply(run, "Are you sure [y/N]? ", "Y");
+  if (ok && waitForLine(run, "] To Continue...", 5000)) typeOnLine(run, "\r");  // the closing screen
   waitForExit(run, kLongWaitMs);
   if (!ok) std::cerr << "the call did not go as planned; line:\n" << lineOutput(run) << "\nconsole:\n" << consoleOutput(run) << "\n";
   std::ifstream in(log);
