@@ -35,21 +35,12 @@ void writeAll(std::string_view text) {
   (void)writeWhole(STDOUT_FILENO, text);  // a console that has gone: there is no one left to tell
 }
 
-// Async-signal-safe: only tcsetattr and write.
+// The saved settings and, once a colour was sent, the colour reset (kept by
+// terminal_mode, where its signal handlers reach them too).
 void restoreTerminal() {
-  if (rawActive) restoreTerminals();
+  if (rawActive || coloursChanged) restoreTerminals();
   rawActive = 0;
-  if (coloursChanged) {
-    const ssize_t ignored = write(STDOUT_FILENO, kResetColours, 4);
-    (void)ignored;
-  }
   coloursChanged = 0;
-}
-
-void restoreOnSignal(int sig) {
-  restoreTerminal();
-  signal(sig, SIG_DFL);
-  raise(sig);
 }
 
 void restoreOnTerminate() {
@@ -63,10 +54,7 @@ void installExitHandlers() {
   exitHandlersInstalled = true;
   std::atexit(restoreTerminal);
   previousTerminate = std::set_terminate(restoreOnTerminate);
-  struct sigaction action{};
-  action.sa_handler = restoreOnSignal;
-  sigemptyset(&action.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+  installEndAtOnceSignalHandlers();
 }
 
 }  // namespace
@@ -129,6 +117,7 @@ std::string colourChange(int colour) {
   if (colour < 0 || colour >= kColourCount || colour == shownColour) return "";
   installExitHandlers();  // whatever way the program ends, the colours are put back
   shownColour = colour;
+  if (!coloursChanged) setConsoleResetBytes(STDOUT_FILENO, kResetColours);
   coloursChanged = 1;
   return colourSequence(colour);
 }

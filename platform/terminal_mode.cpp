@@ -150,6 +150,13 @@ void installTerminalSignalHandlers() {
   std::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit fails its write, which the error trap reports
 }
 
+void installEndAtOnceSignalHandlers() {
+  struct sigaction fatal {};
+  fatal.sa_handler = onFatalSignal;
+  sigemptyset(&fatal.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &fatal, nullptr);
+}
+
 int signalWakeFd() { return wakePipe[0]; }
 
 void drainSignalWake() {

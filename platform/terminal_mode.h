@@ -30,6 +30,10 @@ void clearConsoleResetBytes();
 // SIGINT as a hang-up too (a second one is fatal), and ignores SIGPIPE so that
 // a closed line shows as a failed write.
 void installTerminalSignalHandlers();
+// For programs with nothing to finish first (maintenance, setup): SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT restore the terminals (and write the reset
+// bytes) and then end the program of that signal at once.
+void installEndAtOnceSignalHandlers();
 bool hangUpSignalled();
 // Readable once a hang-up or termination signal has come (-1 before the
 // handlers are installed): a wait in poll() includes it so the signal ends it.
