@@ -10,7 +10,6 @@
 #include "game/dialogue/quote_block.h"
 #include "game/dialogue/screen_pieces.h"
 #include "game/info/history.h"
-#include "market/market_lock.h"
 
 namespace {
 
@@ -150,16 +149,12 @@ void delist(EditorState& e) {
   const std::string what = named(e, c);
   printLine(s, "The companies after it move up one place in the list.");
   if (!confirmed(e, "Delist " + what)) return;
-  // A caller in the middle of a trade holds a company's record number, which
-  // the delisting moves: it is done only while no one else is on the market.
-  const bool alone = runWithMarketAlone(*e.game.marketLock, [&] {
-    applyEditorChange(e, what + " delisted", [&](MarketFiles& m) {
-      if (!holdersOf(m, c).empty()) return std::string("Someone holds it now.");
-      delistCompany(m, c);
-      return std::string();
-    });
+  // A caller in the middle of a trade holds a company's record number, which the delisting moves.
+  applyEditorChangeAlone(e, what + " delisted", [&](MarketFiles& m) {
+    if (!holdersOf(m, c).empty()) return std::string("Someone holds it now.");
+    delistCompany(m, c);
+    return std::string();
   });
-  if (!alone) printErrorLine(s, "A delisting waits until no caller is on the market. Nothing was written.");
 }
 
 }  // namespace

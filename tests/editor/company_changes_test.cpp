@@ -200,7 +200,7 @@ TEST(EditorCompanies, DelistingWaitsUntilNoCallerIsOn) {
   ASSERT_TRUE(atConsole(run, "Companies Command", "d"));
   ASSERT_TRUE(atConsole(run, "Which company", "qrn"));
   ASSERT_TRUE(atConsole(run, "Delist QRN Quarn Holdings", "y"));
-  ASSERT_TRUE(waitForConsole(run, "A delisting waits until no caller is on the market. Nothing was written."))
+  ASSERT_TRUE(waitForConsole(run, "This change waits until no caller is on the market. Nothing was written."))
       << consoleOutput(run);
   EXPECT_TRUE(snapshotFiles() == before);
   // The call goes on as before; once it has ended, the delisting is done.
