@@ -4,7 +4,7 @@
 #include <string>
 
 #include "door/door_session.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 struct EditorState {
   // The session, the open market and its lock, as the game's dialogue pieces want them.

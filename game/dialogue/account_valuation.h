@@ -2,7 +2,7 @@
 // The account at current prices, and the money summary that heads the buy,
 // short-sale and option-buying dialogues.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "platform/clock.h"
 
 struct AccountValuation {

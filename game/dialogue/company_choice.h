@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 // "Enter [symbol] of stock to buy [?=List]? " and the like; `verbText` is the
 // whole middle piece, e.g. "] of stock to buy [". Returns the answer trimmed

@@ -2,7 +2,7 @@
 // The paging of long listings: the line counter, the page prompt and the
 // pause between pages.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 // The line counter of a paged listing: each listing starts it at its own
 // value, pauses when it reaches the page's last line and restarts it lower

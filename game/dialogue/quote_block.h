@@ -1,7 +1,7 @@
 #pragma once
 // The quote block of one company, as the trading and information commands show it.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "market/records.h"
 
 // Symbol and name, 60-day range and price, shares and market value, an empty line.

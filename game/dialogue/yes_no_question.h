@@ -2,7 +2,7 @@
 // The end of the game's yes/no questions: "[y/N]? " with both keys in colour 6.
 
 #include "door/door_session.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 // Prints "y" and "N" (colour 6) around "/" and leaves "]? " as the end of the
 // prompt for the input that follows; the question itself has printed its "[".

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/dialogue/screen_pieces.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "market/records.h"
 
 Pieces shareHolderRow(const SharePosition& position, const std::string& traderName);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/dialogue/screen_pieces.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "market/records.h"
 
 // The quote history table: 59 rows from today backwards with the change from

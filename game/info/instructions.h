@@ -1,7 +1,7 @@
 #pragma once
 // The playing instructions, the text file QXHELP.doc.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 constexpr const char* kInstructionsFileName = "QXHELP.doc";
 

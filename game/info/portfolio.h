@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/dialogue/screen_pieces.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "market/records.h"
 
 // A position at `price`, commission included: value is what closing it would

@@ -2,7 +2,7 @@
 // The current quotes command (C): every company, paged, and its rows.
 
 #include "game/dialogue/screen_pieces.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "market/records.h"
 
 Pieces quotesHeaderLine();

@@ -2,7 +2,7 @@
 // The rankings command (R): traders by rate of return, paged, and its rows.
 
 #include "game/dialogue/screen_pieces.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "market/records.h"
 
 Pieces rankingsColumnLine();

@@ -7,7 +7,7 @@
 #include "door/door_session.h"
 #include "game/dialogue/screen_pieces.h"
 #include "game/rules/option_kind.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "market/records.h"
 
 // Prints every piece but the last, leaves the last as the prompt of

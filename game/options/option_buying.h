@@ -3,7 +3,7 @@
 
 #include "game/options/option_trade_rules.h"
 #include "game/options/options_exchange.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 // The Buy branch: stock, kind, exercise price, expiry, quantity, then the charge.
 ExchangeExit buyOptions(GameState& g);

@@ -2,7 +2,7 @@
 // Selling options back to the exchange.
 
 #include "game/options/options_exchange.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 // The Sell branch. `portfolioCount` and `portfolioCompany` are what the
 // portfolio listing just before counted and the company of its last line: a

@@ -1,7 +1,7 @@
 #pragma once
 // The O command: the option portfolio, then Buy, Sell or Display.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 // Where a branch of the exchange goes when it is done.
 enum class ExchangeExit { exchangeEntry, commandPrompt };

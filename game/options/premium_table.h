@@ -2,7 +2,7 @@
 // The call and put premium tables of the options exchange.
 
 #include "game/rules/option_kind.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "market/records.h"
 
 // The call or put premium table of one company.

@@ -2,7 +2,7 @@
 // "Your Command, Sir": the command prompt of the whole call.
 
 #include "door/door_session.h"
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 // Runs the command prompt from `entry` until the call ends (never returns normally).
 [[noreturn]] void commandLoop(GameState& g, PromptEntry entry);

@@ -2,7 +2,7 @@
 // The commands the prompt dispatches to, by letter. Each command file adds
 // its own entry in command_table.cpp; letters without one answer as a bad command.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 using CommandAction = PromptEntry (*)(GameState& g);
 

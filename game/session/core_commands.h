@@ -1,7 +1,7 @@
 #pragma once
 // The command prompt's own commands.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 PromptEntry financialStatusCommand(GameState& g);  // I
 PromptEntry brokerMessagesCommand(GameState& g);   // M

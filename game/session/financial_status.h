@@ -1,7 +1,7 @@
 #pragma once
 // The financial status screen of the I command and the log-on.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 // The status screen from the stored figures and current prices; writes nothing.
 void showFinancialStatus(GameState& g);

@@ -1,6 +1,6 @@
 #pragma once
 // The sysop's E command: the external editor takes the door's place.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 PromptEntry sysopEditorCommand(GameState& g);  // E

@@ -1,6 +1,6 @@
 #pragma once
 // The buy command (B): shares in round lots on margin, or covering a short.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 PromptEntry buyShares(GameState& g);

@@ -1,7 +1,7 @@
 #pragma once
 // The sell command (S): shares of a long position, or the way into selling short.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 
 struct PortfolioFlags {
   bool anyListed = false;  // some position of the trader was printed

@@ -1,7 +1,7 @@
 #pragma once
 // Selling short (reached from the sell command) and covering (from the buy command).
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "market/records.h"
 
 // "Do you wish to sell short [y/N]? ", then the symbol and the short sale.

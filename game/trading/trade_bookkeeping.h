@@ -2,7 +2,7 @@
 // The confirmation and the record changes of purchases, sales and short
 // sales. Each writes trader, company and position, in that order, at once.
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "game/trading/trade_rules.h"
 #include "market/records.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/session/game_state.h"
+#include "game/dialogue/game_state.h"
 #include "game/info/news.h"
 #include "game/info/rankings.h"
 #include "game/options/option_portfolio.h"

@@ -28,10 +28,19 @@ const std::vector<Room> kRooms = {
     {"market", {"platform", "door/number_text"}},
     {"door", {"platform", "door/number_text"}},
     {"game/rules", {"platform", "door/number_text", "market"}},
-    {"game", {"platform", "door/number_text", "market", "door", "game/rules"}},
-    {"maint", {"platform", "door/number_text", "market", "door", "game/rules", "game"}},
-    {"setup", {"platform", "door/number_text", "market", "door", "game/rules", "game"}},
-    {"editor", {"platform", "door/number_text", "market", "door", "game/rules", "game"}},
+    {"game/dialogue", {"platform", "door/number_text", "market", "door", "game/rules"}},
+    {"game/trading", {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue"}},
+    {"game/options", {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue"}},
+    {"game/info",
+     {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue", "game/options"}},
+    {"game", {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue", "game/trading",
+              "game/options", "game/info"}},
+    {"maint", {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue", "game/trading",
+               "game/options", "game/info", "game"}},
+    {"setup", {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue", "game/trading",
+               "game/options", "game/info", "game"}},
+    {"editor", {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue", "game/trading",
+                "game/options", "game/info", "game"}},
     {"tests", {"*"}},
     {"bench", {"*"}},
     {"fuzz", {"*"}},
@@ -41,7 +50,8 @@ const std::vector<Room> kRooms = {
 // Folders of the tree that hold no C++ of the project.
 const std::set<std::string> kOtherFolders = {"build", "cmake", "data", "docs", "scripts"};
 
-// The room of a path inside the tree ("game/trading/buy.cpp" -> "game"), by the longest matching name.
+// The room of a path inside the tree ("game/trading/buy.cpp" -> "game/trading",
+// "game/session/log_on.cpp" -> "game"), by the longest matching name.
 const Room* roomOf(const std::string& path) {
   const Room* best = nullptr;
   for (const Room& room : kRooms) {
@@ -101,6 +111,8 @@ TEST(IncludeDirection, TheRuleSeesAnUpwardInclude) {
   EXPECT_EQ(roomOf("platform/clock.cpp")->mayInclude.count(roomOf("market/records.h")->name), 0u);
   EXPECT_EQ(roomOf("door/number_text.cpp")->name, "door/number_text");
   EXPECT_EQ(roomOf("game/rules/option_pricing.cpp")->name, "game/rules");
-  EXPECT_EQ(roomOf("game/trading/buy_command.cpp")->name, "game");
+  EXPECT_EQ(roomOf("game/trading/buy_command.cpp")->name, "game/trading");
+  // The game's own folders stack too: a trade may not reach up into the session.
+  EXPECT_EQ(roomOf("game/trading/buy_command.cpp")->mayInclude.count(roomOf("game/session/play_game.h")->name), 0u);
   EXPECT_EQ(roomOf("editor/report_main.cpp")->mayInclude.count("maint"), 0u);
 }
