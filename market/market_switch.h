@@ -35,10 +35,12 @@ void switchToNewMarket(const std::vector<std::string>& names, const std::string&
 
 bool switchMarkerExists(const std::string& folder = ".");
 
-// For a program opening the market, its market lock held and before it opens
-// a data file; takes the write lock when there is anything to do. Finishes a
+// For a program opening the market, its market lock held, before it opens a
+// data file; takes the write lock when there is anything to do. Finishes a
 // stopped setup's switch (true), or removes the temporary data files of one
 // that never reached its commit point (false, as when there was nothing). A
 // damaged or foreign marker is left as it is and nothing is written: Failure
-// of the kind damaged, naming it.
+// of the kind damaged, naming it. Only a setup, which has the market to
+// itself, leaves a marker: no program has a data file open from before the
+// switch while it is finished, so opening is the one place to look for one.
 bool finishMarketSwitch(const std::string& folder = ".");
