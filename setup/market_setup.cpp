@@ -156,13 +156,15 @@ int failed(const std::string& what, const char* outcome = kNothingChanged) {
 // the market cannot be opened safely (a damaged marker or journal): nothing is written then.
 bool recoverOldMarket() {
   try {
-    if (finishMarketSwitch()) consolePrintLine(kSwitchFinishedText, kYellow);
-    if (recoverMarket()) consolePrintLine(kRolledBackText, kYellow);
+    const bool finished = finishMarketSwitch();
+    if (finished) consolePrintLine(kSwitchFinishedText, kYellow);
+    const bool rolledBack = recoverMarket();
+    if (rolledBack) consolePrintLine(kRolledBackText, kYellow);
+    if (finished || rolledBack) setConsoleColour(kGrey);
   } catch (const Failure& f) {
     failed(f.what());
     return false;
   }
-  setConsoleColour(kGrey);
   return true;
 }
 

@@ -207,6 +207,11 @@ TEST_F(MarkedFolder, MarkersEncodedAndCheckedWhole) {
   names[0] = "qxstocks.DAT";  // as the folder names it
   const Bytes good = encodeSwitchMarker(names);
   EXPECT_EQ(text(good).substr(0, 8), "QXSWITCH");
+  EXPECT_EQ(text(good).substr(8, 4), std::string("\x01\0\0\0", 4));  // version
+  EXPECT_EQ(good.size(), 20u + 1u + 7u + 78u);                        // header, count, lengths, names
+  EXPECT_EQ(good[12], good.size() - 20u);                             // body length
+  EXPECT_EQ(good[20], 7);
+  EXPECT_EQ(text(good).substr(21, 13), "\x0cqxstocks.DAT");
   EXPECT_EQ(decodeSwitchMarker(good, "m"), names);
   auto with = [&](auto change) {
     Bytes b = good;
