@@ -149,7 +149,8 @@ void delist(EditorState& e) {
   const std::string what = named(e, c);
   printLine(s, "The companies after it move up one place in the list.");
   if (!confirmed(e, "Delist " + what)) return;
-  applyEditorChange(e, what + " delisted", [&](MarketFiles& m) {
+  // A caller in the middle of a trade holds a company's record number, which the delisting moves.
+  applyEditorChangeAlone(e, what + " delisted", [&](MarketFiles& m) {
     if (!holdersOf(m, c).empty()) return std::string("Someone holds it now.");
     delistCompany(m, c);
     return std::string();

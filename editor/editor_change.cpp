@@ -4,6 +4,7 @@
 #include "door/door_platform.h"
 #include "door/terminal.h"
 #include "market/broker_messages.h"
+#include "market/market_lock.h"
 #include "market/market_transaction.h"
 
 bool applyEditorChange(EditorState& e, const std::string& logText, const EditorChange& change) {
@@ -20,6 +21,13 @@ bool applyEditorChange(EditorState& e, const std::string& logText, const EditorC
   // Told only once it is all in the files.
   printLine(e.session(), "Written.", kDoorGreen);
   return true;
+}
+
+bool applyEditorChangeAlone(EditorState& e, const std::string& logText, const EditorChange& change) {
+  bool written = false;
+  if (runWithMarketAlone(*e.game.marketLock, [&] { written = applyEditorChange(e, logText, change); })) return written;
+  printErrorLine(e.session(), "This change waits until no caller is on the market. Nothing was written.");
+  return false;
 }
 
 void logEditorEvent(EditorState& e, const std::string& text) {

@@ -19,5 +19,10 @@ using EditorChange = std::function<std::string(MarketFiles&)>;
 // fresh, committed before "Written." is shown. True when written.
 bool applyEditorChange(EditorState& e, const std::string& logText, const EditorChange& change);
 
+// As applyEditorChange, for a change that a call in the middle of a trade must
+// not meet (the records it holds renumbered or its trader gone): done only while
+// no caller is on the market; otherwise alerts so and writes nothing.
+bool applyEditorChangeAlone(EditorState& e, const std::string& logText, const EditorChange& change);
+
 // A line of the sysop log written by the editor outside a change (log-ons, wrong passwords).
 void logEditorEvent(EditorState& e, const std::string& text);

@@ -156,7 +156,8 @@ void resetOne(EditorState& e) {
             "A reset frees them all and starts him again with " + formatFixed2(kStartingCash, 0) + " in cash.");
   if (!confirmed(e, "Reset " + who(e, r) + " to a new trader's start")) return;
   const std::string name = who(e, r);
-  applyEditorChange(e, name + " reset to a new trader's start", [&](MarketFiles& m) {
+  // He may be on a call, trading on the record this rewrites.
+  applyEditorChangeAlone(e, name + " reset to a new trader's start", [&](MarketFiles& m) {
     if (readTrader(m, r).isFree()) return kTraderGone;
     resetTrader(m, r, e.today);
     return std::string();
@@ -170,7 +171,8 @@ void deleteOne(EditorState& e) {
   printLine(e.session(), "Deleting frees them all and the record, as maintenance deletes an inactive trader.");
   if (!confirmed(e, "Delete " + who(e, r))) return;
   const std::string name = who(e, r);
-  applyEditorChange(e, name + " deleted", [&](MarketFiles& m) {
+  // He may be on a call, trading on the record this frees.
+  applyEditorChangeAlone(e, name + " deleted", [&](MarketFiles& m) {
     deleteTrader(m, r);
     return std::string();
   });

@@ -170,3 +170,31 @@ void releaseMarketLock(MarketLock& lock) {
 
 MarketLock lockMarketWrites(const std::string& folder) { return blockingLock(folder, LOCK_EX); }
 MarketLock lockMarketReads(const std::string& folder) { return blockingLock(folder, LOCK_SH); }
+
+bool runWithMarketAlone(MarketLock& callLock, const std::function<void()>& work, const std::string& folder) {
+  const int queue = openLockFile(folder, kMarketQueueFileName);
+  int reported = 0;
+  if (!takenWithin(queue, kMarketQueueFileName, Clock::now(), kQueueCheckInSeconds, reported, nullptr)) {
+    close(queue);
+    return false;
+  }
+  // flock turns a shared lock into an exclusive one by dropping it first, and a
+  // refused exclusive leaves none: with the queue held, nobody else can take the
+  // market meanwhile, so the shared place is always there to take back.
+  const auto backToShared = [&] {
+    flock(callLock.fd, LOCK_SH);
+    close(queue);
+  };
+  if (flock(callLock.fd, LOCK_EX | LOCK_NB) != 0) {
+    backToShared();
+    return false;
+  }
+  try {
+    work();
+  } catch (...) {
+    backToShared();
+    throw;
+  }
+  backToShared();
+  return true;
+}

@@ -51,6 +51,12 @@ std::optional<MarketLock> waitForMarketLock(double limitSeconds, const std::func
 // setup runs or waits to run. Throws Failure as tryLockMarket.
 std::optional<MarketLock> tryLockCall(const std::string& folder = ".");
 
+// A call holding `callLock` runs `work` with the market to itself: the queue is
+// taken, so no call or program comes in, and the call's own place becomes the
+// only one. False, with nothing run, when another call or a program is on. The
+// call keeps its place either way. Throws what `work` throws, or Failure.
+bool runWithMarketAlone(MarketLock& callLock, const std::function<void()>& work, const std::string& folder = ".");
+
 // The program about to replace this one by exec (the sysop editor taking over
 // from the door) keeps the lock until it ends.
 void keepMarketLockAcrossExec(const MarketLock& lock);

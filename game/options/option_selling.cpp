@@ -10,6 +10,7 @@
 #include "game/dialogue/trade_confirmation.h"
 #include "game/options/exchange_prompts.h"
 #include "game/options/option_trade_rules.h"
+#include "game/rules/option_kind.h"
 #include "game/rules/option_pricing.h"
 #include "market/market_transaction.h"
 #include "platform/clock.h"
@@ -65,6 +66,12 @@ int firstSelected(GameState& g, const HoldingFilter& filter) {
   return 0;
 }
 
+// Whether two option records are the same trader's holding of one series.
+bool sameSeries(const OptionPosition& a, const OptionPosition& b) {
+  return a.trader == b.trader && a.company == b.company && a.expiryMonth == b.expiryMonth && a.strike == b.strike &&
+         optionKindOf(a) == optionKindOf(b);
+}
+
 // The quantity to sell out of `held`; nothing to leave.
 std::optional<int> askQuantityToSell(GameState& g, int held) {
   return askCheckedQuantity(g.session, "How many do you wish to to sell [",
@@ -94,14 +101,23 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   if (!sold) return ExchangeExit::exchangeEntry;
   int quantity = *sold;
   float v = static_cast<float>(quantity);
+  bool stillHeld = true;
   changeMarket(g.market, [&](MarketFiles& m) {
+    // The same trader on another line may have sold these options since they were counted.
+    const OptionPosition now = readOption(m, record);
+    stillHeld = sameSeries(now, holding) && now.quantity >= quantity;
+    if (!stillHeld) return;
     TraderRecord t = readTrader(m, g.traderRecord);
     t.cash += kSaleFactor * v * premium;
     t.netWorth -= kCommissionRate * v * premium;
     writeTrader(m, g.traderRecord, t);
-    writeOption(m, record, afterSale(readOption(m, record), quantity));
+    writeOption(m, record, afterSale(now, quantity));
   });
   g.trader = readTrader(g.market, g.traderRecord);
+  if (!stillHeld) {
+    printErrorLine(g.session, "   You do not have that many to sell!");
+    return ExchangeExit::exchangeEntry;
+  }
   printTradeConfirmation(g.session, kSaleWords, company.symbol(), quantity, premium);
   return ExchangeExit::exchangeEntry;
 }

@@ -1,5 +1,6 @@
 #include "game/trading/trade_bookkeeping.h"
 
+#include "door/terminal.h"
 #include "game/dialogue/trade_confirmation.h"
 #include "market/market_transaction.h"
 
@@ -76,12 +77,21 @@ void recordPurchase(GameState& g, int companyRecord, CompanyRecord& company, int
 void recordSale(GameState& g, int companyRecord, const CompanyRecord& company, int position, int n) {
   const float shares = static_cast<float>(n);
   const float price = company.price;
+  bool stillHeld = true;
   changeMarket(g.market, [&](MarketFiles& m) {
+    // The same trader on another line may have sold these shares since they were counted.
+    const SharePosition held = readPosition(m, position);
+    stillHeld = held.trader == g.traderRecord && held.company == companyRecord && held.shares >= n;
+    if (!stillHeld) return;
     chargeTrader(g, m, kSaleFactor * shares * price, kCommissionRate * shares * price);
     moveSharesOutstanding(m, companyRecord, -shares);
-    writePosition(m, position, withSale(readPosition(m, position), n));
+    writePosition(m, position, withSale(held, n));
   });
   g.trader = readTrader(g.market, g.traderRecord);
+  if (!stillHeld) {
+    printErrorLine(g.session, "You do not have that many to sell!");
+    return;
+  }
   printTradeConfirmation(g.session, kSaleWords, company.symbol(), n, price);
 }
 

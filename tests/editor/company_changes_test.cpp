@@ -187,4 +187,32 @@ TEST(EditorCompanies, DelistingIsRefusedWhileHeldAndRenumbersTheRestWhenDone) {
   closeMarketFiles(files);
 }
 
+// A delisting moves the record numbers of the companies after it, which a
+// caller in the middle of a trade holds: it waits until no one else is on.
+TEST(EditorCompanies, DelistingWaitsUntilNoCallerIsOn) {
+  EditorMarket market;
+  market.d.companies = {builtCompany("QRN", "Quarn Holdings", 35), builtCompany("ZAP", "Zapata Wireless", 12.5f)};
+  market.d.traders = {builtTrader("JOHN SMITH", 10000, kEditorToday)};
+  market.write();
+  PtyRun door = johnAtTheDoor();
+  PtyRun run = companiesPrompt();
+  const auto before = snapshotFiles();  // with the log-on lines
+  ASSERT_TRUE(atConsole(run, "Companies Command", "d"));
+  ASSERT_TRUE(atConsole(run, "Which company", "qrn"));
+  ASSERT_TRUE(atConsole(run, "Delist QRN Quarn Holdings", "y"));
+  ASSERT_TRUE(waitForConsole(run, "This change waits until no caller is on the market. Nothing was written."))
+      << consoleOutput(run);
+  EXPECT_TRUE(snapshotFiles() == before);
+  // The call goes on as before; once it has ended, the delisting is done.
+  EXPECT_NE(doorSays(door, "c", kCommandPrompt).find("QRN"), std::string::npos);
+  stopPtyRun(door);
+  ASSERT_TRUE(atConsole(run, "Companies Command", "d"));
+  ASSERT_TRUE(atConsole(run, "Which company", "qrn"));
+  ASSERT_TRUE(atConsole(run, "Delist QRN Quarn Holdings", "y"));
+  ASSERT_TRUE(waitForConsole(run, "Written.")) << consoleOutput(run);
+  leaveCompanies(run);
+  EXPECT_EQ(header().companyCount, 1);
+  EXPECT_EQ(companyAt(3).symbol(), "ZAP");
+}
+
 }  // namespace

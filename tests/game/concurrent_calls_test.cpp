@@ -279,3 +279,50 @@ TEST_F(CallersAtOnce, SetupRefusesWhileACallIsOn) {
 }
 
 }  // namespace
+
+// One trader on two lines, both at the quantity prompt for the same holding:
+// the shares are sold once, and the later line is told it has none left to sell.
+TEST(SameTraderOnTwoLines, SharesSoldOnOneLineAreNotSoldAgainOnTheOther) {
+  ScratchFolder folder{"same-trader"};
+  CurrentDirectoryGuard here{folder.path};
+  MarketDescription d;
+  d.startYear = 27;
+  d.startDay = 1;
+  d.lastMarketDay = kToday;
+  BuiltCompany abc = builtCompany("ABC", "Abacus Holdings", 35.0f);
+  abc.sharesOutstanding = 200;
+  d.companies = {abc};
+  d.traders = {builtTrader("ALICE ABLE", kStartingCash, kToday - 1, 1)};
+  d.positions = {builtPosition(2, 3, 200, 30.0f)};
+  buildMarket(folder.path, d);
+
+  const std::string sell = "Enter [symbol] of stock to sell [<\xd9=None]? ";
+  const std::string quantity = "How many shares do you wish to to sell [0]? ";
+  std::vector<PtyRun> lines;
+  lines.reserve(2);
+  for (int n : {1, 2}) {
+    lines.push_back(startNode(n, "ALICE ABLE"));
+    PtyRun& r = lines.back();
+    ASSERT_TRUE(answer(r, "] To Continue...", "")) << lineOutput(r);
+    ASSERT_TRUE(answer(r, "] To Continue...", ""));
+    ASSERT_TRUE(answer(r, kCommandPrompt, "s"));
+    ASSERT_TRUE(answer(r, sell, "abc"));
+    ASSERT_TRUE(waitForLine(r, quantity)) << lineOutput(r);
+  }
+  for (PtyRun& r : lines) {
+    typeOnLine(r, "200\r");
+    ASSERT_TRUE(waitForLineTimes(r, kCommandPrompt, 2)) << lineOutput(r);
+  }
+  EXPECT_EQ(confirmations(lineOutput(lines[0])), 1);
+  EXPECT_EQ(confirmations(lineOutput(lines[1])), 0);
+  EXPECT_NE(lineOutput(lines[1]).find("You do not have that many to sell!"), std::string::npos);
+  for (PtyRun& r : lines) stopPtyRun(r);
+
+  const auto read = [&](const char* file, int length, int n) {
+    return readBuiltRecord(folder.path, file, length, n).value_or(Bytes(length, 0));
+  };
+  EXPECT_FLOAT_EQ(decodeTraderRecord(read(kTradersFileName, kTraderRecordLength, 2)).cash,
+                  kStartingCash + 0.97f * 200 * 35.0f);
+  EXPECT_EQ(decodeSharePosition(read(kOwnersFileName, kOwnerRecordLength, 2)).trader, 0);
+  EXPECT_FLOAT_EQ(decodeCompanyRecord(read(kStocksFileName, kStockRecordLength, 3)).sharesOutstanding, 0);
+}
