@@ -158,6 +158,15 @@ TEST_F(SetupSwitch, TheDoorFinishesTheSwitchBeforeItReadsAndTellsTheConsoleAndTh
   EXPECT_FALSE(anyLeftOver(folder.path));
 }
 
+TEST_F(SetupSwitch, TheEditorFinishesTheSwitchAndSaysSoOnItsConsole) {
+  setupKilledAtStep(3);
+  const std::vector<std::string> expected = newMarketLeft();
+  PtyRun run = program("QXREPORT");
+  ASSERT_TRUE(waitForConsoleInOrder(run, kSwitchFinishedText, "Enter the editor password")) << consoleOutput(run);
+  EXPECT_EQ(dataFileContents(folder.path), expected);
+  EXPECT_FALSE(anyLeftOver(folder.path));
+}
+
 TEST_F(SetupSwitch, SetupItselfFinishesAnEarlierSwitchBeforeItCountsAndKeepsTheMarket) {
   setupKilledAtStep(5);
   const std::vector<std::string> earlier = newMarketLeft();
