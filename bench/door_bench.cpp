@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_call_files.h"
 #include "market/market_files.h"
 #include "market/market_transaction.h"
 #include "tests/support/market_builder.h"
@@ -119,21 +120,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   buildLimitsMarket(folder.string());
   std::filesystem::current_path(folder);
-  {
-    std::ofstream("QXJORVO.CFG") << "Quarn Street Jorvo door\r\nDOOR.SYS\r\nTest Board\r\n";
-    std::vector<std::string> lines(35, "0");
-    lines[0] = "COM1:";
-    lines[1] = lines[4] = "38400";
-    lines[5] = "Y";
-    lines[9] = "BENCH TRADER";
-    lines[18] = "60";
-    lines[19] = "NG";
-    std::ofstream drop("DOOR.SYS");
-    for (const auto& l : lines) drop << l << "\r\n";
-    for (const char* name : {"QXOPEN", "QXOPENG", "QXCLOSE", "QXCLOSEG", "QXHELP.doc"}) {
-      std::filesystem::copy_file(std::string(QX_SOURCE_DIR) + "/data/" + name, name);
-    }
-  }
+  writeBenchCallFiles("BENCH TRADER");
   std::map<std::string, std::vector<double>> times;
   std::vector<double> floors;
   for (int round = 0; round < rounds; ++round) {

@@ -2,6 +2,7 @@
 // sides until the sysop presses Esc.
 
 #include "door/door_platform.h"
+#include "door/key_wait.h"
 #include "door/line_input.h"
 #include "door/supervision.h"
 #include "door/sysop_keys.h"
@@ -12,23 +13,12 @@ namespace {
 constexpr char kBell = 7;
 constexpr unsigned char kEsc = 27;
 constexpr int kChatColour = 7;
-constexpr double kPollSeconds = 0.1;
 
 void chatUntilEsc(DoorSession& s) {
   for (;;) {
-    while (!callerCharacterWaiting(s)) {
-      testCarrier(s);
-      supervisionTick(s);
-      std::optional<unsigned char> key = nextLocalKey(s);
-      if (!key) {
-        waitForInput(s, kPollSeconds);
-        continue;
-      }
-      if (*key == kEsc) return;
-      s.currentChar = std::string(1, static_cast<char>(*key));
-      handleChar(s);
-    }
-    s.currentChar.clear();
+    CallKey key = waitForKey(s, KeyOrder::callerFirst);
+    if (key.source == KeySource::local && key.byte == kEsc) return;
+    s.currentChar = std::string(1, static_cast<char>(key.byte));
     pollLine(s);
   }
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/input_wait.h"
+#include "platform/terminal_mode.h"
 
 namespace {
 
@@ -33,7 +34,22 @@ float secondsSince(float now, float reference) {
   return d;
 }
 
+void flushDoorOutput(DoorSession& s) {
+  DoorPlatform& p = platformOf(s);
+  if (!p.lineOutput.empty()) {
+    if (p.lineOpen) lineSend(p.line, p.lineOutput);
+    p.lineOutput.clear();
+  }
+  consoleFlush(p.console);
+}
+
+void consoleOutputWritten(DoorSession& s) {
+  DoorPlatform& p = platformOf(s);
+  if (p.console.buffer.size() >= kOutputFlushBytes) consoleFlush(p.console);
+}
+
 void waitForInput(DoorSession& s, double seconds) {
+  flushDoorOutput(s);
   DoorPlatform& p = platformOf(s);
   if (p.wait) {
     p.wait(seconds);
@@ -43,10 +59,12 @@ void waitForInput(DoorSession& s, double seconds) {
   if (settle >= 0 && settle < seconds) seconds = settle;
   int keyboardFd = keyboardActive(p.keyboard) ? p.keyboard.fd : -1;
   int lineFd = p.lineOpen && !p.line.hungUp ? p.line.readFd : -1;
-  waitForReadable({keyboardFd, lineFd}, seconds);
+  waitForReadable({keyboardFd, lineFd, signalWakeFd()}, seconds);
+  drainSignalWake();
 }
 
 void pauseFor(DoorSession& s, double seconds) {
+  flushDoorOutput(s);
   DoorPlatform& p = platformOf(s);
   if (p.pause) {
     p.pause(seconds);
@@ -57,7 +75,12 @@ void pauseFor(DoorSession& s, double seconds) {
 
 void sendToCaller(DoorSession& s, std::string_view bytes) {
   DoorPlatform& p = platformOf(s);
-  if (p.lineOpen && !bytes.empty()) lineSend(p.line, bytes);
+  if (!p.lineOpen || bytes.empty()) return;
+  p.lineOutput.append(bytes);
+  if (p.lineOutput.size() >= kOutputFlushBytes) {
+    lineSend(p.line, p.lineOutput);
+    p.lineOutput.clear();
+  }
 }
 
 bool callerCharacterWaiting(DoorSession& s) {

@@ -18,6 +18,7 @@ struct DoorPlatform {
   SerialLine line;
   bool lineOpen = false;
   std::deque<Key> keysTyped;  // keys the sysop typed while output ran, for the next input
+  std::string lineOutput;     // for the caller, gathered until the next flush
 
   std::function<ClockReading()> clock = readClock;
   std::function<SerialLine(int port, long bitsPerSecond)> openLine = openSerialLine;
@@ -36,8 +37,17 @@ float doorSeconds(DoorSession& s);  // seconds since midnight
 // Seconds from `reference` to `now`, across one midnight.
 float secondsSince(float now, float reference);
 
+// Both flush the door's output first.
 void waitForInput(DoorSession& s, double seconds);
 void pauseFor(DoorSession& s, double seconds);
+
+// Output to the caller and the console is gathered and goes out when the door
+// waits for input, pauses or ends (and whenever a few kilobytes are waiting),
+// so a screen takes a few writes instead of one per coloured piece.
+constexpr std::size_t kOutputFlushBytes = 4096;
+void flushDoorOutput(DoorSession& s);
+// Flushes the console when it holds kOutputFlushBytes or more.
+void consoleOutputWritten(DoorSession& s);
 
 // The caller's line as the door uses it (nothing happens when it is not open).
 void sendToCaller(DoorSession& s, std::string_view bytes);

@@ -13,6 +13,7 @@
 #include "door/number_text.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
+#include "platform/terminal_output.h"
 
 namespace {
 
@@ -20,18 +21,13 @@ constexpr int kTrappedExitStatus = 1;
 
 void appendToErrorLog(const std::string& text) {
   std::string path = findPathIgnoringCase(kErrorLogName);
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Never through a link: a link put there must not let the door append to another file.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) throwErrnoFailure(errno, path);
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      throwErrnoFailure(err, path);
-    }
-    rest.remove_prefix(static_cast<std::size_t>(n));
+  if (!writeWhole(fd, text)) {
+    int err = errno;
+    ::close(fd);
+    throwErrnoFailure(err, path);
   }
   if (::close(fd) != 0) throwErrnoFailure(errno, path);
 }
@@ -78,16 +74,23 @@ std::pair<std::string, std::string> errorLogLines(const DoorSession& s, int code
               fullDateText(when) + " At " + clockText(when)};
 }
 
-void trapFailure(DoorSession& s, int code, int location) {
+void trapFailure(DoorSession& s, int code, int location, const std::string& detail) {
   s.exitStatus = kTrappedExitStatus;
   if (s.inErrorTrap) endCall(s);
   s.inErrorTrap = true;
   try {
-    auto [first, second] = errorLogLines(s, code, location, doorClock(s));
-    appendToErrorLog(first + "\r\n" + second + "\r\n");
+    // The console hears of the failure first, so that a log that cannot be
+    // written (a full disk, a read-only folder) does not hide it.
     consoleOnlyLine(s, failureText(code));
     consoleOnlyLine(s, "Please notify SYSOP: Pgm failure in " + s.programName);
     consoleOnlyLine(s, "Error" + numberText(static_cast<float>(code)) + " in line" + numberText(static_cast<float>(location)));
+    if (!detail.empty()) consoleOnlyLine(s, detail);  // which file, and what the system said
+    auto [first, second] = errorLogLines(s, code, location, doorClock(s));
+    try {
+      appendToErrorLog(first + "\r\n" + second + "\r\n");
+    } catch (const std::exception& e) {
+      consoleOnlyLine(s, std::string("The error log could not be written: ") + e.what());
+    }
     runFarewell(s);
   } catch (const CallEnded&) {
     throw;

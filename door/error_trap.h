@@ -18,5 +18,6 @@ std::string failureText(int code);
 int failureCodeOf(const std::exception& e);
 // The two lines the log gets for a failure, without their line ends.
 std::pair<std::string, std::string> errorLogLines(const DoorSession& s, int code, int location, const ClockReading& when);
-// Does not return.
-[[noreturn]] void trapFailure(DoorSession& s, int code, int location);
+// Tells the console (with `detail`, the failure's own text, when there is one),
+// then logs; a log that cannot be written is told too. Does not return.
+[[noreturn]] void trapFailure(DoorSession& s, int code, int location, const std::string& detail = "");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "door/door_platform.h"
+#include "door/key_wait.h"
 #include "door/local_screen.h"
 #include "door/supervision.h"
 #include "door/sysop_keys.h"
@@ -14,54 +15,17 @@
 namespace {
 
 constexpr std::size_t kLongestLine = 254;
-constexpr double kPollSeconds = 0.1;
 constexpr int kInputColour = 3;
 
 void noteKey(DoorSession& s) { s.lastKeySeconds = doorSeconds(s); }
 
 bool lineEnded(const DoorSession& s) { return s.currentChar.size() == 1 && s.currentChar[0] == kCarriageReturn; }
 
-// The caller's next byte with Enter settled, or -1.
-int nextCallerByte(DoorSession& s) {
-  while (callerCharacterWaiting(s)) {
-    int byte = settleEnter(s.lineAfterCarriageReturn, readCallerByte(s));
-    if (byte >= 0) return byte;
-  }
-  return -1;
-}
-
-void readRemoteLine(DoorSession& s) {
-  s.chatKeyActive = true;
-  for (;;) {
-    testCarrier(s);
-    supervisionTick(s);
-    bool busy = false;
-    if (std::optional<unsigned char> key = nextLocalKey(s)) {
-      busy = true;
-      s.currentChar = std::string(1, static_cast<char>(*key));
-      pollLine(s);
-      if (lineEnded(s)) return;
-    }
-    if (callerCharacterWaiting(s)) {
-      busy = true;
-      s.currentChar.clear();
-      pollLine(s);
-      if (lineEnded(s)) return;
-    }
-    if (!busy) waitForInput(s, kPollSeconds);
-  }
-}
-
-void readLocalLine(DoorSession& s) {
+void readKeysUntilEnter(DoorSession& s) {
+  if (!s.localMode) s.chatKeyActive = true;
   do {
-    supervisionTick(s);
-    std::optional<unsigned char> key = nextLocalKey(s);
-    s.currentChar = key ? std::string(1, static_cast<char>(*key)) : "";
+    s.currentChar = std::string(1, static_cast<char>(waitForKey(s).byte));
     pollLine(s);
-    if (!key) {
-      endCallIfConsoleGone(s);
-      waitForInput(s, kPollSeconds);
-    }
   } while (!lineEnded(s));
 }
 
@@ -77,16 +41,7 @@ int settleEnter(bool& afterCarriageReturn, int byte) {
 
 void pollLine(DoorSession& s) {
   if (s.inputLine.empty() && s.warningPending) showPendingWarning(s);
-  if (!s.currentChar.empty()) {
-    handleChar(s);
-    return;
-  }
-  if (s.localMode) return;
-  testCarrier(s);
-  int byte = nextCallerByte(s);
-  if (byte < 0) return;
-  s.currentChar = std::string(1, static_cast<char>(byte));
-  handleChar(s);
+  if (!s.currentChar.empty()) handleChar(s);
 }
 
 void handleChar(DoorSession& s) {
@@ -107,7 +62,6 @@ void handleChar(DoorSession& s) {
   if (showsLocally(s)) {
     ConsoleScreen& screen = localScreen(s);
     consoleText(screen, c == kCarriageReturn ? std::string("\r\n") : std::string(1, shown));
-    consoleFlush(screen);
   }
   if (c == kCarriageReturn) return;
   if (s.inputLine.size() >= kLongestLine) {
@@ -129,7 +83,6 @@ void deleteChar(DoorSession& s) {
   if (showsLocally(s)) {
     ConsoleScreen& screen = localScreen(s);
     consoleText(screen, "\b \b");
-    consoleFlush(screen);
   }
   if (!s.localMode) {
     testCarrier(s);
@@ -147,11 +100,7 @@ void readLine(DoorSession& s) {
   applyColour(s);
   s.inInput = true;
   noteKey(s);
-  if (s.localMode) {
-    readLocalLine(s);
-  } else {
-    readRemoteLine(s);
-  }
+  readKeysUntilEnter(s);
   s.inInput = false;
   if (!s.localMode) {
     sendToCaller(s, "\r\n");

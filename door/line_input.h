@@ -7,8 +7,7 @@
 
 constexpr char kCarriageReturn = 13;
 
-// Shows a waiting warning on an empty line, then handles currentChar, or in a
-// remote call reads the caller's next character into it and handles it.
+// Shows a waiting warning on an empty line, then handles currentChar (if any).
 void pollLine(DoorSession& s);
 // Echoes, edits and stores currentChar.
 void handleChar(DoorSession& s);

@@ -1,7 +1,11 @@
 // The framework's entry: start-up, the game, the error trap, and the
 // restoring of the terminals however the call ends.
 
+#include <csignal>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "door/call_end.h"
 #include "door/door_platform.h"
@@ -9,6 +13,7 @@
 #include "door/start_up.h"
 #include "door/terminal.h"
 #include "platform/failure.h"
+#include "platform/program_arguments.h"
 #include "platform/terminal_mode.h"
 
 namespace {
@@ -22,12 +27,36 @@ std::string joinArguments(int argc, char** argv) {
   return line;
 }
 
+std::string programBaseName(const char* path) {
+  std::string name = path != nullptr && *path != '\0' ? path : "QXJORVO";
+  std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
 void finish(DoorSession& s) {
+  flushDoorOutput(s);
   DoorPlatform& p = platformOf(s);
   if (p.lineOpen) closeSerialLine(p.line);
   p.lineOpen = false;
   consoleRelease(p.console);
   restoreTerminals();
+}
+
+// Behind a telnet service the caller's line arrives as a cooked pseudo-terminal
+// on standard input, and the client's first bytes (IAC DO SUPPRESS-GO-AHEAD is
+// 255 253 3) may already be coming: byte 3 there is the interrupt key. The keys
+// that raise signals are ignored until the terminal is raw, where every byte
+// is a character; only then do the door's own handlers go in.
+void takeTerminalRaw() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction savedStop {};
+  for (int sig : {SIGINT, SIGQUIT}) sigaction(sig, &ignore, nullptr);
+  sigaction(SIGTSTP, &ignore, &savedStop);
+  enterRawMode(STDIN_FILENO);  // the sysop's keys, or the caller's line on stdio
+  installTerminalSignalHandlers();
+  sigaction(SIGTSTP, &savedStop, nullptr);
 }
 
 }  // namespace
@@ -45,7 +74,8 @@ int runDoor(DoorSession& s, const std::string& commandLine, DoorStart start, voi
     } catch (const CallEnded&) {
       throw;
     } catch (const std::exception& e) {
-      trapFailure(s, failureCodeOf(e), dynamic_cast<const Failure*>(&e) ? dynamic_cast<const Failure&>(e).location : 0);
+      trapFailure(s, failureCodeOf(e), dynamic_cast<const Failure*>(&e) ? dynamic_cast<const Failure&>(e).location : 0,
+                  e.what());
     } catch (...) {
       trapFailure(s, 0, 0);
     }
@@ -56,17 +86,35 @@ int runDoor(DoorSession& s, const std::string& commandLine, DoorStart start, voi
   return s.exitStatus;
 }
 
+// The door's own command line: --help, --version and refusals are answered
+// before anything starts (no market read, no lock, no error log).
 int runDoor(int argc, char** argv, void (*game)(DoorSession&), void (*farewell)(DoorSession&)) {
+  const DoorSession defaults;
+  ProgramInfo info;
+  info.name = programBaseName(argc > 0 ? argv[0] : nullptr);
+  info.version = defaults.programName + " " + defaults.versionText;
+  info.operands = "CONFIGFILE [/NETWORK]";
+  info.maxOperands = static_cast<std::size_t>(argc);
+  info.helpLines = {
+      "The game door, started by the BBS once per caller. CONFIGFILE names its",
+      "configuration file (line 2: the drop file, DOOR.SYS or a 128-byte drop file;",
+      "line 3: the BBS name). The data files are in the current directory. The",
+      "caller's line is standard input and output, or the terminal device named by",
+      "QXJORVO_COM1 / QXJORVO_COM2."};
+  ProgramArguments arguments = readProgramArguments(info, std::vector<std::string>(argv + 1, argv + argc));
+  bool named = false;
+  for (const std::string& operand : arguments.operands) named = named || operand.find_first_not_of(' ') != std::string::npos;
+  if (arguments.action == ArgumentsAction::run && !named) arguments = refuseArgument(info, "no configuration file named");
+  if (arguments.action != ArgumentsAction::run) return arguments.exitStatus;
   return runDoor(argc, argv, startDoor, game, farewell);
 }
 
 int runDoor(int argc, char** argv, DoorStart start, void (*game)(DoorSession&), void (*farewell)(DoorSession&)) {
-  installTerminalSignalHandlers();
+  takeTerminalRaw();
   DoorSession s;
   s.farewell = farewell;
   s.arguments.assign(argv + 1, argv + argc);
   s.platform = makeTerminalPlatform();
-  enterRawMode(STDIN_FILENO);  // the sysop's keys, read as they are pressed
   const int status = runDoor(s, joinArguments(argc, argv), start, game);
   endAsTerminated();
   return status;

@@ -25,7 +25,7 @@ std::string readScreenText(const std::string& name) {
 void showScreenLine(DoorSession& s, const std::string& line) {
   ConsoleScreen& c = localScreen(s);
   consoleRaw(c, line + "\r\n");
-  consoleFlush(c);
+  consoleOutputWritten(s);
   if (!s.localMode) {
     testCarrier(s);
     sendToCaller(s, line + "\r\n");
@@ -41,7 +41,6 @@ void showScreenFile(DoorSession& s, const std::string& baseName) {
   printLine(s, "");
   ConsoleScreen& c = localScreen(s);
   consoleMoveCursor(c, kPromptRow, 1);
-  consoleFlush(c);
   printPart(s, "Press [");
   printPart(s, "Enter", kKeyColour);
   s.outputText = "] To Continue...";

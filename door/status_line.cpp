@@ -49,7 +49,6 @@ void drawStatusLine(DoorSession& s) {
   consoleSetScrollRegion(c, 1, kStatusRow - 1);
   consoleMoveCursor(c, 1, 1);
   applyColour(s);
-  consoleFlush(c);
 }
 
 void refreshClock(DoorSession& s, ClockRefresh when) {
@@ -70,5 +69,4 @@ void refreshClock(DoorSession& s, ClockRefresh when) {
     if (s.inInput) s.pendingColour = kEchoColour;
     applyColour(s);
   }
-  consoleFlush(c);
 }

@@ -2,7 +2,9 @@
 
 #include "door/supervision.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "door/call_end.h"
 #include "door/colours.h"
@@ -15,6 +17,10 @@ namespace {
 constexpr char kBell = 7;
 constexpr int kWarningColour = 4;
 constexpr int kExpiredLevel = 5;
+constexpr double kSecondsPerMinute = 60;
+constexpr double kLongestWaitSeconds = 5;
+constexpr double kModemLinePollSeconds = 0.2;
+constexpr double kPastDeadlineSeconds = 0.01;  // so the tick finds the deadline passed
 
 struct TimeWarning {
   float belowSeconds;
@@ -52,6 +58,20 @@ void supervisionTick(DoorSession& s) {
   if (expired) runFarewell(s);
 }
 
+double secondsToNextTick(DoorSession& s) {
+  // A clock set back or forward, or a carrier line that only polling sees, are
+  // never waited out for long.
+  DoorPlatform& p = platformOf(s);
+  double next = p.lineOpen && p.line.hasModemLines ? kModemLinePollSeconds : kLongestWaitSeconds;
+  auto sooner = [&next](double seconds) { next = std::min(next, std::max(seconds, 0.0) + kPastDeadlineSeconds); };
+  if (showsLocally(s)) sooner(kSecondsPerMinute - std::fmod(static_cast<double>(doorSeconds(s)), kSecondsPerMinute));
+  sooner(kIdleSecondsAllowed - s.idleSeconds);
+  for (const TimeWarning& w : kTimeWarnings) {
+    if (s.warningLevel < w.level) sooner(s.secondsLeft - w.belowSeconds);
+  }
+  return next;
+}
+
 void checkTimeLimit(DoorSession& s) {
   s.secondsLeft = s.secondsAllowed - s.elapsedSeconds;
   for (const TimeWarning& w : kTimeWarnings) {
@@ -83,6 +103,7 @@ void testCarrier(DoorSession& s) {
 }
 
 void closeLine(DoorSession& s) {
+  flushDoorOutput(s);
   DoorPlatform& p = platformOf(s);
   bool carrierLost = p.lineOpen && !lineCarrierPresent(p.line);
   if (p.lineOpen) closeSerialLine(p.line);

@@ -11,6 +11,9 @@ constexpr float kIdleSecondsAllowed = 180;
 // Ends the call (through the farewell) when the caller is idle too long or
 // the time has run out.
 void supervisionTick(DoorSession& s);
+// Seconds until the tick next has something to do: the status clock's next
+// minute, the next time warning, the inactivity time-out; at most a few seconds.
+double secondsToNextTick(DoorSession& s);
 // Sets the next time warning that is due, if any.
 void checkTimeLimit(DoorSession& s);
 void showPendingWarning(DoorSession& s);

@@ -95,7 +95,6 @@ void toggleLocalDisplay(DoorSession& s) {
     s.displayOn = false;
     consoleSetScrollRegion(c, 1, kConsoleRows);
     consoleClear(c);
-    consoleFlush(c);
     return;
   }
   s.displayOn = true;

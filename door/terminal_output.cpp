@@ -25,7 +25,7 @@ void print(DoorSession& s, bool endLine) {
   if (showsLocally(s)) consoleText(c, s.outputText + (endLine ? "\r\n" : ""));
   s.outputText.clear();
   s.colourPrefix.clear();
-  consoleFlush(c);
+  consoleOutputWritten(s);
   takeSysopKeysBetweenSteps(s);
 }
 
@@ -38,7 +38,7 @@ bool showsLocally(const DoorSession& s) { return s.displayOn || s.localMode; }
 void consoleOnlyLine(DoorSession& s, std::string_view text) {
   ConsoleScreen& c = localScreen(s);
   consoleText(c, std::string(text) + "\r\n");
-  consoleFlush(c);
+  consoleOutputWritten(s);
 }
 
 void applyColour(DoorSession& s) {

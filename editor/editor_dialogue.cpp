@@ -152,7 +152,7 @@ std::string dayText(int dayNumber, int startYear) {
     if (day <= length || month == 11) break;
     day -= length;
   }
-  char text[16];
+  char text[40];  // room for any int, so the compiler sees no cut
   std::snprintf(text, sizeof text, "%02d-%02d-%02d", month + 1, day, year % 100);
   return text;
 }

@@ -1,8 +1,6 @@
 #include "market/market_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,22 +12,10 @@
 #include "market/market_transaction.h"
 #include "market/market_validation.h"
 #include "platform/failure.h"
+#include "platform/file_names.h"
 
 std::string findFileIgnoringCase(const std::string& name, const std::string& folder) {
-  const std::string prefix = folder == "." ? "" : folder + "/";
-  struct stat st{};
-  if (stat((prefix + name).c_str(), &st) == 0) return prefix + name;
-  std::string found = prefix + name;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-        found = prefix + entry->d_name;
-        break;
-      }
-    }
-    closedir(dir);
-  }
-  return found;
+  return findPathIgnoringCase(folder == "." ? name : folder + "/" + name);
 }
 
 FileCopy::~FileCopy() {

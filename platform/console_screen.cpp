@@ -8,15 +8,13 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal_mode.h"
+#include "platform/terminal_output.h"
 
 namespace {
 
-// The PC's colour order (blue before red) mapped to ANSI colour numbers.
-constexpr int kAnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 std::string colourSequence(int foreground, int background) {
-  int fg = (foreground < 8 ? 30 : 90) + kAnsiOfPcColour[foreground & 7];
-  int bg = (background < 8 ? 40 : 100) + kAnsiOfPcColour[background & 7];
+  int fg = (foreground < 8 ? 30 : 90) + ansiHueOfPcColour(foreground);
+  int bg = (background < 8 ? 40 : 100) + ansiHueOfPcColour(background);
   return "\033[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
 }
 
@@ -72,8 +70,19 @@ void consoleSetScrollRegion(ConsoleScreen& c, int top, int bottom) {
   c.regionBottom = bottom;
 }
 
-void consoleText(ConsoleScreen& c, std::string_view text) {
-  if (!live(c) || text.empty()) return;
+std::string withHarmlessControls(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    unsigned char b = static_cast<unsigned char>(ch);
+    if ((b < 32 && b != '\r' && b != '\n' && b != '\f' && b != '\b') || b == 127) ch = '?';
+  }
+  return out;
+}
+
+void consoleText(ConsoleScreen& c, std::string_view shownText) {
+  if (!live(c) || shownText.empty()) return;
+  const std::string harmless = withHarmlessControls(shownText);
+  std::string_view text = harmless;
   applyRegion(c);
   applyColour(c);
   std::size_t start = 0;
@@ -129,15 +138,7 @@ void consoleFlush(ConsoleScreen& c) {
   if (c.sink) {
     c.sink(c.buffer);
   } else {
-    std::string_view rest = c.buffer;
-    while (!rest.empty()) {
-      ssize_t n = ::write(c.fd, rest.data(), rest.size());
-      if (n <= 0) {
-        if (n < 0 && errno == EINTR) continue;
-        break;  // a console that went away takes no more output
-      }
-      rest.remove_prefix(static_cast<std::size_t>(n));
-    }
+    (void)writeWhole(c.fd, c.buffer);  // a console that went away takes no more output
   }
   c.buffer.clear();
 }

@@ -36,8 +36,12 @@ bool localeIsUtf8();
 void consoleSetColour(ConsoleScreen& c, int foreground, int background);
 void consoleSetScrollRegion(ConsoleScreen& c, int top, int bottom);
 // Text at the cursor in the current colour; a form feed clears the screen and
-// homes the cursor.
+// homes the cursor. Of the control characters only CR, LF, form feed and
+// backspace act; every other one (ESC, BEL ...) is shown as "?", so that a
+// name from a drop file cannot clear or retitle the sysop's terminal.
 void consoleText(ConsoleScreen& c, std::string_view text);
+// `text` with every control character but CR, LF, form feed and backspace (and DEL) as "?".
+std::string withHarmlessControls(std::string_view text);
 // Bytes passed as they are (screen files with their own escape sequences);
 // the colour they leave is unknown afterwards.
 void consoleRaw(ConsoleScreen& c, std::string_view bytes);

@@ -12,6 +12,8 @@
 #include <exception>
 
 #include "platform/clock.h"
+#include "platform/terminal_mode.h"
+#include "platform/terminal_output.h"
 
 namespace {
 
@@ -20,8 +22,7 @@ constexpr const char* kResetColours = "\x1b[0m";
 
 int shownColour = -1;  // what the console shows now; -1 unknown
 
-// Saved once; restored by every way out.
-termios savedSettings{};
+// Restored by every way out (the settings are saved by enterRawMode).
 volatile sig_atomic_t rawActive = 0;
 volatile sig_atomic_t coloursChanged = 0;
 std::terminate_handler previousTerminate = nullptr;
@@ -31,34 +32,15 @@ char lastWritten = '\n';
 
 void writeAll(std::string_view text) {
   if (!text.empty()) lastWritten = text.back();
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (put > 0) {
-      done += static_cast<std::size_t>(put);
-    } else if (put < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // the console has gone; there is no one left to tell
-    }
-  }
+  (void)writeWhole(STDOUT_FILENO, text);  // a console that has gone: there is no one left to tell
 }
 
-// Async-signal-safe: only tcsetattr and write.
+// The saved settings and, once a colour was sent, the colour reset (kept by
+// terminal_mode, where its signal handlers reach them too).
 void restoreTerminal() {
-  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  if (rawActive || coloursChanged) restoreTerminals();
   rawActive = 0;
-  if (coloursChanged) {
-    const ssize_t ignored = write(STDOUT_FILENO, kResetColours, 4);
-    (void)ignored;
-  }
   coloursChanged = 0;
-}
-
-void restoreOnSignal(int sig) {
-  restoreTerminal();
-  signal(sig, SIG_DFL);
-  raise(sig);
 }
 
 void restoreOnTerminate() {
@@ -72,10 +54,7 @@ void installExitHandlers() {
   exitHandlersInstalled = true;
   std::atexit(restoreTerminal);
   previousTerminate = std::set_terminate(restoreOnTerminate);
-  struct sigaction action{};
-  action.sa_handler = restoreOnSignal;
-  sigemptyset(&action.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+  installEndAtOnceSignalHandlers();
 }
 
 }  // namespace
@@ -123,11 +102,9 @@ void consolePlainEnd(std::string_view program, int exitStatus) {
 
 std::string colourSequence(int colour) {
   if (colour < 0 || colour >= kColourCount) return "";
-  // Text-mode colour order (blue before red) against ANSI order (red before blue).
-  static constexpr int kAnsiHue[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   std::string s(1, kEscape);
   s += colour >= 8 ? "[1;3" : "[0;3";
-  s += static_cast<char>('0' + kAnsiHue[colour % 8]);
+  s += static_cast<char>('0' + ansiHueOfPcColour(colour));
   s += ";40m";
   return s;
 }
@@ -140,6 +117,7 @@ std::string colourChange(int colour) {
   if (colour < 0 || colour >= kColourCount || colour == shownColour) return "";
   installExitHandlers();  // whatever way the program ends, the colours are put back
   shownColour = colour;
+  if (!coloursChanged) setConsoleResetBytes(STDOUT_FILENO, kResetColours);
   coloursChanged = 1;
   return colourSequence(colour);
 }
@@ -182,17 +160,10 @@ void consoleBell() {
 }
 
 RawModeGuard::RawModeGuard() {
-  if (rawActive || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedSettings) != 0) return;
+  if (rawActive || !isatty(STDIN_FILENO)) return;
   installExitHandlers();
-  termios raw = savedSettings;
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | INPCK);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  // TCSANOW, not TCSAFLUSH: keys typed ahead stay in the queue.
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) rawActive = 1;
+  // The door's raw mode, but Ctrl-C still interrupts maintenance and setup.
+  if (enterRawMode(STDIN_FILENO, SignalKeys::kept)) rawActive = 1;
 }
 
 RawModeGuard::~RawModeGuard() { restoreTerminal(); }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -93,8 +94,18 @@ SerialLine openSerialLine(int port, long bitsPerSecond) {
     enterRawMode(STDOUT_FILENO);
     return line;
   }
+  // Only a terminal device is a line: a setting naming a file, a folder or
+  // any other device is refused before it is opened, so nothing of the call
+  // can be written into it.
+  struct stat info {};
+  if (::stat(binding.c_str(), &info) != 0) lineFailure("cannot open " + binding, errno);
+  if (!S_ISCHR(info.st_mode)) throwFailure(kFailDeviceUnavailable, binding + " is not a terminal device");
   int fd = ::open(binding.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) lineFailure("cannot open " + binding, errno);
+  if (!isatty(fd)) {
+    ::close(fd);
+    throwFailure(kFailDeviceUnavailable, binding + " is not a terminal device");
+  }
   // Opened without waiting for carrier; from here on reads are polled and writes may wait.
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

@@ -1,7 +1,7 @@
 #pragma once
 // The caller's line. Port 1 and port 2 are bound by the settings
-// QXJORVO_COM1 and QXJORVO_COM2: a device path (a serial port, a USB
-// adapter, a pseudo-terminal), or "stdio" (the default), the door's own
+// QXJORVO_COM1 and QXJORVO_COM2: the path of a terminal device (a serial
+// port, a USB adapter, a pseudo-terminal; nothing else), or "stdio" (the default), the door's own
 // standard input and output, which is how a BBS hands a caller to a native
 // door. Every send is one write; reads never wait.
 
@@ -24,7 +24,7 @@ bool lineBindingIsStdio(int port);
 
 // Opens `port` at `bitsPerSecond` (8 data bits, no parity, raw). A speed the
 // system does not know leaves the device's speed as it is. Throws Failure 57
-// when the device cannot be opened or set up.
+// when the path is no terminal device, or cannot be opened or set up.
 SerialLine openSerialLine(int port, long bitsPerSecond);
 // A line over descriptors opened elsewhere (tests: a socket pair, a pty).
 SerialLine serialLineOnFds(int readFd, int writeFd);

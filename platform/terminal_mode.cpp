@@ -1,7 +1,9 @@
 #include "platform/terminal_mode.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +25,18 @@ volatile sig_atomic_t resetLength = 0;
 volatile sig_atomic_t resetFd = -1;
 
 volatile sig_atomic_t hangUp = 0;
+
+// Written by the hang-up and termination handlers, so that a wait in poll()
+// that began just before the signal still ends at once.
+int wakePipe[2] = {-1, -1};
+
+void wakeWaiter() {
+  if (wakePipe[1] < 0) return;
+  const int saved = errno;
+  const char byte = 1;
+  (void)!::write(wakePipe[1], &byte, 1);
+  errno = saved;
+}
 
 void writeAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -48,7 +62,10 @@ void onFatalSignal(int sig) {
   std::raise(sig);
 }
 
-void onHangUp(int) { hangUp = 1; }
+void onHangUp(int) {
+  hangUp = 1;
+  wakeWaiter();
+}
 
 volatile sig_atomic_t terminateSignal = 0;
 
@@ -58,11 +75,12 @@ void onTerminate(int sig) {
   if (terminateSignal != 0) onFatalSignal(sig);
   terminateSignal = sig;
   hangUp = 1;
+  wakeWaiter();
 }
 
 }  // namespace
 
-bool enterRawMode(int fd) {
+bool enterRawMode(int fd, SignalKeys signalKeys) {
   termios current{};
   if (!isatty(fd) || tcgetattr(fd, &current) != 0) return false;
   bool known = false;
@@ -75,7 +93,8 @@ bool enterRawMode(int fd) {
   termios raw = current;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  if (signalKeys == SignalKeys::off) raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
@@ -109,6 +128,7 @@ void setConsoleResetBytes(int fd, std::string_view bytes) {
 void clearConsoleResetBytes() { resetLength = 0; }
 
 void installTerminalSignalHandlers() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
   struct sigaction fatal {};
   fatal.sa_handler = onFatalSignal;
   sigemptyset(&fatal.sa_mask);
@@ -128,6 +148,21 @@ void installTerminalSignalHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGTTOU, SIG_IGN);  // restoring the terminal from a background group must not stop us
   std::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit fails its write, which the error trap reports
+}
+
+void installEndAtOnceSignalHandlers() {
+  struct sigaction fatal {};
+  fatal.sa_handler = onFatalSignal;
+  sigemptyset(&fatal.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &fatal, nullptr);
+}
+
+int signalWakeFd() { return wakePipe[0]; }
+
+void drainSignalWake() {
+  char bytes[64];
+  while (wakePipe[0] >= 0 && ::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+  }
 }
 
 bool hangUpSignalled() { return hangUp != 0; }

@@ -8,7 +8,10 @@
 // Switches the terminal on `fd` to raw bytes (no echo, no line editing, no
 // signal keys, no CR/LF translation in either direction, 8 bits). Does
 // nothing when `fd` is not a terminal; returns whether it is one.
-bool enterRawMode(int fd);
+// With SignalKeys::kept, Ctrl-C and Ctrl-\ still raise their signals (the
+// consoles of maintenance and setup).
+enum class SignalKeys { off, kept };
+bool enterRawMode(int fd, SignalKeys signalKeys = SignalKeys::off);
 // Puts back every terminal's saved settings, and writes the console's reset
 // bytes first. Safe to call more than once.
 void restoreTerminals();
@@ -27,7 +30,15 @@ void clearConsoleResetBytes();
 // SIGINT as a hang-up too (a second one is fatal), and ignores SIGPIPE so that
 // a closed line shows as a failed write.
 void installTerminalSignalHandlers();
+// For programs with nothing to finish first (maintenance, setup): SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT restore the terminals (and write the reset
+// bytes) and then end the program of that signal at once.
+void installEndAtOnceSignalHandlers();
 bool hangUpSignalled();
+// Readable once a hang-up or termination signal has come (-1 before the
+// handlers are installed): a wait in poll() includes it so the signal ends it.
+int signalWakeFd();
+void drainSignalWake();
 void clearHangUpSignal();  // for tests
 // SIGTERM or SIGINT when one has come, else 0.
 int terminationSignalled();

@@ -26,6 +26,7 @@ constexpr const char* kEditorName = "QXREPORT";
   if (g.marketLock) keepMarketLockAcrossExec(*g.marketLock);
   // The editor gets the terminals as the door found them; the caller's line stays open for it.
   DoorPlatform& p = platformOf(g.session);
+  flushDoorOutput(g.session);
   consoleRelease(p.console);
   restoreTerminals();
   // The door's own command line goes on, so the editor reads the same drop file.

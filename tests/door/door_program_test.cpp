@@ -235,19 +235,29 @@ TEST(DoorProgram, BadStartsEndThroughTheErrorTrap) {
     std::function<void(ProbeCall&)> spoil;
     const char* firstLogLine;
     int code;
+    const char* consoleDetail;  // the failure's own line on the console, naming the file
   } cases[] = {
       {"no configuration", [](ProbeCall& c) { unlink((c.folder.path + "/qx.cfg").c_str()); },
-       "Quarn Street Jorvo --> File not found", 53},
+       "Quarn Street Jorvo --> File not found", 53, "QX.CFG: No such file or directory\r\n"},
       {"no drop file", [](ProbeCall& c) { unlink((c.folder.path + "/DOOR.SYS").c_str()); },
-       "Quarn Street Jorvo --> File not found", 53},
+       "Quarn Street Jorvo --> File not found", 53, "DOOR.SYS: No such file or directory\r\n"},
       {"short DOOR.SYS", [](ProbeCall& c) { writeTestFile(c.folder.path + "/DOOR.SYS", doorSysText({}, "\r\n", 20)); },
-       "Quarn Street Jorvo --> Unspecified error", 62},
+       "Quarn Street Jorvo --> Unspecified error", 62, "DOOR.SYS"},
       {"no such device", [](ProbeCall& c) { c.options.env.emplace_back("QXJORVO_COM2", c.folder.path + "/no-such-tty"); },
-       "Quarn Street Jorvo --> Comm Port I/O Error", 57},
+       "Quarn Street Jorvo --> Comm Port I/O Error", 57, "/no-such-tty: No such file or directory\r\n"},
+      // A line setting that names a file, a folder or a device that is no terminal is never opened as the line.
+      {"a file as the line", [](ProbeCall& c) { c.options.env.emplace_back("QXJORVO_COM2", c.folder.path + "/passwd"); },
+       "Quarn Street Jorvo --> Comm Port I/O Error", 57, "/passwd is not a terminal device\r\n"},
+      {"a folder as the line", [](ProbeCall& c) { c.options.env.emplace_back("QXJORVO_COM2", c.folder.path); },
+       "Quarn Street Jorvo --> Comm Port I/O Error", 57, " is not a terminal device\r\n"},
+      {"a device that is no terminal", [](ProbeCall& c) { c.options.env.emplace_back("QXJORVO_COM2", "/dev/null"); },
+       "Quarn Street Jorvo --> Comm Port I/O Error", 57, "/dev/null is not a terminal device\r\n"},
   };
   for (const Case& c : cases) {
     ProbeCall call({{1, "COM2:"}}, false);
     call.options.fakeTime = "2026-03-14 10:00:00 x10";  // the farewell's pause passes quickly
+    const std::string systemFile = "root:x:0:0:root:/root:/bin/sh\n";
+    writeTestFile(call.folder.path + "/passwd", systemFile);
     c.spoil(call);
     PtyRun run = startPtyRun(call.options);
     EXPECT_EQ(waitForExit(run), 1) << c.name;
@@ -259,8 +269,29 @@ TEST(DoorProgram, BadStartsEndThroughTheErrorTrap) {
                            " in line 0\r\n"),
               std::string::npos)
         << c.name << ": " << console;
+    EXPECT_NE(console.find(c.consoleDetail), std::string::npos) << c.name << ": " << console;
+    EXPECT_EQ(readTestFile(call.folder.path + "/passwd"), systemFile) << c.name;
     expectCooked(run);
   }
+}
+
+TEST(DoorProgram, ControlCharactersOfTheCallersNameReachTheConsoleHarmlessly) {
+  // A name that would clear the sysop's screen and retitle the window.
+  const std::string name = "JO\033[2J\033]0;owned\007HN SMITH";
+  ProbeCall call({{1, "COM1:"}, {10, name}}, true);
+  PtyRun run = startPtyRun(call.options);
+  ASSERT_TRUE(waitForLine(run, "]? ")) << lineOutput(run);
+  typeOnLine(run, "c\r");  // the status line, with the name, is drawn
+  ASSERT_TRUE(waitForLine(run, "]? "));
+  typeOnLine(run, "q\r");
+  ASSERT_TRUE(waitForLine(run, "for a moment . . .\r\n")) << lineOutput(run);
+  EXPECT_EQ(waitForExit(run), 0);
+  const std::string& console = consoleOutput(run);
+  EXPECT_NE(console.find("JO?[2J?]0;owned?HN SMITH (38400-G)"), std::string::npos) << console;
+  EXPECT_EQ(console.find("\033]0;"), std::string::npos);
+  EXPECT_EQ(console.find('\a'), std::string::npos);
+  // The caller's own line keeps the name as the drop file gives it.
+  EXPECT_NE(lineOutput(run).find("JO\033[2J\033]0;owned\007HN . . . "), std::string::npos) << lineOutput(run);
 }
 
 TEST(DoorProgram, AFailureInTheGameIsLoggedWithItsLocation) {

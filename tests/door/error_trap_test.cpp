@@ -96,7 +96,8 @@ TEST(ErrorTrap, MissingConfigurationIsLoggedShownAndEndsThroughTheFarewell) {
   EXPECT_EQ(screenRow(screen, 1).substr(0, 14), "File not found");
   EXPECT_EQ(screenRow(screen, 2).substr(0, 55), "Please notify SYSOP: Pgm failure in Quarn Street Jorvo ");
   EXPECT_EQ(screenRow(screen, 3).substr(0, 19), "Error 53 in line 0 ");
-  EXPECT_EQ(screenRow(screen, 4).substr(0, 18), "Thanks POOF %#$@&!");
+  EXPECT_EQ(screenRow(screen, 4).substr(0, 34), "QX.CFG: No such file or directory ");  // which file
+  EXPECT_EQ(screenRow(screen, 5).substr(0, 18), "Thanks POOF %#$@&!");
 }
 
 TEST(ErrorTrap, TwoFailuresAppendFourLinesAndTheCallerSeesOnlyTheFarewell) {
@@ -137,14 +138,36 @@ TEST(ErrorTrap, AFailureInsideTheTrapEndsTheCallAtOnce) {
   EXPECT_EQ(door.takeConsole().find("POOF"), std::string::npos);
 }
 
-TEST(ErrorTrap, AnUnwritableLogEndsTheCallAtOnce) {
+TEST(ErrorTrap, AnUnwritableLogIsToldAfterTheFailureAndTheCallEndsThroughTheFarewell) {
   ScratchFolder folder("door");
   CurrentDirectoryGuard inFolder(folder.path);
   mkdir("DOORPRGM.err", 0700);  // not even root can append to a folder
   FakeDoor door({.remote = false});
   door.s.farewell = thanksFarewell;
   EXPECT_EQ(runDoor(door.s, "qx.cfg", missingScreenGame), 1);
-  EXPECT_EQ(door.takeConsole().find("POOF"), std::string::npos);
+  // The failure first, then what became of the log, then the farewell.
+  std::string console = door.takeConsole();
+  std::size_t failure = console.find("File not found\r\n");
+  std::size_t file = console.find("QX.CFG: No such file or directory\r\n");
+  std::size_t log = console.find("The error log could not be written: DOORPRGM.err: Is a directory\r\n");
+  std::size_t farewell = console.find("POOF %#$@&!");
+  ASSERT_NE(failure, std::string::npos) << console;
+  ASSERT_NE(farewell, std::string::npos) << console;
+  EXPECT_LT(failure, file);
+  EXPECT_LT(file, log);
+  EXPECT_LT(log, farewell);
+}
+
+TEST(ErrorTrap, ALinkInPlaceOfTheLogIsNotFollowed) {
+  ScratchFolder folder("door");
+  CurrentDirectoryGuard inFolder(folder.path);
+  writeTestFile("outside.txt", "keep\n");
+  ASSERT_EQ(symlink("outside.txt", "DOORPRGM.err"), 0);
+  FakeDoor door({.remote = false});
+  door.s.farewell = thanksFarewell;
+  EXPECT_EQ(runDoor(door.s, "qx.cfg", missingScreenGame), 1);
+  EXPECT_EQ(readTestFile("outside.txt"), "keep\n");
+  EXPECT_NE(door.takeConsole().find("The error log could not be written: DOORPRGM.err: "), std::string::npos);
 }
 
 TEST(RunDoor, AnOrderlyEndReturnsZero) {

@@ -139,6 +139,7 @@ TEST(Carrier, PrintingToADeadLineIsNoFailureButTheNextTestEndsTheCall) {
   FakeDoor door;
   door.hangUp();
   printLine(door.s, "nobody hears this");
+  flushDoorOutput(door.s);  // the gathered output goes out at the next wait
   EXPECT_TRUE(platformOf(door.s).line.hungUp);
   EXPECT_EQ(runToEnd([&] { testCarrier(door.s); }), 0);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include "door/terminal.h"
 #include "tests/support/fake_door.h"
 #include "tests/support/vt_screen.h"
@@ -110,15 +113,42 @@ TEST(StatusLine, ClockIsRedrawnWhenTheMinuteChanges) {
   EXPECT_EQ(screenCell(screen, 2, 1).foreground, 91);
 }
 
-TEST(ConsoleText, UpdatesAreOneWriteAndColoursAreSentOnlyWhenTheyChange) {
+TEST(ConsoleText, UpdatesGoOutInOneWriteWhenTheDoorWaitsAndColoursAreSentOnlyWhenTheyChange) {
   FakeDoor door({.remote = false});
   std::vector<std::string> writes;
   platformOf(door.s).console.sink = [&](std::string_view bytes) { writes.emplace_back(bytes); };
   printPart(door.s, "a");
   printPart(door.s, "b");
   printPart(door.s, "c", 4);
-  ASSERT_EQ(writes.size(), 3u);
-  EXPECT_EQ(writes[0], "\033[r\033[0;37;40ma");
-  EXPECT_EQ(writes[1], "b");
-  EXPECT_EQ(writes[2], "\033[0;91;40mc");
+  EXPECT_TRUE(writes.empty());
+  waitForInput(door.s, 0);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0], "\033[r\033[0;37;40mab\033[0;91;40mc");
+}
+
+TEST(LineOutput, GatheredUntilTheDoorWaitsPausesOrHoldsAFewKilobytes) {
+  FakeDoor door;
+  int callerFd = door.callerFd;
+  auto received = [&] {
+    std::string out;
+    char block[8192];
+    for (;;) {
+      pollfd p{callerFd, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0) return out;
+      ssize_t n = ::read(callerFd, block, sizeof block);
+      if (n <= 0) return out;
+      out.append(block, static_cast<std::size_t>(n));
+    }
+  };
+  printLine(door.s, "one");
+  printLine(door.s, "two", 4);
+  EXPECT_EQ(received(), "");
+  waitForInput(door.s, 0);
+  EXPECT_EQ(received(), "one\r\ntwo\r\n");
+  printPart(door.s, "three");
+  pauseFor(door.s, 1);
+  EXPECT_EQ(received(), "three");
+  std::string block(kOutputFlushBytes, 'x');
+  printPart(door.s, block);
+  EXPECT_EQ(received(), block);
 }

@@ -52,20 +52,24 @@ struct MarketFixture {
 
   // Writes all seven files as they are described above.
   void write() const {
-    writeStocks();
-    // As setup leaves it, an empty trader file has its free record 2.
-    std::vector<TraderRecord> traderRecords = traders;
-    if (traderRecords.empty()) traderRecords.push_back(TraderRecord{});
-    writeFile(kTradersFileName, kTraderRecordLength, encodeTraderFileHeader(traderHeader()), traderRecords,
-              encodeTraderRecord);
-    writeCounted(kOwnersFileName, kOwnerRecordLength, positions, encodeSharePosition);
-    writeCounted(kOptionsFileName, kOptionRecordLength, options, encodeOptionPosition);
-    writeCounted(kBrokerMessagesFileName, kBrokerMessageRecordLength, messages, encodeBrokerMessage);
-    std::vector<std::string> log = logLines;
-    writeFile(kSysopLogFileName, kLogLineRecordLength,
-              encodeLineFileHeader(static_cast<std::int16_t>(log.size() + 1)), log, encodeLine);
-    std::vector<std::string> news(100, "");
-    writeFile(kNewsFileName, kLogLineRecordLength, encodeLineFileHeader(2), news, encodeLine);
+    MarketRecords r;
+    r.header.editorPassword = "SECRET";
+    r.header.startYear = static_cast<float>(startYear);
+    r.header.startDay = 1;
+    r.header.lastMarketDay = 0;
+    r.header.currentSlot = 60;
+    r.header.companyCount = static_cast<std::int16_t>(companies.size());
+    r.header.sysopLogSwitch = static_cast<std::int16_t>(sysopLogSwitch);
+    r.index.nameField = "Market Value Index";
+    r.index.daysSinceNews = 15;
+    r.index.primeRateStep = 8;
+    r.companies = companies;
+    r.traders = traders;
+    r.positions = positions;
+    r.options = options;
+    r.messages = messages;
+    r.logLines = logLines;
+    writeMarketRecords(".", r);
   }
 
   // Record n of a file as it is now.
@@ -80,53 +84,5 @@ struct MarketFixture {
     int n = recordCount(f);
     closeRecordFile(f);
     return n;
-  }
-
- private:
-  TraderFileHeader traderHeader() const {
-    TraderFileHeader h;
-    h.highestRecord = static_cast<std::int16_t>(traders.empty() ? 2 : traders.size() + 1);
-    h.startingCash = 10000;
-    h.inactiveDays = 30;
-    return h;
-  }
-
-  void writeStocks() const {
-    MarketHeader header;
-    header.editorPassword = "SECRET";
-    header.startYear = static_cast<float>(startYear);
-    header.startDay = 1;
-    header.lastMarketDay = 0;
-    header.currentSlot = 60;
-    header.companyCount = static_cast<std::int16_t>(companies.size());
-    header.sysopLogSwitch = static_cast<std::int16_t>(sysopLogSwitch);
-    IndexRecord index;
-    index.nameField = "Market Value Index";
-    index.daysSinceNews = 15;
-    index.primeRateStep = 8;
-    RecordFile f = openRecordFile(kStocksFileName, kStockRecordLength, OpenMode::createEmpty);
-    writeRecordBytes(f, 1, encodeMarketHeader(header));
-    writeRecordBytes(f, 2, encodeIndexRecord(index));
-    for (std::size_t i = 0; i < companies.size(); ++i) {
-      writeRecordBytes(f, static_cast<int>(i) + 3, encodeCompanyRecord(companies[i]));
-    }
-    closeRecordFile(f);
-  }
-
-  template <typename Record, typename Encode>
-  static void writeFile(const char* name, int recordLength, const Bytes& header, const std::vector<Record>& records,
-                        Encode encode) {
-    RecordFile f = openRecordFile(name, recordLength, OpenMode::createEmpty);
-    writeRecordBytes(f, 1, header);
-    for (std::size_t i = 0; i < records.size(); ++i) writeRecordBytes(f, static_cast<int>(i) + 2, encode(records[i]));
-    closeRecordFile(f);
-  }
-
-  // A count-header file; an empty one gets its free record 2, as setup leaves it.
-  template <typename Record, typename Encode>
-  static void writeCounted(const char* name, int recordLength, std::vector<Record> records, Encode encode) {
-    if (records.empty()) records.push_back(Record{});
-    CountHeader h{static_cast<std::int16_t>(records.size() + 1)};
-    writeFile(name, recordLength, encodeCountHeader(h, recordLength), records, encode);
   }
 };

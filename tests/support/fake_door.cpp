@@ -106,9 +106,14 @@ void FakeDoor::typeOnKeyboard(const std::string& bytes) {
   if (keyboardFd >= 0) (void)!::write(keyboardFd, bytes.data(), bytes.size());
 }
 
-std::string FakeDoor::takeLine() { return callerFd >= 0 ? drain(callerFd) : ""; }
+// The door gathers its output until it waits; what a test takes is what the door would send now.
+std::string FakeDoor::takeLine() {
+  flushDoorOutput(s);
+  return callerFd >= 0 ? drain(callerFd) : "";
+}
 
 std::string FakeDoor::takeConsole() {
+  flushDoorOutput(s);
   std::string out;
   out.swap(console);
   return out;

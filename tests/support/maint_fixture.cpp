@@ -1,5 +1,7 @@
 #include "tests/support/maint_fixture.h"
 
+#include "tests/support/market_builder.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -99,56 +101,16 @@ void MaintFixture::expectDraws(std::vector<std::pair<int, int>> steps) {
   script->unexpected = 0;
 }
 
-namespace {
-
-template <typename Record, typename Encode>
-void writeDataFile(const char* name, int length, const std::vector<Record>& records, Encode encode,
-                   const Bytes& header) {
-  RecordFile f = openRecordFile(name, length, OpenMode::createEmpty);
-  writeRecordBytes(f, 1, header);
-  if (records.empty()) {
-    writeRecordBytes(f, 2, encode(Record{}));
-  }
-  for (std::size_t k = 0; k < records.size(); ++k) writeRecordBytes(f, static_cast<int>(k) + 2, encode(records[k]));
-  closeRecordFile(f);
-}
-
-std::int16_t highestOf(std::size_t records) { return static_cast<std::int16_t>(records == 0 ? 2 : records + 1); }
-
-}  // namespace
-
 void writeMarketFiles(const MaintMarket& m) {
-  RecordFile stocks = openRecordFile(kStocksFileName, kStockRecordLength, OpenMode::createEmpty);
-  writeRecordBytes(stocks, 1, encodeMarketHeader(m.header));
-  writeRecordBytes(stocks, 2, encodeIndexRecord(m.index));
-  for (std::size_t k = 0; k < m.companies.size(); ++k) {
-    writeRecordBytes(stocks, static_cast<int>(k) + 3, encodeCompanyRecord(m.companies[k]));
-  }
-  closeRecordFile(stocks);
-  TraderRecord freeTrader;
-  freeTrader.name = std::string(kTraderNameLength, ' ');
-  std::vector<TraderRecord> traders = m.traders;
-  const std::int16_t traderHighest = highestOf(traders.size());
-  if (traders.empty()) traders.push_back(freeTrader);
-  writeDataFile(kTradersFileName, kTraderRecordLength, traders, encodeTraderRecord,
-                encodeTraderFileHeader({traderHighest, 10000, 30}));
-  writeDataFile(kOwnersFileName, kOwnerRecordLength, m.positions, encodeSharePosition,
-                encodeCountHeader({highestOf(m.positions.size())}, kOwnerRecordLength));
-  writeDataFile(kOptionsFileName, kOptionRecordLength, m.options, encodeOptionPosition,
-                encodeCountHeader({highestOf(m.options.size())}, kOptionRecordLength));
-  BrokerMessage freeMessage;
-  freeMessage.text = std::string(kMessageTextLength, ' ');
-  writeDataFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, std::vector<BrokerMessage>{freeMessage},
-                encodeBrokerMessage, encodeCountHeader({2}, kBrokerMessageRecordLength));
-  RecordFile log = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::createEmpty);
-  writeRecordBytes(log, 1, encodeLineFileHeader(3));
-  writeRecordBytes(log, 2, encodeLine(std::string(60, '*')));
-  writeRecordBytes(log, 3, encodeLine("03-01 at 09:00 - Quarn Street Jorvo Initialized!"));
-  closeRecordFile(log);
-  RecordFile news = openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::createEmpty);
-  writeRecordBytes(news, 1, encodeLineFileHeader(2));
-  for (int k = 2; k <= 101; ++k) writeRecordBytes(news, k, encodeLine(""));
-  closeRecordFile(news);
+  MarketRecords r;
+  r.header = m.header;
+  r.index = m.index;
+  r.companies = m.companies;
+  r.traders = m.traders;
+  r.positions = m.positions;
+  r.options = m.options;
+  r.logLines = {std::string(60, '*'), "03-01 at 09:00 - Quarn Street Jorvo Initialized!"};
+  writeMarketRecords(".", r);
 }
 
 std::string fileBytes(const std::string& name) {

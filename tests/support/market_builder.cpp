@@ -18,9 +18,9 @@ void writeCountedFile(const char* name, int length, const std::vector<Record>& r
   closeRecordFile(f);
 }
 
-void writeStocks(const MarketDescription& d) {
-  RecordFile f = openRecordFile(kStocksFileName, kStockRecordLength, OpenMode::createEmpty);
-  MarketHeader h;
+// The stock file's records of a description.
+void describeStocks(const MarketDescription& d, MarketRecords& r) {
+  MarketHeader& h = r.header;
   h.editorPassword = d.editorPassword;
   h.startYear = static_cast<float>(d.startYear);
   h.startDay = static_cast<float>(d.startDay);
@@ -28,12 +28,10 @@ void writeStocks(const MarketDescription& d) {
   h.currentSlot = static_cast<float>(d.currentSlot);
   h.companyCount = static_cast<std::int16_t>(d.companies.size());
   h.sysopLogSwitch = static_cast<std::int16_t>(d.sysopLogSwitch);
-  writeRecordBytes(f, 1, encodeMarketHeader(h));
 
-  IndexRecord index;
+  IndexRecord& index = r.index;
   index.nameField = "Market Value Index";
-  for (std::size_t k = 0; k < d.companies.size(); ++k) {
-    const BuiltCompany& b = d.companies[k];
+  for (const BuiltCompany& b : d.companies) {
     CompanyRecord c;
     c.nameField = padText(b.symbol, 3) + " " + b.name;
     c.sharesOutstanding = b.sharesOutstanding;
@@ -43,7 +41,7 @@ void writeStocks(const MarketDescription& d) {
     c.history = builtHistory(b, d.currentSlot);
     c.high60 = *std::max_element(c.history.begin(), c.history.end());
     c.low60 = *std::min_element(c.history.begin(), c.history.end());
-    writeRecordBytes(f, static_cast<int>(k) + 3, encodeCompanyRecord(c));
+    r.companies.push_back(c);
     for (int slot = 0; slot < kHistorySlots; ++slot) index.history[slot] += c.history[slot];
   }
   index.totalMarketValue = d.totalMarketValue;
@@ -53,22 +51,6 @@ void writeStocks(const MarketDescription& d) {
   index.trend = d.indexTrend;
   index.daysSinceNews = d.indexDaysSinceNews;
   index.primeRateStep = static_cast<std::int16_t>(d.primeRateStep);
-  writeRecordBytes(f, 2, encodeIndexRecord(index));
-  closeRecordFile(f);
-}
-
-void writeTraders(const MarketDescription& d) {
-  RecordFile f = openRecordFile(kTradersFileName, kTraderRecordLength, OpenMode::createEmpty);
-  const auto highest = static_cast<std::int16_t>(std::max<std::size_t>(d.traders.size() + 1, 2));
-  writeRecordBytes(f, 1, encodeTraderFileHeader({highest, 10000, 30}));
-  if (d.traders.empty()) writeRecordBytes(f, 2, encodeTraderRecord(TraderRecord{}));
-  for (std::size_t i = 0; i < d.traders.size(); ++i) {
-    const BuiltTrader& b = d.traders[i];
-    const TraderRecord t{b.name, b.lastOnDay, b.cash, b.netWorth.value_or(b.cash), b.returnRate,
-                         b.joinedDay, b.marginCalls, b.nextRanked};
-    writeRecordBytes(f, static_cast<int>(i) + 2, encodeTraderRecord(t));
-  }
-  closeRecordFile(f);
 }
 
 void writeLineFile(const char* name, std::int16_t headerValue, const std::vector<std::string>& lines) {
@@ -94,18 +76,46 @@ PriceHistory builtHistory(const BuiltCompany& c, int currentSlot) {
   return h;
 }
 
-void buildMarket(const std::string& folder, const MarketDescription& d) {
+void writeMarketRecords(const std::string& folder, const MarketRecords& r) {
   CurrentDirectoryGuard here(folder);
-  writeStocks(d);
-  writeTraders(d);
-  writeCountedFile(kOwnersFileName, kOwnerRecordLength, d.positions, encodeSharePosition);
-  writeCountedFile(kOptionsFileName, kOptionRecordLength, d.options, encodeOptionPosition);
-  writeCountedFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, d.messages, encodeBrokerMessage);
-  writeLineFile(kSysopLogFileName, static_cast<std::int16_t>(d.logLines.size() + 1), d.logLines);
-  std::vector<std::string> news = d.newsLines;
+  RecordFile stocks = openRecordFile(kStocksFileName, kStockRecordLength, OpenMode::createEmpty);
+  writeRecordBytes(stocks, 1, encodeMarketHeader(r.header));
+  writeRecordBytes(stocks, 2, encodeIndexRecord(r.index));
+  for (std::size_t k = 0; k < r.companies.size(); ++k) {
+    writeRecordBytes(stocks, static_cast<int>(k) + 3, encodeCompanyRecord(r.companies[k]));
+  }
+  closeRecordFile(stocks);
+  RecordFile traders = openRecordFile(kTradersFileName, kTraderRecordLength, OpenMode::createEmpty);
+  const auto highest = static_cast<std::int16_t>(std::max<std::size_t>(r.traders.size() + 1, 2));
+  writeRecordBytes(traders, 1, encodeTraderFileHeader({highest, 10000, 30}));
+  if (r.traders.empty()) writeRecordBytes(traders, 2, encodeTraderRecord(TraderRecord{}));
+  for (std::size_t i = 0; i < r.traders.size(); ++i) {
+    writeRecordBytes(traders, static_cast<int>(i) + 2, encodeTraderRecord(r.traders[i]));
+  }
+  closeRecordFile(traders);
+  writeCountedFile(kOwnersFileName, kOwnerRecordLength, r.positions, encodeSharePosition);
+  writeCountedFile(kOptionsFileName, kOptionRecordLength, r.options, encodeOptionPosition);
+  writeCountedFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, r.messages, encodeBrokerMessage);
+  writeLineFile(kSysopLogFileName, static_cast<std::int16_t>(r.logLines.size() + 1), r.logLines);
+  std::vector<std::string> news = r.newsLines;
   const auto newest = static_cast<std::int16_t>(std::max<std::size_t>(news.size() + 1, 2));
   news.resize(std::max<std::size_t>(news.size(), kNewsRingLines), "");
   writeLineFile(kNewsFileName, newest, news);
+}
+
+void buildMarket(const std::string& folder, const MarketDescription& d) {
+  MarketRecords r;
+  describeStocks(d, r);
+  for (const BuiltTrader& b : d.traders) {
+    r.traders.push_back(TraderRecord{b.name, b.lastOnDay, b.cash, b.netWorth.value_or(b.cash), b.returnRate,
+                                     b.joinedDay, b.marginCalls, b.nextRanked});
+  }
+  r.positions = d.positions;
+  r.options = d.options;
+  r.messages = d.messages;
+  r.logLines = d.logLines;
+  r.newsLines = d.newsLines;
+  writeMarketRecords(folder, r);
 }
 
 BuiltCompany builtCompany(const std::string& symbol, const std::string& name, float price, std::vector<float> earlierPrices,

@@ -58,6 +58,24 @@ struct MarketDescription {
 // Writes the seven files into `folder` (created files replace existing ones).
 void buildMarket(const std::string& folder, const MarketDescription& d);
 
+// The seven files as records, for fixtures that hold a market as records (the
+// maintenance and game fixtures); buildMarket writes through it too.
+struct MarketRecords {
+  MarketHeader header;
+  IndexRecord index;
+  std::vector<CompanyRecord> companies;   // records 3 ...
+  std::vector<TraderRecord> traders;      // records 2 ...
+  std::vector<SharePosition> positions;
+  std::vector<OptionPosition> options;
+  std::vector<BrokerMessage> messages;
+  std::vector<std::string> logLines;      // records 2 ...
+  std::vector<std::string> newsLines;     // oldest first, from record 2; the rest of the 100 blank
+};
+// As setup leaves them: a count header (highest record in use, at least 2) in
+// record 1, and an empty list still gets its free record 2; the trader header
+// holds starting cash 10000 and 30 inactive days.
+void writeMarketRecords(const std::string& folder, const MarketRecords& r);
+
 // The 60 history slots of a built company, as buildMarket writes them.
 PriceHistory builtHistory(const BuiltCompany& c, int currentSlot);
 

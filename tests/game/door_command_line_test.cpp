@@ -1,0 +1,50 @@
+// The game door's own options: answered at once, without a market being read,
+// a lock taken or an error log written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/pty_harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
+
+}  // namespace
+
+TEST(DoorCommandLine, HelpVersionUnknownOptionsAndNoArgument) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* shown;
+  } cases[] = {
+      {{"--help"}, 0, "Usage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\nThe game door"},
+      {{"-h"}, 0, "Usage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
+      {{"QXJORVO.CFG", "--help"}, 0, "Usage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
+      {{"--version"}, 0, "QXJORVO Quarn Street Jorvo VK3.1\r\n"},
+      {{"-x"}, 2, "QXJORVO: unknown option '-x'\r\nUsage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
+      {{"QXJORVO.CFG", "--network"}, 2, "QXJORVO: unknown option '--network'\r\n"},
+      {{}, 2, "QXJORVO: no configuration file named\r\nUsage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
+      {{"  "}, 2, "QXJORVO: no configuration file named\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder{"door-options"};
+    PtyRunOptions o;
+    o.program = builtProgram("QXJORVO");
+    o.args = c.args;
+    o.workDir = folder.path;
+    PtyRun run = startPtyRun(o);
+    EXPECT_EQ(waitForExit(run), c.status) << c.args.size();
+    EXPECT_NE(consoleOutput(run).find(c.shown), std::string::npos) << consoleOutput(run);
+    EXPECT_EQ(consoleOutput(run).find("\033["), std::string::npos);  // no screen, no colours
+    EXPECT_TRUE(filesIn(folder.path).empty());  // no lock, no error log
+  }
+}
