@@ -10,6 +10,7 @@
 #include "editor/editor_change.h"
 #include "editor/editor_lock.h"
 #include "editor/editor_menu.h"
+#include "market/market_switch.h"
 #include "market/market_validation.h"
 #include "platform/console_screen.h"
 
@@ -123,6 +124,7 @@ void runEditorSession(DoorSession& s) {
     endBeforeEditing(s, std::string("The stock market is not set up here: ") + f.what() + ".",
                      "Run QXSETUP in the market folder first.");
   }
+  if (e.market().switchFinished) consoleOnlyLine(s, kSwitchFinishedText);
   e.today = todayDayNumber(e.market(), doorClock(s));
   if (!passwordAccepted(e)) runFarewell(s);
   logEditorEvent(e, editorUser(s) + " logged on");

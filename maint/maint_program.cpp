@@ -9,6 +9,7 @@
 #include "maint/limit_warnings.h"
 #include "maint/maint_run.h"
 #include "maint/news_items.h"
+#include "market/market_switch.h"
 #include "market/news_ring.h"
 #include "maint/pictures.h"
 #include "market/broker_messages.h"
@@ -212,6 +213,10 @@ int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con
   } catch (const Failure& e) {
     reportStop(con, std::string(e.what()) + kNothingChanged);
     return 1;
+  }
+  if (files->switchFinished) {
+    con.print(kYellow, kSwitchFinishedText);
+    con.endLine();
   }
   if (files->rolledBack) {
     con.print(kYellow, kRolledBackText);

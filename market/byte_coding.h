@@ -40,3 +40,10 @@ inline void putText(Bytes& b, int offset, int width, const std::string& text) {
 inline std::string getText(const Bytes& b, int offset, int width) {
   return std::string(reinterpret_cast<const char*>(b.data()) + offset, width);
 }
+
+// FNV-1a over `n` bytes: the seal of the files that must be found whole (the journal, the switch marker).
+inline std::uint32_t fnv1aChecksum(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t h = 2166136261u;
+  for (std::size_t k = 0; k < n; ++k) h = (h ^ p[k]) * 16777619u;
+  return h;
+}

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "market/file_io.h"
+#include "market/market_switch.h"
 #include "market/market_transaction.h"
 #include "market/market_validation.h"
 #include "platform/failure.h"
@@ -183,7 +184,9 @@ void readCachedCounts(MarketFiles& m) {
 
 MarketFiles openMarketFiles() {
   MarketFiles m;
-  // A change cut short is undone before anything is read.
+  // A switch or a change cut short is finished or undone before any data file is opened,
+  // so no descriptor here can be on a file the switch replaces.
+  m.switchFinished = finishMarketSwitch();
   m.rolledBack = recoverMarket();
   m.options = openMarketFile(kOptionsFileName, kOptionRecordLength);
   m.stocks = openMarketFile(kStocksFileName, kStockRecordLength);

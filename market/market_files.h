@@ -20,6 +20,9 @@ constexpr const char* kOptionsFileName = "QXOPTION.dat";
 constexpr const char* kBrokerMessagesFileName = "QXPMSG.dat";
 constexpr const char* kSysopLogFileName = "QXSMSG.dat";
 constexpr const char* kNewsFileName = "QXNEWS.dat";
+// The seven data files of a market, in the order setup makes them.
+constexpr const char* kDataFileNames[] = {kStocksFileName,  kTradersFileName,        kOwnersFileName, kOptionsFileName,
+                                          kSysopLogFileName, kBrokerMessagesFileName, kNewsFileName};
 
 // The path of `name` in `folder`, matched without regard to letter case; the
 // name itself when no such file exists yet.
@@ -87,9 +90,11 @@ struct MarketFiles {
   std::int16_t companyCount = 0;
   std::int16_t primeRateStep = 0;
   bool rolledBack = false;   // a stopped program's unfinished change was undone on the way
+  bool switchFinished = false;  // a stopped setup's switch to a new market was finished on the way
 };
 
-// Rolls back a change a stopped program left unfinished, opens QXOPTION.dat,
+// Finishes a switch to a new market a stopped setup left (market_switch.h),
+// rolls back a change a stopped program left unfinished, opens QXOPTION.dat,
 // QXSTOCKS.dat, QXOWNERS.dat and QXTRADER.dat, in that order, reads them whole
 // with their counts and checks them (market_validation.h). Throws Failure of
 // the kind notSetUp when a file is missing or too short to hold its header

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "market/byte_coding.h"
 #include "market/file_io.h"
 #include "market/market_files.h"
 #include "platform/failure.h"
@@ -36,12 +37,6 @@ void put32(Bytes& b, std::uint32_t v) {
 }
 void put64(Bytes& b, std::uint64_t v) {
   for (int k = 0; k < 8; ++k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-}
-
-std::uint32_t checksum(const std::uint8_t* p, std::size_t n) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (std::size_t k = 0; k < n; ++k) h = (h ^ p[k]) * 16777619u;
-  return h;
 }
 
 std::string journalPath(const std::string& folder) { return findFileIgnoringCase(kMarketJournalFileName, folder); }
@@ -138,7 +133,7 @@ void writeJournal(const std::vector<JournalFile>& files, const std::string& fold
     // transaction that never wrote a data record.
     Bytes seal;
     put32(seal, static_cast<std::uint32_t>(b.size() - kBodyOffset));
-    put32(seal, checksum(b.data() + kBodyOffset, b.size() - kBodyOffset));
+    put32(seal, fnv1aChecksum(b.data() + kBodyOffset, b.size() - kBodyOffset));
     writeBytesAt(fd.fd, seal.data(), seal.size(), static_cast<off_t>(kSealOffset), path);
     syncFile(fd.fd, path);
   } catch (...) {
@@ -196,7 +191,7 @@ bool rollBackJournal(const std::string& folder) {
     return true;
   }
   if (get32(8) != kVersion || get32(kSealOffset) != b.size() - kBodyOffset ||
-      get32(16) != checksum(b.data() + kBodyOffset, b.size() - kBodyOffset)) {
+      get32(16) != fnv1aChecksum(b.data() + kBodyOffset, b.size() - kBodyOffset)) {
     throw Failure(FailureKind::damaged, kFailInputPastEnd,
                   path + ": the journal is damaged - it was not applied and nothing was changed");
   }

@@ -92,12 +92,14 @@ void replaceFileWhole(const std::string& path, const std::string& content, unsig
   syncFolder(folderOf(path));
 }
 
-void putTemporaryFilesInPlace(const std::vector<std::string>& paths) {
+void syncTemporaryFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) syncFile(temporaryNameFor(path), path);
-  for (const std::string& path : paths) {
-    if (rename(temporaryNameFor(path).c_str(), path.c_str()) != 0) throwErrnoFailure(errno, path);
-  }
-  if (!paths.empty()) syncFolder(folderOf(paths.front()));
+}
+
+bool putTemporaryFileInPlace(const std::string& path) {
+  if (rename(temporaryNameFor(path).c_str(), path.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  throwErrnoFailure(errno, path);
 }
 
 void removeTemporaryFiles(const std::vector<std::string>& paths) {

@@ -21,8 +21,10 @@ std::string createTemporaryFor(const std::string& path, unsigned mode);
 // Throws Failure naming `path`; the old file is then as it was.
 void replaceFileWhole(const std::string& path, const std::string& content, unsigned mode = 0644);
 
-// Puts each written temporary file in place, in order (each synced first, the
-// folder synced after); throws Failure naming the file that could not be.
-void putTemporaryFilesInPlace(const std::vector<std::string>& paths);
+// Syncs the written temporary file of each of `paths`; throws Failure naming the file.
+void syncTemporaryFiles(const std::vector<std::string>& paths);
+// Renames the temporary file of `path` over it; false when there is none (it
+// is in place already). The folder is not synced. Throws Failure naming `path`.
+bool putTemporaryFileInPlace(const std::string& path);
 // Removes the temporary files of `paths` that exist; for a run that gave up.
 void removeTemporaryFiles(const std::vector<std::string>& paths);

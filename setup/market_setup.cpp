@@ -14,6 +14,8 @@
 
 #include "market/market_files.h"
 #include "market/market_lock.h"
+#include "market/market_switch.h"
+#include "market/market_transaction.h"
 #include "market/record_block.h"
 #include "platform/failure.h"
 #include "platform/local_console.h"
@@ -26,8 +28,6 @@
 
 namespace {
 
-const char* const kDataFileNames[] = {kStocksFileName,  kTradersFileName,        kOwnersFileName, kOptionsFileName,
-                                      kSysopLogFileName, kBrokerMessagesFileName, kNewsFileName};
 const char* const kNothingChanged = "No data file was created or changed.";
 
 // The whole company list, or nothing when it cannot be read.
@@ -144,11 +144,28 @@ void createDataFiles(const std::vector<std::string>& paths, const std::string& p
   createNewsFile(temporary[6]);
 }
 
-int failed(const std::string& what) {
+int failed(const std::string& what, const char* outcome = kNothingChanged) {
   consolePrintLine();
   consolePrintLine("Setup failed: " + what, kLightRed);
-  consolePrintLine(kNothingChanged, kLightRed);
+  consolePrintLine(outcome, kLightRed);
   return 1;
+}
+
+// What stopped programs left: a switch of an earlier setup is finished and a
+// journal rolled back before the old market is counted and kept. False when
+// the market cannot be opened safely (a damaged marker or journal): nothing is written then.
+bool recoverOldMarket() {
+  try {
+    const bool finished = finishMarketSwitch();
+    if (finished) consolePrintLine(kSwitchFinishedText, kYellow);
+    const bool rolledBack = recoverMarket();
+    if (rolledBack) consolePrintLine(kRolledBackText, kYellow);
+    if (finished || rolledBack) setConsoleColour(kGrey);
+  } catch (const Failure& f) {
+    failed(f.what());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -163,6 +180,7 @@ int runMarketSetup() {
     consolePrintLine("The market is in use by another program: no data file was created or changed.", kLightRed);
     return 1;
   }
+  if (!recoverOldMarket()) return 1;
   const ClockReading now = readClock();
   const OldMarket old = findOldMarket();
   const std::string backup = old.files.empty() ? "" : backupFolderName(now);
@@ -203,8 +221,10 @@ int runMarketSetup() {
   const std::vector<std::string> paths = dataFilePaths();
   try {
     createDataFiles(paths, *password, list, now);
-    putTemporaryFilesInPlace(paths);
+    switchToNewMarket(paths);
   } catch (const Failure& f) {
+    // Past the commit point the new market stands: its files are not taken away.
+    if (switchMarkerExists()) return failed(f.what(), "The next program to open the market puts the new data files in place.");
     removeTemporaryFiles(paths);
     return failed(f.what());
   }

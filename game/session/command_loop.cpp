@@ -33,7 +33,7 @@ PromptEntry runCommandPrompt(GameState& g) {
   }
   // Each command works on the market as it is now, other calls' trades included.
   refreshMarket(g.market);
-  tellRollBack(g);
+  tellRecovery(g);
   g.trader = readTrader(g.market, g.traderRecord);
   return action(g);
 }

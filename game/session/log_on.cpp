@@ -1,6 +1,7 @@
 #include "game/session/log_on.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "door/colours.h"
@@ -14,6 +15,7 @@
 #include "game/session/registration.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
+#include "market/market_switch.h"
 #include "market/market_transaction.h"
 #include "platform/failure.h"
 
@@ -103,11 +105,14 @@ void printGreeting(DoorSession& s) {
 
 }  // namespace
 
-void tellRollBack(GameState& g) {
-  if (!g.market.rolledBack) return;
-  g.market.rolledBack = false;
-  consoleOnlyLine(g.session, kRolledBackText);
-  appendLogLine(g.market, kRolledBackText, doorClock(g.session));
+void tellRecovery(GameState& g) {
+  for (auto [told, text] : {std::pair{&g.market.switchFinished, kSwitchFinishedText},
+                            std::pair{&g.market.rolledBack, kRolledBackText}}) {
+    if (!*told) continue;
+    *told = false;
+    consoleOnlyLine(g.session, text);
+    appendLogLine(g.market, text, doorClock(g.session));
+  }
 }
 
 void logOn(GameState& g) {
@@ -125,7 +130,7 @@ void logOn(GameState& g) {
     if (e.kind != FailureKind::notSetUp && e.kind != FailureKind::damaged) throw;
     marketNotSetUp(s, e);
   }
-  tellRollBack(g);
+  tellRecovery(g);
   g.today = todayDayNumber(g.market, doorClock(s));
   printBanner(s);
   printLine(s, "Searching Stock Exchange Records For Your Name. ");

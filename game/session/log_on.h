@@ -8,6 +8,6 @@
 // for the first command prompt.
 void logOn(GameState& g);
 
-// When the market files were found with a stopped program's change and rolled
-// back since it was last told, says so on the console and in the sysop log.
-void tellRollBack(GameState& g);
+// When a stopped setup's switch was finished or a stopped program's change
+// rolled back since it was last told, says so on the console and in the sysop log.
+void tellRecovery(GameState& g);
