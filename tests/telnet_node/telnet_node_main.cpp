@@ -59,14 +59,16 @@ int main(int argc, char** argv) {
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return 5;
   pid_t door = fork();
   if (door == 0) {
+    // Ignored before the terminal becomes ours: from then on the caller's byte 3,
+    // which may already be on its way, is the interrupt key of our own group.
+    signal(SIGINT, SIG_IGN);
+    signal(SIGQUIT, SIG_IGN);
     setsid();
     ioctl(slave, TIOCSCTTY, 0);
     for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);
     close(slave);
     close(master);
     close(caller);
-    signal(SIGINT, SIG_IGN);
-    signal(SIGQUIT, SIG_IGN);
     execv(argv[1], argv + 1);
     _exit(127);
   }
