@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,14 +69,49 @@ PtyRunOptions nodeOptions(const std::string& program, std::vector<std::string> a
   return o;
 }
 
-// Connects, sends the negotiation at once, logs on, gives a command, hangs up.
-void callTheNode(int port, int call) {
-  TelnetClient client;
-  client.fd = socket(AF_INET, SOCK_STREAM, 0);
+sockaddr_in loopbackAddress(int port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+// A port for a listener of our own choosing that nothing else can be holding: the
+// kernel takes the ports of outgoing connections and of port 0 (the service's
+// listener) from its ephemeral range, where a client's own port would also make
+// it connect to itself while nobody listens yet. So the port is outside that
+// range, spread by `salt`, and free for a listener when tried.
+int listenerPortOutsideTheEphemeralRange(int salt) {
+  int low = 32768;
+  int high = 60999;
+  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> low >> high;
+  constexpr int kFirst = 20000;
+  constexpr int kLast = 65535;
+  int first = kFirst;
+  int count = low - kFirst;
+  if (kLast - high > count) {
+    first = high + 1;
+    count = kLast - high;
+  }
+  for (int step = 0; step < count; ++step) {
+    const int port = first + (salt + step) % count;
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address = loopbackAddress(port);
+    const bool isFree = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(probe);
+    if (isFree) return port;
+  }
+  return -1;
+}
+
+// Connects, sends the negotiation at once, logs on, gives a command, hangs up.
+void callTheNode(int port, int call) {
+  TelnetClient client;
+  client.fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = loopbackAddress(port);
   for (int tries = 0; connect(client.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0; ++tries) {
     ASSERT_LT(tries, 100) << "the service does not listen";
     usleep(20000);
@@ -121,7 +157,8 @@ TEST(TelnetNode, TheGuidesSocatRecipe) {
   caller.fakeTime = "2026-03-14 10:00:00";
   writeNodeFolder(folder.path, caller);
   for (int call = 0; call < 3; ++call) {
-    const int port = 20000 + static_cast<int>(getpid() % 20000) + call;
+    const int port = listenerPortOutsideTheEphemeralRange(static_cast<int>(getpid()) * 3 + call);
+    ASSERT_GT(port, 0) << "no free port outside the ephemeral range";
     PtyRun node = startPtyRun(nodeOptions("/usr/bin/socat",
                                           {"TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
                                            "EXEC:" + builtProgram("QXJORVO") + " QXJORVO.CFG,pty,setsid,ctty,rawer,stderr"},
