@@ -111,6 +111,8 @@ TEST(NewMarketCommand, CopiesTheGameFilesAndKeepsWhatIsThere) {
     EXPECT_EQ(fileText(folder + "/" + f), fileText(std::string(QX_SOURCE_DIR) + "/data/" + f)) << f;
   }
   EXPECT_EQ(fs::exists(folder + "/QXSETUP.ini"), fs::exists(std::string(QX_SOURCE_DIR) + "/data/QXSETUP.ini"));
+  // The editor the door's E command starts from the market folder, linked in.
+  EXPECT_EQ(fs::read_symlink(folder + "/QXREPORT"), fs::path(QX_BUILD_DIR) / "QXREPORT");
 
   // The sysop's own company list, under any letter case, and screens stay.
   const std::string own = scratch.path + "/own";
@@ -174,6 +176,7 @@ TEST(InstallRules, PutTheProgramsAndTheGameFilesInTheUsualPlaces) {
                                  prefix.path);
   EXPECT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(fileText(folder + "/QXHELP.doc"), fileText(std::string(QX_SOURCE_DIR) + "/data/QXHELP.doc"));
+  EXPECT_EQ(fs::read_symlink(folder + "/QXREPORT"), fs::path(prefix.path) / "bin/QXREPORT");
   // Made with the mode the guide asks for: closed to others, files taking the folder's group.
   struct stat st{};
   ASSERT_EQ(stat(folder.c_str(), &st), 0);
