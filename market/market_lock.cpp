@@ -45,9 +45,7 @@ bool lockTaken(int fd, int operation, const char* name) {
   } while (rc != 0 && errno == EINTR);
   if (rc == 0) return true;
   if (errno == EWOULDBLOCK) return false;
-  const int err = errno;
-  close(fd);
-  throwErrnoFailure(err, name);
+  throwErrnoFailure(errno, name);
 }
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -68,76 +66,56 @@ bool takenWithin(int fd, const char* name, Clock::time_point start, double limit
   }
 }
 
+// The queue taken within the instant a call holds it to check in.
+bool queueTaken(int queueFd) {
+  int reported = 0;
+  return takenWithin(queueFd, kMarketQueueFileName, Clock::now(), kQueueCheckInSeconds, reported, nullptr);
+}
+
 MarketLock blockingLock(const std::string& folder, int operation) {
-  const int fd = openLockFile(folder, kMarketWriteLockFileName);
-  lockTaken(fd, operation, kMarketWriteLockFileName);
-  return MarketLock{fd};
+  MarketLock lock{openLockFile(folder, kMarketWriteLockFileName)};
+  lockTaken(lock.fd, operation, kMarketWriteLockFileName);
+  return lock;
+}
+
+// The market's lock file and its queue, opened, not yet locked; closed
+// together however the taking ends. A missing queue is -1 unless `createQueue`.
+MarketLock openMarketAndQueue(const std::string& folder, bool createQueue = true) {
+  MarketLock files{openLockFile(folder, kMarketLockFileName)};
+  files.queueFd = openLockFile(folder, kMarketQueueFileName, createQueue);
+  return files;
 }
 
 }  // namespace
 
 std::optional<MarketLock> tryLockMarket(const std::string& folder) {
-  const int fd = openLockFile(folder, kMarketLockFileName);
-  int queue;
-  try {
-    queue = openLockFile(folder, kMarketQueueFileName);
-  } catch (...) {
-    close(fd);
-    throw;
-  }
-  int reported = 0;
-  if (!takenWithin(queue, kMarketQueueFileName, Clock::now(), kQueueCheckInSeconds, reported, nullptr)) {
-    close(queue);
-    close(fd);
-    return std::nullopt;
-  }
-  if (lockTaken(fd, LOCK_EX | LOCK_NB, kMarketLockFileName)) return MarketLock{fd, queue};
-  close(fd);
-  close(queue);
-  return std::nullopt;
+  MarketLock lock = openMarketAndQueue(folder);
+  if (!queueTaken(lock.queueFd) || !lockTaken(lock.fd, LOCK_EX | LOCK_NB, kMarketLockFileName)) return std::nullopt;
+  return lock;
 }
 
 std::optional<MarketLock> waitForMarketLock(double limitSeconds, const std::function<void(int)>& waited,
                                             const std::string& folder) {
   const auto start = Clock::now();
   int reported = 0;
-  const int fd = openLockFile(folder, kMarketLockFileName);
-  int queue;
-  try {
-    queue = openLockFile(folder, kMarketQueueFileName);
-  } catch (...) {
-    close(fd);
-    throw;
+  MarketLock lock = openMarketAndQueue(folder);
+  if (takenWithin(lock.queueFd, kMarketQueueFileName, start, limitSeconds, reported, waited) &&
+      takenWithin(lock.fd, kMarketLockFileName, start, limitSeconds, reported, waited)) {
+    return lock;
   }
-  if (takenWithin(queue, kMarketQueueFileName, start, limitSeconds, reported, waited) &&
-      takenWithin(fd, kMarketLockFileName, start, limitSeconds, reported, waited)) {
-    return MarketLock{fd, queue};
-  }
-  close(fd);
-  close(queue);
   return std::nullopt;
 }
 
 std::optional<MarketLock> tryLockCall(const std::string& folder) {
-  const int fd = openLockFile(folder, kMarketLockFileName);
   // No queue file: no exclusive program has ever waited here, none waits now.
-  int queue;
-  try {
-    queue = openLockFile(folder, kMarketQueueFileName, false);
-  } catch (...) {
-    close(fd);
-    throw;
-  }
-  if (queue >= 0 && !lockTaken(queue, LOCK_SH | LOCK_NB, kMarketQueueFileName)) {
-    close(queue);
-    close(fd);
-    return std::nullopt;
-  }
-  const bool taken = lockTaken(fd, LOCK_SH | LOCK_NB, kMarketLockFileName);
-  if (queue >= 0) close(queue);
-  if (taken) return MarketLock{fd};
-  close(fd);
-  return std::nullopt;
+  MarketLock lock = openMarketAndQueue(folder, false);
+  if (lock.queueFd >= 0 && !lockTaken(lock.queueFd, LOCK_SH | LOCK_NB, kMarketQueueFileName)) return std::nullopt;
+  const bool taken = lockTaken(lock.fd, LOCK_SH | LOCK_NB, kMarketLockFileName);
+  // A call holds the queue only to check in.
+  if (lock.queueFd >= 0) close(lock.queueFd);
+  lock.queueFd = -1;
+  if (!taken) return std::nullopt;
+  return lock;
 }
 
 MarketLock& MarketLock::operator=(MarketLock&& other) noexcept {
@@ -172,29 +150,17 @@ MarketLock lockMarketWrites(const std::string& folder) { return blockingLock(fol
 MarketLock lockMarketReads(const std::string& folder) { return blockingLock(folder, LOCK_SH); }
 
 bool runWithMarketAlone(MarketLock& callLock, const std::function<void()>& work, const std::string& folder) {
-  const int queue = openLockFile(folder, kMarketQueueFileName);
-  int reported = 0;
-  if (!takenWithin(queue, kMarketQueueFileName, Clock::now(), kQueueCheckInSeconds, reported, nullptr)) {
-    close(queue);
-    return false;
-  }
+  MarketLock queue{openLockFile(folder, kMarketQueueFileName)};
+  if (!queueTaken(queue.fd)) return false;
   // flock turns a shared lock into an exclusive one by dropping it first, and a
   // refused exclusive leaves none: with the queue held, nobody else can take the
-  // market meanwhile, so the shared place is always there to take back.
-  const auto backToShared = [&] {
-    flock(callLock.fd, LOCK_SH);
-    close(queue);
-  };
-  if (flock(callLock.fd, LOCK_EX | LOCK_NB) != 0) {
-    backToShared();
-    return false;
-  }
-  try {
-    work();
-  } catch (...) {
-    backToShared();
-    throw;
-  }
-  backToShared();
+  // market meanwhile, so the shared place is always there to take back, and it
+  // is taken back before the queue is let go.
+  struct BackToShared {
+    int fd;
+    ~BackToShared() { flock(fd, LOCK_SH); }
+  } backToShared{callLock.fd};
+  if (flock(callLock.fd, LOCK_EX | LOCK_NB) != 0) return false;
+  work();
   return true;
 }
