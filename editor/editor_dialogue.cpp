@@ -199,6 +199,12 @@ bool EditorPager::lineShown() {
   return true;
 }
 
+std::string storedText(float value, int decimals) {
+  char text[64];  // room for any float in fixed notation, so the compiler sees no cut
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+  return text;
+}
+
 std::string dayText(int dayNumber, int startYear) {
   if (dayNumber <= 0) return "--";
   int year = startYear;

@@ -57,6 +57,11 @@ bool printableText(const std::string& text);
 // A file's text made safe to print: every control character as "?".
 std::string withoutControls(const std::string& text);
 
+// A stored price or amount to `decimals` places, rounded from its exact
+// value: what the change stores, without the seven-digit rounding of the
+// game's number texts (a price of 12345.125 is not shown as 12345.130).
+std::string storedText(float value, int decimals);
+
 // The date of a DayNumber as "mm-dd-yy", or "--" for none (0 or less).
 std::string dayText(int dayNumber, int startYear);
 // The trimmed name of a padded field.

@@ -85,10 +85,9 @@ void logSwitch(EditorState& e) {
   printLine(e.session(), std::string("The sysop log is switched ") + (on ? "on." : "off."));
   if (!confirmed(e, std::string("Switch it ") + (on ? "off" : "on"))) return;
   const std::string text = std::string("sysop log switched ") + (on ? "off" : "on");
-  const ClockReading now = doorClock(e.session());
   // Switching off is logged while the log still takes lines, switching on once it does.
   applyEditorChange(e, on ? "" : text, [&](MarketFiles& m) {
-    if (on) appendLogLine(m, "Editor: " + text, now);
+    if (on) logEditorEvent(e, text);
     MarketHeader h = readMarketHeader(m);
     h.sysopLogSwitch = on ? 0 : 1;
     writeMarketHeader(m, h);
