@@ -59,7 +59,7 @@ void listAll(EditorState& e) {
                      rightAligned(storedText(co.price, 3), kNumberColumn) +
                      rightAligned(storedText(co.high60, 3), kNumberColumn) +
                      rightAligned(storedText(co.low60, 3), kNumberColumn) +
-                     formatWhole(co.sharesOutstanding, kNumberColumn));
+                     rightAligned(storedText(co.sharesOutstanding, 0), kNumberColumn));
     if (!pager.lineShown()) return;
   }
   printLine(s, std::to_string(count) + " of at most " + std::to_string(kMostCompanies) + " companies listed.",
@@ -84,7 +84,8 @@ void changeName(EditorState& e) {
   const auto name = askText(e, "New name for " + named(e, c), "at most 28 characters", companyNameProblem);
   if (!name) return;
   const std::string before = named(e, c);
-  if (!confirmed(e, "Rename " + before + " to " + *name)) return;
+  // The old name is in the question just answered; the confirmation has room for the new one.
+  if (!confirmed(e, "Rename " + readCompany(e.market(), c).symbol() + " to " + *name)) return;
   applyEditorChange(e, before + " renamed to " + *name, [&](MarketFiles& m) {
     renameCompany(m, c, *name);
     return std::string();

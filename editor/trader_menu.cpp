@@ -100,7 +100,7 @@ void showTrader(EditorState& e) {
   for (const auto& [p, pos] : h.positions) {
     printLine(s, "   " + rightAligned(std::to_string(p), 5) + "  " + readCompany(m, pos.company).symbol() +
                      (pos.shares < 0 ? "  short" : "  long ") + rightAligned(std::to_string(std::abs(pos.shares)), 7) +
-                     " at " + formatFixed3(pos.averagePrice, 11) + "  since " + dayText(pos.tradeDay, startYear(e)));
+                     " at " + rightAligned(storedText(pos.averagePrice, 3), 11) + "  since " + dayText(pos.tradeDay, startYear(e)));
     if (!pager.lineShown()) return;
   }
   printLine(s, "   Options: " + std::to_string(h.options.size()), kDoorRed);
@@ -108,7 +108,7 @@ void showTrader(EditorState& e) {
     printLine(s, "   " + rightAligned(std::to_string(o), 5) + "  " + readCompany(m, opt.company).symbol() + "  " +
                      (opt.kind == "CA" ? "call" : "put ") + rightAligned(std::to_string(opt.quantity), 7) +
                      "  strike " + rightAligned(std::to_string(opt.strike), 5) + "  month " +
-                     rightAligned(std::to_string(opt.expiryMonth), 2) + "  paid" + formatFixed3(opt.premiumPaid, 10));
+                     rightAligned(std::to_string(opt.expiryMonth), 2) + "  paid" + rightAligned(storedText(opt.premiumPaid, 3), 10));
     if (!pager.lineShown()) return;
   }
   printLine(s, "   Broker messages: " + std::to_string(h.messages.size()), kDoorRed);
