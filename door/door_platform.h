@@ -17,6 +17,7 @@ struct DoorPlatform {
   ConsoleKeyboard keyboard;
   SerialLine line;
   bool lineOpen = false;
+  KeyDecoder lineKeys;        // the caller's keys, decoded by the console keyboard's table
   std::deque<Key> keysTyped;  // keys the sysop typed while output ran, for the next input
   std::string lineOutput;     // for the caller, gathered until the next flush
 
@@ -53,4 +54,7 @@ void consoleOutputWritten(DoorSession& s);
 void sendToCaller(DoorSession& s, std::string_view bytes);
 bool callerCharacterWaiting(DoorSession& s);
 int readCallerByte(DoorSession& s);
+// The caller's next key as a byte (a key that sends an escape sequence is
+// taken whole: Delete as 127, the others dropped), or -1 while none is complete.
+int readCallerKey(DoorSession& s);
 bool carrierPresent(DoorSession& s);

@@ -8,12 +8,25 @@ namespace {
 struct KeySequence {
   std::string_view bytes;
   KeyKind kind;
+  unsigned char code = 0;  // for KeyKind::character
 };
 
-constexpr std::array<KeySequence, 3> kKeyTable = {{
+constexpr unsigned char kDelete = 127;
+
+// The keys with a meaning of their own. Every other well-formed sequence (the
+// cursor keys, Home, End, Insert, the other function keys, from the console or
+// from a caller) is one key that is ignored.
+constexpr std::array<KeySequence, 9> kKeyTable = {{
     {"\033[19~", KeyKind::f8},
     {"\033[20~", KeyKind::f9},
     {"\033[21~", KeyKind::f10},
+    {"\033[3~", KeyKind::character, kDelete},  // Delete edits as the DEL byte does
+    // The Linux console's F1 ... F5, whose last byte the general rule would leave over.
+    {"\033[[A", KeyKind::ignored},
+    {"\033[[B", KeyKind::ignored},
+    {"\033[[C", KeyKind::ignored},
+    {"\033[[D", KeyKind::ignored},
+    {"\033[[E", KeyKind::ignored},
 }};
 
 constexpr char kEsc = 27;
@@ -37,7 +50,12 @@ int genericSequenceLength(std::string_view bytes) {
 
 KeyLookup lookUpKeySequence(std::string_view bytes) {
   for (const KeySequence& k : kKeyTable) {
-    if (bytes.substr(0, k.bytes.size()) == k.bytes) return {KeyMatch::complete, k.kind, k.bytes.size()};
+    if (bytes.substr(0, k.bytes.size()) == k.bytes) return {KeyMatch::complete, k.kind, k.bytes.size(), k.code};
+    // A prefix of a table entry the general rule would take as complete ("\033[[").
+    if (bytes.size() < k.bytes.size() && k.bytes.substr(0, bytes.size()) == bytes &&
+        genericSequenceLength(bytes) > 0) {
+      return {KeyMatch::partial, KeyKind::ignored, 0};
+    }
   }
   int length = genericSequenceLength(bytes);
   if (length > 0) return {KeyMatch::complete, KeyKind::ignored, static_cast<std::size_t>(length)};
@@ -74,7 +92,7 @@ std::optional<Key> takeKey(KeyDecoder& d, double now) {
     }
     d.pending.erase(0, found.length);
     d.pendingSince = now;
-    if (found.kind != KeyKind::ignored) return Key{found.kind, 0};
+    if (found.kind != KeyKind::ignored) return Key{found.kind, found.code};
   }
   return std::nullopt;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Keys of the sysop's keyboard, decoded from the bytes a VT-style terminal
-// sends: the function keys F8, F9 and F10 arrive as escape sequences, and a
-// lone Esc is told apart from the start of a sequence by a short timeout.
+// Keys decoded from the bytes a VT-style terminal sends, on the sysop's
+// keyboard and on the caller's line alike: the function keys F8, F9 and F10
+// and every other key that sends an escape sequence (cursor keys, Home, End,
+// Insert, Delete ...) arrive as one key each, also when the sequence comes in
+// pieces, and a lone Esc is told apart from the start of a sequence by a short
+// timeout.
 
 #include <optional>
 #include <string>
@@ -20,6 +23,7 @@ struct KeyLookup {
   KeyMatch match = KeyMatch::none;
   KeyKind kind = KeyKind::ignored;
   std::size_t length = 0;  // bytes of a complete match
+  unsigned char code = 0;  // the byte a complete match stands for, for KeyKind::character
 };
 
 // Looks up the escape sequence at the front of `bytes` (which begins with Esc):
