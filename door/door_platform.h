@@ -17,11 +17,12 @@ struct DoorPlatform {
   ConsoleKeyboard keyboard;
   SerialLine line;
   bool lineOpen = false;
-  KeyDecoder lineKeys;        // the caller's keys, decoded by the console keyboard's table
+  KeyDecoder lineKeys{.pending = {}, .pendingSince = 0, .timeoutSeconds = kLineEscapeTimeoutSeconds};  // the caller's keys
   std::deque<Key> keysTyped;  // keys the sysop typed while output ran, for the next input
   std::string lineOutput;     // for the caller, gathered until the next flush
 
   std::function<ClockReading()> clock = readClock;
+  std::function<double()> keyClock = monotonicSeconds;  // times the caller's escape sequences
   std::function<SerialLine(int port, long bitsPerSecond)> openLine = openSerialLine;
   // Waits until input may be there or `seconds` pass; null: poll the keyboard and the line.
   std::function<void(double seconds)> wait;

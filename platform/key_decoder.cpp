@@ -65,7 +65,7 @@ KeyLookup lookUpKeySequence(std::string_view bytes) {
 
 void feedKeyBytes(KeyDecoder& d, std::string_view bytes, double now) {
   if (bytes.empty()) return;
-  if (d.pending.empty()) d.pendingSince = now;
+  d.pendingSince = now;
   d.pending.append(bytes);
 }
 
@@ -79,7 +79,7 @@ std::optional<Key> takeKey(KeyDecoder& d, double now) {
     }
     KeyLookup found = lookUpKeySequence(d.pending);
     if (found.match == KeyMatch::partial) {
-      if (now - d.pendingSince < kEscapeTimeoutSeconds) return std::nullopt;
+      if (now - d.pendingSince < d.timeoutSeconds && d.pending.size() <= kLongestKeySequence) return std::nullopt;
       bool lone = d.pending.size() == 1;
       d.pending.clear();
       if (lone) return Key{KeyKind::character, kEsc};
@@ -99,5 +99,5 @@ std::optional<Key> takeKey(KeyDecoder& d, double now) {
 
 double secondsUntilKeySettles(const KeyDecoder& d, double now) {
   if (d.pending.empty()) return -1;
-  return std::max(0.0, kEscapeTimeoutSeconds - (now - d.pendingSince));
+  return std::max(0.0, d.timeoutSeconds - (now - d.pendingSince));
 }

@@ -31,17 +31,22 @@ struct KeyLookup {
 // partial (more bytes may complete it) or none (a lone Esc followed by a key).
 KeyLookup lookUpKeySequence(std::string_view bytes);
 
-// How long an Esc waits for the rest of a sequence.
+// How long a sequence waits for its next byte at the sysop's keyboard, and on
+// the caller's line, where a network may carry one key in several packets.
 constexpr double kEscapeTimeoutSeconds = 0.05;
+constexpr double kLineEscapeTimeoutSeconds = 0.2;
+// No key's sequence is longer; a partial one that grows past it is dropped.
+constexpr std::size_t kLongestKeySequence = 32;
 
 struct KeyDecoder {
   std::string pending;
-  double pendingSince = 0;  // monotonic seconds when the first pending byte came
+  double pendingSince = 0;  // monotonic seconds when the last byte came
+  double timeoutSeconds = kEscapeTimeoutSeconds;
 };
 
 void feedKeyBytes(KeyDecoder& d, std::string_view bytes, double now);
-// The next key, if one is complete; a partial sequence older than the timeout
-// settles as a lone Esc (a longer fragment is dropped).
+// The next key, if one is complete; a partial sequence whose last byte is
+// older than the timeout settles as a lone Esc (a longer fragment is dropped).
 std::optional<Key> takeKey(KeyDecoder& d, double now);
 // Seconds until a pending partial sequence settles, or a negative number when none is pending.
 double secondsUntilKeySettles(const KeyDecoder& d, double now);
