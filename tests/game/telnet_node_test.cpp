@@ -167,3 +167,22 @@ TEST(TelnetNode, TheGuidesSocatRecipe) {
     EXPECT_EQ(waitForExit(node), 0) << "call " << call << ": " << consoleOutput(node);
   }
 }
+
+// The same without a pseudo-terminal: the connection itself on the door's
+// standard input and output, where the door negotiates character mode itself.
+TEST(TelnetNode, TheGuidesSocatRecipeWithoutAPseudoTerminal) {
+  if (access("/usr/bin/socat", X_OK) != 0) GTEST_SKIP() << "socat is not installed";
+  ScratchFolder folder{"telnet-socat-socket"};
+  CurrentDirectoryGuard here{folder.path};
+  Caller caller;
+  caller.fakeTime = "2026-03-14 10:00:00";
+  writeNodeFolder(folder.path, caller);
+  const int port = listenerPortOutsideTheEphemeralRange(static_cast<int>(getpid()) * 3 + 7);
+  ASSERT_GT(port, 0) << "no free port outside the ephemeral range";
+  PtyRun node = startPtyRun(nodeOptions("/usr/bin/socat",
+                                        {"TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                                         "EXEC:" + builtProgram("QXJORVO") + " QXJORVO.CFG"},
+                                        caller));
+  callTheNode(port, 0);
+  EXPECT_EQ(waitForExit(node), 0) << consoleOutput(node);
+}
