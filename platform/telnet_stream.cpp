@@ -2,6 +2,8 @@
 
 #include <libtelnet.h>
 
+#include <new>
+
 namespace {
 
 constexpr unsigned char kIac = TELNET_IAC;
