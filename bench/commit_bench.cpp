@@ -73,8 +73,8 @@ void check(int rc, sqlite3* db) {
 sqlite3* openSqlite(const std::string& path) {
   sqlite3* db = nullptr;
   check(sqlite3_open(path.c_str(), &db), db);
-  check(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr), db);
   sqlite3_busy_timeout(db, 60000);
+  check(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr), db);
   return db;
 }
 
@@ -106,12 +106,21 @@ void sqliteTrade(sqlite3* db, int trader, int company) {
                           "; UPDATE company SET shares=shares+100 WHERE id=" + std::to_string(company) +
                           "; INSERT INTO position(trader,company,shares,price) VALUES(" + std::to_string(trader) + "," +
                           std::to_string(company) + ",100,20); COMMIT;";
-  check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
+  // A writer that finds the lock taken in a way its busy wait cannot settle starts the trade again.
+  for (;;) {
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_BUSY) {
+      check(rc, db);
+      return;
+    }
+    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  }
 }
 
 // `callers` processes, each making `trades` trades through `trade`; trades per second.
 template <typename Trade>
 double concurrently(int callers, int trades, Trade trade) {
+  std::fflush(stdout);
   const auto start = Clock::now();
   std::vector<pid_t> children;
   for (int c = 0; c < callers; ++c) {
