@@ -137,6 +137,8 @@ void runEditorSession(DoorSession& s) {
                      "Run QXSETUP in the market folder first.");
   }
   if (e.market().switchFinished) consoleOnlyLine(s, kSwitchFinishedText);
+  // Told now; the market read again for each command must not tell it again.
+  e.market().switchFinished = false;
   e.today = todayDayNumber(e.market(), doorClock(s));
   if (!passwordAccepted(e)) runFarewell(s);
   logEditorEvent(e, editorUser(s) + " logged on");
