@@ -16,6 +16,7 @@ struct DoorSession {
   std::string bbsName;
   std::string dropFilePath;
   std::string comPort = "0";       // "1", "2" or "0"
+  int lineHandle = -1;             // an inherited socket (DOOR32.SYS, -S), the caller's line
   std::string connectSpeed;
   std::string portSpeed;
   std::string fullName;            // padded to 25
@@ -32,6 +33,9 @@ struct DoorSession {
   // Both drop-file formats in one form: display "-1" on / " 0" off, graphics "Y" / "N".
   std::string displaySetting = "-1";
   std::string graphicsSetting = "N";
+  int nodeNumber = 0;              // the BBS's node of the call (DOOR32.SYS, -N); 0 when not given
+  bool traderIsAlias = false;      // DOOR32.SYS: the alias, not the real name, identifies the trader
+  bool lineUtf8 = false;           // the caller's terminal shows UTF-8: screen texts are converted for it
 
   // Terminal state.
   std::string outputText;
