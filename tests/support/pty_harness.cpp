@@ -280,6 +280,12 @@ PtyRun startPtyRun(const PtyRunOptions& options) {
     openTerminal(run.lineMaster, run.lineSlave, options.rows, options.cols);
     run.linePath = ttyname(run.lineSlave);
   }
+  if (options.consoleSettings) {
+    termios settings{};
+    tcgetattr(run.consoleSlave, &settings);
+    options.consoleSettings(settings);
+    tcsetattr(run.consoleSlave, TCSANOW, &settings);
+  }
   const std::vector<std::string> env = childEnvironment(options, run.linePath);
   std::vector<char*> envp;
   for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -345,6 +351,12 @@ void hangUpLine(PtyRun& run) {
   pump(run, 0);
   closeFd(run.lineMaster);
   closeFd(run.lineSlave);
+}
+
+void hangUpConsole(PtyRun& run) {
+  pump(run, 0);
+  closeFd(run.consoleMaster);
+  closeFd(run.consoleSlave);
 }
 
 int waitForExit(PtyRun& run, int timeoutMs) {

@@ -4,6 +4,7 @@
 // path goes into an environment variable. Every wait has a timeout.
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@ struct PtyRunOptions {
   std::string fakeTime;                // "2026-03-14 10:00:00": starts there, clock advancing
   int rows = 25, cols = 80;
   std::string outputFile;              // not empty: stdout and stderr go to this file, not the console
+  std::function<void(termios&)> consoleSettings;  // changes the console's settings before the program starts
 };
 
 struct PtyRun {
@@ -77,6 +79,7 @@ std::string takeLineOutput(PtyRun& run);
 void drainFor(PtyRun& run, int ms);
 
 void hangUpLine(PtyRun& run);  // closes the caller's side of the line
+void hangUpConsole(PtyRun& run);  // closes the console's master (and the test's slave): the terminal hangs up
 // The exit status (128 + signal when killed by one), or -1 on timeout, after which the program is killed.
 int waitForExit(PtyRun& run, int timeoutMs = 30000);
 void stopPtyRun(PtyRun& run);  // kills the program if it still runs; safe to call twice
