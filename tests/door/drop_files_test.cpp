@@ -415,7 +415,9 @@ TEST(StartDoor, AHandleIsTheLineOnlyWhenItIsAnOpenSocketOrTerminal) {
     EXPECT_EQ(door.s.localMode, !remote) << c.commandLine;
     // A handed-over descriptor is the line itself; without one the caller is on port 1's binding.
     EXPECT_EQ(opened.port, remote && c.handle < 0 ? 1 : 0) << c.commandLine;
-    if (c.handle >= 0) EXPECT_EQ(platformOf(door.s).line.readFd, c.handle) << c.commandLine;
+    if (c.handle >= 0) {
+      EXPECT_EQ(platformOf(door.s).line.readFd, c.handle) << c.commandLine;
+    }
     EXPECT_EQ(door.s.lineUtf8, c.commandLine.find("utf8") != std::string::npos) << c.commandLine;
   }
   close(pair[0]);
