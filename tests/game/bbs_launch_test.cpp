@@ -1,6 +1,6 @@
 // The door as each BBS launches it (tests/support/bbs_host.h): a whole short
 // call (opening screen, a purchase, a quote, a chart, quit) and a call ended
-// by the BBS's hang-up. The trade is on disk, and the caller's bytes are code
+// by the BBS's hang-up, on the terminal or the socket the BBS gives the door. The trade is on disk, and the caller's bytes are code
 // page 437 with nothing of the sysop's console among them.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "tests/game/door_call.h"
 #include "tests/game/market_fixture.h"
 #include "tests/support/bbs_host.h"
+#include "tests/support/telnet_peer.h"
 
 namespace {
 
@@ -30,30 +31,32 @@ struct BbsCall {
   }
 };
 
-// Waits for `needle` on the caller's terminal, then types `keys` and Enter.
-::testing::AssertionResult step(PtyRun& run, const std::string& needle, const std::string& keys) {
-  if (!waitForConsole(run, needle)) {
-    return ::testing::AssertionFailure() << "no \"" << needle << "\"; got:\n" << consoleOutput(run);
+// Waits for `needle` on the caller's side, then types `keys` and Enter there.
+::testing::AssertionResult step(PtyRun& run, const BbsLaunchStyle& style, const std::string& needle,
+                                const std::string& keys, std::string& shown) {
+  if (!waitAsCaller(run, style, needle)) {
+    return ::testing::AssertionFailure() << "no \"" << needle << "\"; got:\n" << callerOutput(run, style);
   }
-  takeConsoleOutput(run);
-  typeOnConsole(run, keys + "\r");
+  shown += takeCallerOutput(run, style);
+  typeAsCaller(run, style, keys + "\r");
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult logOn(PtyRun& run, std::string& shown) {
-  if (!waitForConsole(run, "To Continue...")) return ::testing::AssertionFailure() << consoleOutput(run);
-  shown += takeConsoleOutput(run);
-  typeOnConsole(run, "\r");
-  if (!waitForConsole(run, "To Continue...")) return ::testing::AssertionFailure() << consoleOutput(run);
-  shown += takeConsoleOutput(run);
-  typeOnConsole(run, "\r");
-  if (!waitForConsole(run, "Your Command, Sir")) return ::testing::AssertionFailure() << consoleOutput(run);
-  return ::testing::AssertionSuccess();
+::testing::AssertionResult logOn(PtyRun& run, const BbsLaunchStyle& style, std::string& shown) {
+  // A telnet client opens with its negotiation and reports its window on the way.
+  if (style.telnetClient) typeOnLine(run, telnet::kWillNaws + telnet::kWillTerminalType + telnet::windowSize(80, 24));
+  ::testing::AssertionResult r = step(run, style, "To Continue...", "", shown);
+  if (r) r = step(run, style, "To Continue...", "", shown);
+  if (r && !waitAsCaller(run, style, "Your Command, Sir")) {
+    return ::testing::AssertionFailure() << callerOutput(run, style);
+  }
+  return r;
 }
 
 void expectOnlyTheCallersBytes(const std::string& shown, const std::string& style) {
   EXPECT_EQ(shown.find("[F8]=Return to the BBS"), std::string::npos) << style << ": the sysop's status line";
   EXPECT_EQ(shown.find("Sysop CHAT"), std::string::npos) << style;
+  EXPECT_EQ(shown.find("Not Found"), std::string::npos) << style << ": negotiation typed into an answer";
   // Box drawing in UTF-8 (U+2500 ... U+257F) would start with these two bytes.
   EXPECT_EQ(shown.find("\xE2\x94"), std::string::npos) << style << ": UTF-8 on the caller's line";
   EXPECT_EQ(shown.find("\xE2\x95"), std::string::npos) << style << ": UTF-8 on the caller's line";
@@ -75,50 +78,51 @@ class BbsLaunch : public ::testing::TestWithParam<BbsLaunchStyle> {};
 
 TEST_P(BbsLaunch, AShortCallAndAHangUp) {
   const BbsLaunchStyle& style = GetParam();
+  BbsCall call;
+  std::string shown;
   {
-    BbsCall call;
-    std::string shown;
-    {
-      PtyRun run = launchAsBbs(style, "JOHN SMITH", kFakeTime, 2);
-      ASSERT_TRUE(logOn(run, shown));
-      ASSERT_TRUE(step(run, "Your Command, Sir", "b"));
-      ASSERT_TRUE(step(run, "of stock to buy", "aaa"));
-      ASSERT_TRUE(step(run, "How many shares do you wish to to buy", "100"));
-      ASSERT_TRUE(waitForConsole(run, "in commission costs.")) << consoleOutput(run);
-      ASSERT_TRUE(step(run, "Your Command, Sir", "c"));
-      ASSERT_TRUE(waitForConsole(run, "Beta Corp")) << consoleOutput(run);
-      ASSERT_TRUE(step(run, "Your Command, Sir", "g"));
-      ASSERT_TRUE(step(run, "of stock to chart", "bbb"));
-      ASSERT_TRUE(waitForConsole(run, "Date Of Quote")) << consoleOutput(run);
-      ASSERT_TRUE(step(run, "of stock to chart", ""));
-      ASSERT_TRUE(step(run, "Your Command, Sir", "q"));
-      ASSERT_TRUE(step(run, "Are you sure", "y"));
-      ASSERT_TRUE(step(run, "To Continue...", ""));  // the closing screen
-      ASSERT_TRUE(waitForConsole(run, "Thanks For Playing")) << consoleOutput(run);
-      EXPECT_EQ(waitForExit(run), 0);
-      shown += consoleOutput(run);
-    }
-    EXPECT_FLOAT_EQ(johnsCash(), 10000 - 1.03f * 100 * 20);
-    {
-      PtyRun run = launchAsBbs(style, "JOHN SMITH", kFakeTime, 2);
-      ASSERT_TRUE(logOn(run, shown));
-      shown += takeConsoleOutput(run);
-      const int status = hangUpAsBbs(run, style);
-      EXPECT_GE(status, 0) << "still running after the hang-up";
-      EXPECT_LT(status, 128) << "ended by a signal";
-      shown += consoleOutput(run);
-      EXPECT_EQ(consoleOutput(run).find("Thanks For Playing"), std::string::npos);
-    }
-    EXPECT_FLOAT_EQ(johnsCash(), 10000 - 1.03f * 100 * 20);
-    expectOnlyTheCallersBytes(shown, style.name);
+    PtyRun run = launchAsBbs(style, "JOHN SMITH", kFakeTime, 2);
+    ASSERT_TRUE(logOn(run, style, shown));
+    ASSERT_TRUE(step(run, style, "Your Command, Sir", "b", shown));
+    ASSERT_TRUE(step(run, style, "of stock to buy", "aaa", shown));
+    if (style.telnetClient) typeOnLine(run, telnet::windowSize(100, 30));  // a resize at the prompt
+    ASSERT_TRUE(step(run, style, "How many shares do you wish to to buy", "100", shown));
+    ASSERT_TRUE(waitAsCaller(run, style, "in commission costs.")) << callerOutput(run, style);
+    ASSERT_TRUE(step(run, style, "Your Command, Sir", "c", shown));
+    ASSERT_TRUE(waitAsCaller(run, style, "Beta Corp")) << callerOutput(run, style);
+    ASSERT_TRUE(step(run, style, "Your Command, Sir", "g", shown));
+    ASSERT_TRUE(step(run, style, "of stock to chart", "bbb", shown));
+    ASSERT_TRUE(waitAsCaller(run, style, "Date Of Quote")) << callerOutput(run, style);
+    ASSERT_TRUE(step(run, style, "of stock to chart", "", shown));
+    ASSERT_TRUE(step(run, style, "Your Command, Sir", "q", shown));
+    ASSERT_TRUE(step(run, style, "Are you sure", "y", shown));
+    ASSERT_TRUE(step(run, style, "To Continue...", "", shown));  // the closing screen
+    ASSERT_TRUE(waitAsCaller(run, style, "Thanks For Playing")) << callerOutput(run, style);
+    EXPECT_EQ(waitForExit(run), 0);
+    shown += callerOutput(run, style);
   }
+  EXPECT_FLOAT_EQ(johnsCash(), 10000 - 1.03f * 100 * 20);
+  {
+    PtyRun run = launchAsBbs(style, "JOHN SMITH", kFakeTime, 2);
+    ASSERT_TRUE(logOn(run, style, shown));
+    shown += takeCallerOutput(run, style);
+    const int status = hangUpAsBbs(run, style);
+    EXPECT_GE(status, 0) << "still running after the hang-up";
+    EXPECT_LT(status, 128) << "ended by a signal";
+    EXPECT_EQ(callerOutput(run, style).find("Thanks For Playing"), std::string::npos);
+    shown += callerOutput(run, style);
+  }
+  EXPECT_FLOAT_EQ(johnsCash(), 10000 - 1.03f * 100 * 20);
+  expectOnlyTheCallersBytes(shown, style.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnStdio, BbsLaunch, ::testing::ValuesIn(stdioLaunchStyles()),
-                         [](const ::testing::TestParamInfo<BbsLaunchStyle>& info) {
-                           std::string name;
-                           for (char c : info.param.name) {
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           }
-                           return name;
-                         });
+std::string styleName(const ::testing::TestParamInfo<BbsLaunchStyle>& info) {
+  std::string name;
+  for (char c : info.param.name) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(OnStdio, BbsLaunch, ::testing::ValuesIn(stdioLaunchStyles()), styleName);
+INSTANTIATE_TEST_SUITE_P(OnASocket, BbsLaunch, ::testing::ValuesIn(socketLaunchStyles()), styleName);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/telnet_peer.h"
+
 namespace {
 
 // Synchronet signals SIGTERM this long after SIGHUP, and the door must be gone by then.
@@ -103,10 +105,55 @@ const std::vector<BbsLaunchStyle>& stdioLaunchStyles() {
   return styles;
 }
 
+const std::vector<BbsLaunchStyle>& socketLaunchStyles() {
+  static const std::vector<BbsLaunchStyle> styles = [] {
+    std::vector<BbsLaunchStyle> s;
+    BbsLaunchStyle synchronet;
+    synchronet.name = "Synchronet, Socket, DOOR32.SYS, decoded stream";
+    synchronet.dropFile = BbsDropFile::door32Sys;
+    synchronet.dropFileName = "DOOR32.SYS";
+    synchronet.portLine = "2";
+    synchronet.lineEnd = "\n";
+    synchronet.lines = 11;
+    synchronet.arguments = {"%f"};
+    synchronet.dropFilePlaceholder = "%f";
+    synchronet.hangUp = BbsHangUp::endOfStream;
+    synchronet.socket = true;
+    synchronet.socketHandle = 6;
+    s.push_back(synchronet);
+
+    BbsLaunchStyle wwiv;
+    wwiv.name = "WWIV, none, DOOR32.SYS, raw telnet";
+    wwiv.dropFile = BbsDropFile::door32Sys;
+    wwiv.dropFileName = "door32.sys";
+    wwiv.portLine = "2";
+    wwiv.lineEnd = "\n";
+    wwiv.lines = 11;
+    wwiv.arguments = {"-D", "%E", "-N", "%N"};
+    wwiv.dropFilePlaceholder = "%E";
+    wwiv.nodePlaceholder = "%N";
+    wwiv.hangUp = BbsHangUp::endOfStream;
+    wwiv.socket = true;
+    wwiv.socketHandle = 7;
+    wwiv.telnetClient = true;
+    s.push_back(wwiv);
+
+    BbsLaunchStyle mystic = wwiv;
+    mystic.name = "Mystic, D3, DOOR32.SYS, raw telnet";
+    mystic.lineEnd = "\r\n";
+    mystic.arguments = {"-D", "%Pdoor32.sys", "-N", "%N"};
+    mystic.dropFilePlaceholder = "%P";
+    mystic.socketHandle = 9;
+    s.push_back(mystic);
+    return s;
+  }();
+  return styles;
+}
+
 std::string bbsDropFileText(const BbsLaunchStyle& style, const std::string& caller, int node) {
   std::vector<std::string> lines;
   if (style.dropFile == BbsDropFile::door32Sys) {
-    lines = {style.portLine, style.handleLine, "38400", "Host BBS 1.0", "7", caller, "Handle", "100", "60", "1",
+    lines = {style.portLine, style.socket ? std::to_string(style.socketHandle) : style.handleLine, "38400", "Host BBS 1.0", "7", caller, "Handle", "100", "60", "1",
              std::to_string(node)};
   } else {
     lines.assign(static_cast<std::size_t>(style.lines), "");
@@ -136,14 +183,20 @@ PtyRun launchAsBbs(const BbsLaunchStyle& style, const std::string& caller, const
   std::filesystem::create_directories(folder);
   const std::string dropFile = std::filesystem::absolute(folder + "/" + style.dropFileName).string();
   std::ofstream(dropFile, std::ios::binary) << bbsDropFileText(style, caller, node);
+  // A placeholder for the node's folder stands for it with its trailing '/'.
+  const std::string placed = style.dropFilePlaceholder == "%P" ? dropFile.substr(0, dropFile.rfind('/') + 1) : dropFile;
   PtyRunOptions o;
   o.program = builtProgram("QXJORVO");
-  for (const std::string& argument : style.arguments) o.args.push_back(filledIn(argument, style, dropFile, node));
+  for (const std::string& argument : style.arguments) o.args.push_back(filledIn(argument, style, placed, node));
   o.fakeTime = fakeTime;
   o.rows = style.rows;
   o.cols = style.cols;
   o.unsetEnv = {"QXJORVO_COM1", "QXJORVO_COM2", "LC_ALL"};
   o.env = {{"LANG", "C.UTF-8"}};
+  if (style.socket) {
+    o.socketLine = SocketLine::handedOver;
+    o.socketHandle = style.socketHandle;
+  }
   if (style.terminal == BbsTerminal::raw) {
     o.consoleSettings = [](termios& t) { cfmakeraw(&t); };
   } else {
@@ -152,8 +205,33 @@ PtyRun launchAsBbs(const BbsLaunchStyle& style, const std::string& caller, const
   return startPtyRun(o);
 }
 
+void typeAsCaller(PtyRun& run, const BbsLaunchStyle& style, const std::string& text) {
+  if (!style.socket) {
+    typeOnConsole(run, text);
+  } else {
+    typeOnLine(run, style.telnetClient ? telnet::escaped(text) : text);
+  }
+}
+
+bool waitAsCaller(PtyRun& run, const BbsLaunchStyle& style, const std::string& needle) {
+  return style.socket ? waitForLine(run, needle) : waitForConsole(run, needle);
+}
+
+std::string callerOutput(const PtyRun& run, const BbsLaunchStyle& style) {
+  if (!style.socket) return consoleOutput(run);
+  return style.telnetClient ? telnet::viewOf(lineOutput(run)).data : lineOutput(run);
+}
+
+std::string takeCallerOutput(PtyRun& run, const BbsLaunchStyle& style) {
+  if (!style.socket) return takeConsoleOutput(run);
+  const std::string received = takeLineOutput(run);
+  return style.telnetClient ? telnet::viewOf(received).data : received;
+}
+
 int hangUpAsBbs(PtyRun& run, const BbsLaunchStyle& style) {
-  if (style.hangUp == BbsHangUp::closeTerminal) {
+  if (style.hangUp == BbsHangUp::endOfStream) {
+    hangUpLine(run);
+  } else if (style.hangUp == BbsHangUp::closeTerminal) {
     hangUpConsole(run);
   } else {
     kill(run.pid, SIGHUP);

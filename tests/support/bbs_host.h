@@ -16,6 +16,7 @@ enum class BbsHangUp {
   signalOnly,          // SIGHUP, the terminal stays open
   signalThenTerminate, // SIGHUP, SIGTERM 5 s later if the door still runs
   closeTerminal,       // the master closes: SIGHUP, end of file, EIO
+  endOfStream,         // the socket's other end closes
 };
 
 struct BbsLaunchStyle {
@@ -34,10 +35,17 @@ struct BbsLaunchStyle {
   std::string dropFilePlaceholder;     // "%f", "{dropFilePath}", "%R"
   std::string nodePlaceholder;         // "%#", "{node}", "%N"
   BbsHangUp hangUp = BbsHangUp::signalOnly;
+  // A socket door: the caller's connection at descriptor `socketHandle` (named
+  // on DOOR32.SYS line 2), the door's terminal the sysop's console; the
+  // caller's client speaks telnet itself when the BBS passes the raw stream.
+  bool socket = false;
+  int socketHandle = 5;
+  bool telnetClient = false;
 };
 
-// The launch styles on the door's standard input and output.
+// The launch styles on the door's standard input and output, and on a socket.
 const std::vector<BbsLaunchStyle>& stdioLaunchStyles();
+const std::vector<BbsLaunchStyle>& socketLaunchStyles();
 
 // The drop file `style`'s BBS writes for `caller` on `node` (ANSI, 60 minutes).
 std::string bbsDropFileText(const BbsLaunchStyle& style, const std::string& caller, int node);
@@ -45,5 +53,12 @@ std::string bbsDropFileText(const BbsLaunchStyle& style, const std::string& call
 // installed door's build there as the BBS does, the caller on the console
 // terminal, under a UTF-8 locale (the door must still send code page 437).
 PtyRun launchAsBbs(const BbsLaunchStyle& style, const std::string& caller, const std::string& fakeTime, int node = 1);
+// The caller's side of the call, wherever the BBS put the caller: the console
+// terminal or the socket; typed text goes through the client's telnet
+// escaping, and what the caller is shown is the client's view of the stream.
+void typeAsCaller(PtyRun& run, const BbsLaunchStyle& style, const std::string& text);
+bool waitAsCaller(PtyRun& run, const BbsLaunchStyle& style, const std::string& needle);
+std::string callerOutput(const PtyRun& run, const BbsLaunchStyle& style);
+std::string takeCallerOutput(PtyRun& run, const BbsLaunchStyle& style);
 // Hangs up as the BBS does; the door's exit status, -1 when it outlived the BBS's patience.
 int hangUpAsBbs(PtyRun& run, const BbsLaunchStyle& style);
