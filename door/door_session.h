@@ -33,6 +33,9 @@ struct DoorSession {
   // Both drop-file formats in one form: display "-1" on / " 0" off, graphics "Y" / "N".
   std::string displaySetting = "-1";
   std::string graphicsSetting = "N";
+  int nodeNumber = 0;              // the BBS's node of the call (DOOR32.SYS, -N); 0 when not given
+  bool traderIsAlias = false;      // DOOR32.SYS: the alias, not the real name, identifies the trader
+  bool lineUtf8 = false;           // the caller's terminal shows UTF-8: screen texts are converted for it
 
   // Terminal state.
   std::string outputText;
