@@ -116,7 +116,8 @@ void listNew(EditorState& e) {
   if (!symbol) return;
   const auto name = askText(e, "Name of the new company", "at most 28 characters", companyNameProblem);
   if (!name) return;
-  const auto start = askNumber(e, "Price 60 days ago", "dollars in eighths", [](double v) { return priceProblem(v); });
+  const auto start =
+      askNumber(e, "Price 60 days ago", "dollars in eighths", [](double v) { return startingPriceProblem(v); });
   if (!start) return;
   const CompanyRecord co = newCompany(e.market(), upperCased(*symbol), *name, static_cast<float>(*start), randomInt);
   printLine(s, "60 days walked from " + formatFixed3(static_cast<float>(*start), 0) + ": today " +

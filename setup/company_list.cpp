@@ -96,8 +96,8 @@ CompanyList parseCompanyList(std::string_view text) {
     const float price = decimalValue(priceText);
     if (!(price >= kLowestStartingPrice)) {
       list.refused.push_back({name, priceText, "starting price \"" + priceText + "\" is below 0.75"});
-    } else if (!(price <= kHighestStartingPrice)) {
-      list.refused.push_back({name, priceText, "starting price \"" + priceText + "\" is above 1,000,000"});
+    } else if (!isStartingPrice(price)) {
+      list.refused.push_back({name, priceText, "starting price \"" + priceText + "\" is above " + plainPriceText(kHighestCompanyPrice)});
     } else {
       list.companies.push_back({name, price});
     }
