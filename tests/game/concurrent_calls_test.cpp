@@ -235,16 +235,27 @@ TEST_F(CallersAtOnce, ASecondCallerPlaysWhileTheFirstSitsAtThePrompt) {
   stopPtyRun(first);
 }
 
-TEST_F(CallersAtOnce, MaintenanceWaitsForTheCallsAndTurnsNewCallersAway) {
-  PtyRun call = startNode(1, "ALICE ABLE");
-  ASSERT_TRUE(answer(call, "] To Continue...", ""));
-  ASSERT_TRUE(answer(call, "] To Continue...", ""));
-  ASSERT_TRUE(waitForLine(call, kCommandPrompt));
+// A caller logged on, at the command prompt.
+PtyRun callerAtPrompt(int node, const std::string& name, const std::string& fakeTime) {
+  PtyRun call = startNode(node, name, {}, fakeTime);
+  EXPECT_TRUE(answer(call, "] To Continue...", ""));
+  EXPECT_TRUE(answer(call, "] To Continue...", ""));
+  EXPECT_TRUE(waitForLine(call, kCommandPrompt)) << lineOutput(call);
+  return call;
+}
+
+// QXMAINT on the night after the market's last day, its clock at its normal pace.
+PtyRun nextNightsMaintenance(std::vector<std::pair<std::string, std::string>> env) {
   PtyRunOptions o;
   o.program = builtProgram("QXMAINT");
   o.fakeTime = "2027-03-17 23:30:00";
-  o.env = {{"QXMAINT_WAIT_SECONDS", "600"}};
-  PtyRun maint = startPtyRun(o);
+  o.env = std::move(env);
+  return startPtyRun(o);
+}
+
+TEST_F(CallersAtOnce, MaintenanceWaitsForTheCallsAndTurnsNewCallersAway) {
+  PtyRun call = callerAtPrompt(1, "ALICE ABLE", kFakeTime);
+  PtyRun maint = nextNightsMaintenance({{"QXMAINT_WAIT_SECONDS", "600"}});
   ASSERT_TRUE(waitForConsole(maint, "waiting up to 600 seconds")) << consoleOutput(maint);
   ASSERT_TRUE(waitForLine(call, "NOTICE! The market closes for maintenance in [5] minutes...")) << lineOutput(call);
 
@@ -266,16 +277,9 @@ TEST_F(CallersAtOnce, MaintenanceWaitsForTheCallsAndTurnsNewCallersAway) {
 // time limit; a caller who comes meanwhile is told the market is closed for
 // maintenance; maintenance then runs, long before its wait would have ended.
 TEST_F(CallersAtOnce, MaintenanceWarnsTheCallsEndsThemInTimeAndThenRuns) {
-  PtyRun call = startNode(1, "ALICE ABLE", {}, "2027-03-16 10:00:00 x50");
-  ASSERT_TRUE(answer(call, "] To Continue...", ""));
-  ASSERT_TRUE(answer(call, "] To Continue...", ""));
-  ASSERT_TRUE(waitForLine(call, kCommandPrompt));
-  PtyRunOptions o;
-  o.program = builtProgram("QXMAINT");
-  o.fakeTime = "2027-03-17 23:30:00";
-  o.env = {{"QXMAINT_NOTICE_MINUTES", "2"}};
+  PtyRun call = callerAtPrompt(1, "ALICE ABLE", "2027-03-16 10:00:00 x50");
   const auto started = std::chrono::steady_clock::now();
-  PtyRun maint = startPtyRun(o);
+  PtyRun maint = nextNightsMaintenance({{"QXMAINT_NOTICE_MINUTES", "2"}});
   ASSERT_TRUE(waitForConsole(maint, "waiting up to 180 seconds...")) << consoleOutput(maint);
   EXPECT_NE(consoleOutput(maint).find("the calls in progress are told that it closes for maintenance in 2 minutes"),
             std::string::npos)
