@@ -17,6 +17,7 @@ struct DoorSession {
   std::string bbsName;
   std::string dropFilePath;
   std::string comPort = "0";       // "1", "2" or "0"
+  int lineHandle = -1;             // an inherited socket (DOOR32.SYS, -S), the caller's line
   std::string connectSpeed;
   std::string portSpeed;
   std::string fullName;            // padded to 25

@@ -8,11 +8,12 @@
 #include "market/market_transaction.h"
 
 bool applyEditorChange(EditorState& e, const std::string& logText, const EditorChange& change) {
-  // One transaction: the change and its log line reach the files together, or neither.
-  std::string refused;
-  changeMarket(e.market(), [&](MarketFiles& m) {
-    refused = change(m);
-    if (refused.empty() && !logText.empty()) logEditorEvent(e, logText);
+  // One transaction: the change and its log line reach the files together, or
+  // neither; a refusal writes nothing, whatever the change wrote before it refused.
+  const std::string refused = changeMarketUnlessRefused(e.market(), [&](MarketFiles& m) {
+    std::string why = change(m);
+    if (why.empty() && !logText.empty()) logEditorEvent(e, logText);
+    return why;
   });
   if (!refused.empty()) {
     printErrorLine(e.session(), refused + " Nothing was written.");
