@@ -26,7 +26,8 @@ TEST(EditorAndMaintenance, TheEditorIsToldFinishesItsChangeAndMaintenanceRunsWhe
       << consoleOutput(editor);
 
   PtyRun second = startLocalEditor();
-  ASSERT_TRUE(waitForConsole(second, "The stock exchange is closed for maintenance right now.")) << consoleOutput(second);
+  ASSERT_TRUE(waitForConsole(second, "The stock exchange is closed for maintenance right now."))
+      << consoleOutput(second);
   EXPECT_EQ(waitForExit(second), 0);
 
   // The notice came at the editor's prompt, which goes on waiting for its answer.
