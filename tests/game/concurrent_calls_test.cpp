@@ -280,9 +280,8 @@ TEST_F(CallersAtOnce, MaintenanceWarnsTheCallsEndsThemInTimeAndThenRuns) {
   PtyRun call = callerAtPrompt(1, "ALICE ABLE", "2027-03-16 10:00:00 x50");
   const auto started = std::chrono::steady_clock::now();
   PtyRun maint = nextNightsMaintenance({{"QXMAINT_NOTICE_MINUTES", "2"}});
-  ASSERT_TRUE(waitForConsole(maint, "waiting up to 180 seconds...")) << consoleOutput(maint);
-  EXPECT_NE(consoleOutput(maint).find("the calls in progress are told that it closes for maintenance in 2 minutes"),
-            std::string::npos)
+  ASSERT_TRUE(waitForConsoleInOrder(maint, "waiting up to 180 seconds...",
+                                    "the calls in progress are told that it closes for maintenance in 2 minutes"))
       << consoleOutput(maint);
 
   PtyRun late = startNode(2, "BOB BAKER");
