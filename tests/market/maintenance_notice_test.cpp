@@ -37,7 +37,9 @@ TEST_F(NoticeTest, StandsWhileMaintenanceHoldsItAndNotAfter) {
   EXPECT_FALSE(secondsUntilMaintenance(folder.path));
   std::optional<MaintenanceNotice> again = announceMaintenance(0, folder.path);
   ASSERT_TRUE(again);
-  EXPECT_EQ(secondsUntilMaintenance(folder.path), 0.0);
+  const std::optional<double> closing = secondsUntilMaintenance(folder.path);
+  ASSERT_TRUE(closing);
+  EXPECT_LT(*closing, 0.001);  // closing now, to the millisecond the file keeps
 }
 
 TEST_F(NoticeTest, ANoticeThatCannotBeReadIsNone) {
