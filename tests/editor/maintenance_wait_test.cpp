@@ -35,7 +35,7 @@ TEST(EditorAndMaintenance, TheEditorIsToldFinishesItsChangeAndMaintenanceRunsWhe
   ASSERT_TRUE(atConsole(editor, "Companies Command", "p"));
   ASSERT_TRUE(atConsole(editor, "Which company", "qrn"));
   ASSERT_TRUE(atConsole(editor, "New price", "40"));
-  ASSERT_TRUE(atConsole(editor, "Change the QRN Quarn Holdings price from 35.000 to 40.000", "y"));
+  ASSERT_TRUE(atConsole(editor, "Set the price of QRN Quarn Holdings to 40.000", "y"));
   ASSERT_TRUE(waitForConsole(editor, "Written.")) << consoleOutput(editor);
   EXPECT_FALSE(maint.exited);
   ASSERT_TRUE(atConsole(editor, "Companies Command", "q"));

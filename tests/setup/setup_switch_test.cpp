@@ -219,6 +219,13 @@ TEST_F(SetupSwitch, TheEditorFinishesTheSwitchAndSaysSoOnItsConsole) {
   ASSERT_TRUE(waitForConsoleInOrder(run, kSwitchFinishedText, "Enter the editor password")) << consoleOutput(run);
   EXPECT_EQ(dataFileContents(folder.path), expected);
   EXPECT_FALSE(anyLeftOver(folder.path));
+  // Told once: a command, which reads the market again, does not tell it again.
+  typeOnConsole(run, "HOLDFAST\r");
+  ASSERT_TRUE(waitForConsoleInOrder(run, "Editor Command", "]? ")) << consoleOutput(run);
+  typeOnConsole(run, "m;s\r");
+  ASSERT_TRUE(waitForConsoleInOrder(run, "Sysop log", "Market Command")) << consoleOutput(run);
+  EXPECT_EQ(occurrences(consoleOutput(run), kSwitchFinishedText), 1) << consoleOutput(run);
+  stopPtyRun(run);
 }
 
 TEST_F(SetupSwitch, SetupItselfFinishesAnEarlierSwitchBeforeItCountsAndKeepsTheMarket) {
