@@ -15,6 +15,7 @@
 #include "market/market_switch.h"
 #include "market/maintenance_notice.h"
 #include "market/market_validation.h"
+#include "market/price_rule.h"
 #include "platform/console_screen.h"
 
 namespace {
@@ -55,6 +56,14 @@ void printBanner(DoorSession& s) {
   printErrorLine(s, why);
   printLine(s, what);
   runFarewell(s);
+}
+
+// Every other program refuses the market until these are set within the rule.
+void tellPricesOutsideRule(DoorSession& s, const MarketFiles& m) {
+  for (const CompanyOutsidePriceRule& c : companiesOutsidePriceRule(m)) {
+    consoleOnlyLine(s, "Company " + c.symbol + " (record " + std::to_string(c.record) + "): price " +
+                           plainPriceText(c.price) + ", outside " + companyPriceRangeText() + "; set it with C P.");
+  }
 }
 
 }  // namespace
@@ -134,7 +143,8 @@ void runEditorSession(DoorSession& s) {
   s.marketClosing = [] { return secondsUntilMaintenance(); };
   s.closingAdvice = "Finish the change in hand or leave the editor: it ends for maintenance then.";
   try {
-    e.game.market = openMarketFiles();
+    // A price an earlier release's editor set outside the rule is what this editor is there to mend.
+    e.game.market = openMarketFiles(PricesOutsideRule::passed);
   } catch (const Failure& f) {
     if (f.kind == FailureKind::damaged) {
       endBeforeEditing(s, std::string("The stock market files here are damaged: ") + f.what() + ".",
@@ -145,6 +155,7 @@ void runEditorSession(DoorSession& s) {
                      "Run QXSETUP in the market folder first.");
   }
   if (e.market().switchFinished) consoleOnlyLine(s, kSwitchFinishedText);
+  tellPricesOutsideRule(s, e.market());
   // Told now; the market read again for each command must not tell it again.
   e.market().switchFinished = false;
   e.today = todayDayNumber(e.market(), doorClock(s));

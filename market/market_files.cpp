@@ -177,7 +177,7 @@ void readCachedCounts(MarketFiles& m) {
   m.traderHighest = readTraderFileHeader(m).highestRecord;
 }
 
-MarketFiles openMarketFiles() {
+MarketFiles openMarketFiles(PricesOutsideRule prices) {
   MarketFiles m;
   // A switch or a change cut short is finished or undone before any data file is opened,
   // so no descriptor here can be on a file the switch replaces.
@@ -188,7 +188,7 @@ MarketFiles openMarketFiles() {
   m.owners = openMarketFile(kOwnersFileName, kOwnerRecordLength);
   m.traders = openMarketFile(kTradersFileName, kTraderRecordLength);
   refreshMarket(m);
-  validateMarketFiles(m);
+  validateMarketFiles(m, prices);
   return m;
 }
 

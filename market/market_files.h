@@ -94,13 +94,19 @@ struct MarketFiles {
   bool switchFinished = false;  // a stopped setup's switch to a new market was finished on the way
 };
 
+// Whether the opening checks pass a company whose price is a number outside
+// the price rule. Earlier releases' editor set such prices; the editor opens
+// such a market so that the sysop can set them within the rule, every other
+// program refuses it.
+enum class PricesOutsideRule { refused, passed };
+
 // Finishes a switch to a new market a stopped setup left (market_switch.h),
 // rolls back a change a stopped program left unfinished, opens QXOPTION.dat,
 // QXSTOCKS.dat, QXOWNERS.dat and QXTRADER.dat, in that order, reads them whole
 // with their counts and checks them (market_validation.h). Throws Failure of
 // the kind notSetUp when a file is missing or too short to hold its header
 // records, of the kind damaged for files that cannot be this market's.
-MarketFiles openMarketFiles();
+MarketFiles openMarketFiles(PricesOutsideRule prices = PricesOutsideRule::refused);
 void closeMarketFiles(MarketFiles& m);
 // Reads the counts and header fields that MarketFiles caches from the files
 // (every transaction and refresh does it again: no count outlives one).

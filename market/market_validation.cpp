@@ -81,26 +81,36 @@ void checkOwner(const RecordFile& f, int record, int trader, int company, const 
 }
 
 // A price no program sets: below what the day's move keeps, not a number, or
-// so high that the strikes of its options would not fit their records.
-void checkCompanyPrices(const MarketFiles& m) {
-  for (int r = 3; r <= m.companyCount + 2; ++r) {
-    const float price = readCompany(m, r).price;
-    if (!isCompanyPrice(price)) {
-      damaged(m.stocks, "company record " + std::to_string(r) + " has the price " + text(price) + ", not " +
-                            companyPriceRangeText());
-    }
+// so high that the strikes of its options would not fit their records. One
+// that is a number was set by an earlier release's editor, and the editor of
+// this one can set it within the rule.
+void checkCompanyPrices(const MarketFiles& m, PricesOutsideRule prices) {
+  for (const CompanyOutsidePriceRule& c : companiesOutsidePriceRule(m)) {
+    const bool mendable = std::isfinite(c.price);
+    if (mendable && prices == PricesOutsideRule::passed) continue;
+    damaged(m.stocks, "company record " + std::to_string(c.record) + " has the price " + text(c.price) + ", not " +
+                          companyPriceRangeText() + (mendable ? "; set it with the editor, QXREPORT" : ""));
   }
 }
 
 }  // namespace
 
-void validateMarketFiles(const MarketFiles& m) {
+std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const MarketFiles& m) {
+  std::vector<CompanyOutsidePriceRule> found;
+  for (int r = 3; r <= m.companyCount + 2; ++r) {
+    const CompanyRecord co = readCompany(m, r);
+    if (!isCompanyPrice(co.price)) found.push_back({r, co.symbol(), co.price});
+  }
+  return found;
+}
+
+void validateMarketFiles(const MarketFiles& m, PricesOutsideRule prices) {
   const int stockRecords = checkedRecordCount(m.stocks);
   const int traderRecords = checkedRecordCount(m.traders);
   const int ownerRecords = checkedRecordCount(m.owners);
   const int optionRecords = checkedRecordCount(m.options);
   checkMarketHeader(m, stockRecords);
-  checkCompanyPrices(m);
+  checkCompanyPrices(m, prices);
   checkHighestRecord(m.traders, m.traderHighest, traderRecords);
   checkHighestRecord(m.owners, m.ownerHighest, ownerRecords);
   checkHighestRecord(m.options, m.optionHighest, optionRecords);

@@ -4,8 +4,21 @@
 
 #include "market/market_files.h"
 
+#include <string>
+#include <vector>
+
 // Record lengths, header counts, the market header's days and slot, company
 // prices (the rule of market/price_rule.h), and the company and trader every
 // position in use names. Throws Failure of the kind damaged, whose message
-// names the file and what is wrong with it.
-void validateMarketFiles(const MarketFiles& m);
+// names the file and what is wrong with it. With PricesOutsideRule::passed a
+// price outside the rule that is still a number is let through; every other
+// check holds.
+void validateMarketFiles(const MarketFiles& m, PricesOutsideRule prices = PricesOutsideRule::refused);
+
+struct CompanyOutsidePriceRule {
+  int record = 0;
+  std::string symbol;
+  float price = 0;
+};
+// The listed companies whose price the rule does not allow, in record order.
+std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const MarketFiles& m);

@@ -286,7 +286,8 @@ TEST_F(QxmaintProgram, PricesAtTheBoundsRunAndAnEighthOutsideStopsTheRun) {
     ASSERT_EQ(waitForExit(r, 30000), c.runs ? 0 : 1) << c.price << consoleOutput(r);
     if (!c.runs) {
       EXPECT_NE(consoleOutput(r).find("company record 3 has the price"), std::string::npos) << consoleOutput(r);
-      EXPECT_NE(consoleOutput(r).find("not 1 ... 32749.875 - nothing was changed"), std::string::npos)
+      EXPECT_NE(consoleOutput(r).find("not 1 ... 32749.875; set it with the editor, QXREPORT - nothing was changed"),
+                std::string::npos)
           << consoleOutput(r);
       EXPECT_EQ(fileBytes("QXSTOCKS.dat"), before) << c.price;
       continue;
