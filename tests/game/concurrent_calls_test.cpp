@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/text_patterns.h"
 
 namespace {
 
@@ -95,11 +95,10 @@ struct Node {
 
 // The money the caller's screens confirmed: credits minus costs.
 double confirmedMoney(const std::string& seen) {
-  static const std::regex total("Total (cost of|credit from) this transaction: \\$ ?(-?[0-9.]+)");
   double sum = 0;
-  for (auto it = std::sregex_iterator(seen.begin(), seen.end(), total); it != std::sregex_iterator(); ++it) {
-    const double amount = std::stod((*it)[2]);
-    sum += (*it)[1] == "cost of" ? -amount : amount;
+  for (const auto& m : allMatches(seen, "Total (cost of|credit from) this transaction: \\$ ?(-?[0-9.]+)")) {
+    const double amount = std::stod(m[2]);
+    sum += m[1] == "cost of" ? -amount : amount;
   }
   return sum;
 }
