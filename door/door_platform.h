@@ -19,6 +19,7 @@ struct DoorPlatform {
   bool lineOpen = false;
   std::deque<Key> keysTyped;  // keys the sysop typed while output ran, for the next input
   std::string lineOutput;     // for the caller, gathered until the next flush
+  double lastKeyLook = -1;    // monotonic seconds of the last look at the keyboard during output
 
   std::function<ClockReading()> clock = readClock;
   std::function<SerialLine(int port, long bitsPerSecond)> openLine = openSerialLine;

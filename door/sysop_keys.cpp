@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr double kKeyLookSeconds = 0.05;
+
 // Keeps a sysop key from acting again while its own output runs.
 struct SysopKeyScope {
   DoorSession& s;
@@ -69,6 +71,11 @@ void takeSysopKeysBetweenSteps(DoorSession& s) {
   if (!s.sysopKeysActive || s.sysopKeyDepth > 0) return;
   DoorPlatform& p = platformOf(s);
   if (!keyboardActive(p.keyboard) && p.keyboard.decoder.pending.empty()) return;
+  // A listing prints piece after piece: looking a few times a second is soon
+  // enough for the sysop, where a look at every piece cost a system call each.
+  const double now = monotonicSeconds();
+  if (p.lastKeyLook >= 0 && now - p.lastKeyLook < kKeyLookSeconds) return;
+  p.lastKeyLook = now;
   while (std::optional<Key> key = readConsoleKey(p.keyboard)) {
     if (key->kind == KeyKind::character) {
       p.keysTyped.push_back(*key);
