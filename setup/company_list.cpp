@@ -94,7 +94,7 @@ CompanyList parseCompanyList(std::string_view text) {
       continue;
     }
     const float price = decimalValue(priceText);
-    if (!(price >= kLowestStartingPrice)) {
+    if (!(price >= kLowestCompanyPrice)) {
       list.refused.push_back({name, priceText, "starting price \"" + priceText + "\" is below 0.75"});
     } else if (!(price <= kHighestStartingPrice)) {
       list.refused.push_back({name, priceText, "starting price \"" + priceText + "\" is above 1,000,000"});

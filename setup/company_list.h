@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "market/market_validation.h"
+
 constexpr const char* kCompanyListFileName = "QXSETUP.ini";
 constexpr int kMaxCompanies = 500;
-constexpr float kLowestStartingPrice = 0.75f;    // below it the walk could never reach 1.00
 constexpr float kHighestStartingPrice = 1000000.0f;  // keeps every step a whole number of eighths
 
 struct CompanyEntry {

@@ -9,6 +9,7 @@
 #include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/info/instructions.h"
+#include "game/rules/game_rules.h"
 #include "game/session/farewell.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr float kStartingCash = 10000;
 constexpr std::size_t kWelcomeWidth = 75;
 
 constexpr std::array<const char*, 6> kWelcomeLines = {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/game_rules.h"
 #include "market/market_files.h"
 #include "market/records.h"
 #include "tests/game/door_call.h"
@@ -22,7 +23,6 @@ namespace {
 const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
 const std::string kFakeTime = "2027-03-16 10:00:00";
 constexpr int kToday = 75;  // 16 March 2027 in a market started in 27
-constexpr float kStartingCash = 10000;
 
 using Script = std::vector<std::pair<std::string, std::string>>;  // prompt, then what is typed
 

@@ -90,7 +90,7 @@ TEST(CompanyList, AnyBytesAreReadSafely) {
     const CompanyList list = parseCompanyList(text);
     EXPECT_LE(list.companies.size(), static_cast<std::size_t>(kMaxCompanies));
     for (const CompanyEntry& c : list.companies) {
-      EXPECT_GE(c.price, kLowestStartingPrice);
+      EXPECT_GE(c.price, kLowestCompanyPrice);
       EXPECT_LE(c.price, kHighestStartingPrice);
     }
   }
