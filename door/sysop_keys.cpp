@@ -1,6 +1,7 @@
 #include "door/sysop_keys.h"
 
 #include "door/call_end.h"
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/line_input.h"
 #include "door/local_screen.h"
@@ -88,11 +89,11 @@ void takeSysopKeysBetweenSteps(DoorSession& s) {
 void sysopReturnToBbs(DoorSession& s) {
   printLine(s, "");
   printLine(s, "");
-  printPart(s, "The Sysop ", 7);
-  printPart(s, "has requested that you ", 6);
-  printPart(s, "return ", 3);
-  printPart(s, "to ", 6);
-  printLine(s, "the BBS . . .", 4);
+  printPart(s, "The Sysop ", kDoorWhite);
+  printPart(s, "has requested that you ", kDoorYellow);
+  printPart(s, "return ", kDoorCyan);
+  printPart(s, "to ", kDoorYellow);
+  printLine(s, "the BBS . . .", kDoorRed);
   runFarewell(s);
 }
 

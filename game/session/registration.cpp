@@ -103,14 +103,14 @@ void registerTrader(GameState& g) {
   printLine(s, "");
   askToRegister(s);
 
-  printPart(s, "Entering a new player...", 7);
+  printPart(s, "Entering a new player...", kDoorWhite);
   // A deleted trader's record is reused before the file grows.
   writeNewTrader(g);
   printLine(s, "");
   printLine(s, "");
   for (const char* line : kNoticeLines) printLine(s, line);
   printLine(s, "");
-  printLine(s, "You have been registered as a new trader. Have fun!", 7);
+  printLine(s, "You have been registered as a new trader. Have fun!", kDoorWhite);
   printLine(s, "");
 
   offerInstructions(g);
