@@ -51,12 +51,14 @@ void consoleOutputWritten(DoorSession& s) {
 void waitForInput(DoorSession& s, double seconds) {
   flushDoorOutput(s);
   DoorPlatform& p = platformOf(s);
+  for (double settle : {secondsUntilKeySettles(p.keyboard.decoder, monotonicSeconds()),
+                        secondsUntilKeySettles(p.lineKeys, p.keyClock())}) {
+    if (settle >= 0 && settle < seconds) seconds = settle;
+  }
   if (p.wait) {
     p.wait(seconds);
     return;
   }
-  double settle = secondsUntilKeySettles(p.keyboard.decoder, monotonicSeconds());
-  if (settle >= 0 && settle < seconds) seconds = settle;
   int keyboardFd = keyboardActive(p.keyboard) ? p.keyboard.fd : -1;
   int lineFd = p.lineOpen && !p.line.hungUp ? p.line.readFd : -1;
   waitForReadable({keyboardFd, lineFd, signalWakeFd()}, seconds);
@@ -91,6 +93,20 @@ bool callerCharacterWaiting(DoorSession& s) {
 int readCallerByte(DoorSession& s) {
   DoorPlatform& p = platformOf(s);
   return p.lineOpen ? lineReadByte(p.line) : -1;
+}
+
+int readCallerKey(DoorSession& s) {
+  DoorPlatform& p = platformOf(s);
+  for (;;) {
+    while (callerCharacterWaiting(s)) {
+      const char byte = static_cast<char>(readCallerByte(s));
+      feedKeyBytes(p.lineKeys, std::string_view(&byte, 1), p.keyClock());
+    }
+    std::optional<Key> key = takeKey(p.lineKeys, p.keyClock());
+    if (!key) return -1;
+    // The caller's function keys are no sysop keys.
+    if (key->kind == KeyKind::character) return key->code;
+  }
 }
 
 bool carrierPresent(DoorSession& s) {

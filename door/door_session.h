@@ -16,6 +16,7 @@ struct DoorSession {
   std::string bbsName;
   std::string dropFilePath;
   std::string comPort = "0";       // "1", "2" or "0"
+  int lineHandle = -1;             // an inherited socket (DOOR32.SYS, -S), the caller's line
   std::string connectSpeed;
   std::string portSpeed;
   std::string fullName;            // padded to 25
@@ -44,6 +45,7 @@ struct DoorSession {
   std::string commandWord;
   std::string currentChar;
   bool maskedInput = false;        // the line input echoes "*" for each character (passwords)
+  bool lineCutAtLimit = false;     // the last line read was ended by the input's length limit, not by Enter
 
   // Supervision state.
   float elapsedSeconds = 0;
@@ -69,6 +71,7 @@ struct DoorSession {
   bool chatKeyActive = false;      // F10, from a remote line input until a chat begins
   int sysopKeyDepth = 0;           // a sysop key is being handled
   bool inErrorTrap = false;
+  bool clearsStatusLineAtEnd = false;  // the end of the program blanks the console's status rows
   int exitStatus = 0;              // what runDoor returns once the call has ended
   bool lineAfterCarriageReturn = false;  // so CR LF from the caller is one Enter
   bool keyAfterCarriageReturn = false;

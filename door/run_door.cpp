@@ -10,7 +10,9 @@
 #include "door/call_end.h"
 #include "door/door_platform.h"
 #include "door/error_trap.h"
+#include "door/local_screen.h"
 #include "door/start_up.h"
+#include "door/supervision.h"
 #include "door/terminal.h"
 #include "platform/failure.h"
 #include "platform/program_arguments.h"
@@ -34,6 +36,7 @@ std::string programBaseName(const char* path) {
 }
 
 void finish(DoorSession& s) {
+  if (s.clearsStatusLineAtEnd && showsLocally(s)) clearStatusLine(s);
   flushDoorOutput(s);
   DoorPlatform& p = platformOf(s);
   if (p.lineOpen) closeSerialLine(p.line);

@@ -41,9 +41,16 @@ std::string withoutLeadingBlanks(const std::string& text) {
 }
 
 void openCallerLine(DoorSession& s) {
+  DoorPlatform& p = platformOf(s);
+  if (s.lineHandle >= 0) {
+    // The descriptor the BBS handed over is the line, whatever standard input
+    // is: the door's own terminal stays the sysop's console.
+    p.line = serialLineOnHandle(s.lineHandle);
+    p.lineOpen = true;
+    return;
+  }
   int port = static_cast<int>(numericValue(s.comPort));
   if (lineBindingIsStdio(port)) giveTerminalToCaller(s);
-  DoorPlatform& p = platformOf(s);
   p.line = p.openLine(port, static_cast<long>(numericValue(s.portSpeed)));
   p.lineOpen = true;
 }
