@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/cp437.h"
 #include "platform/input_wait.h"
 #include "platform/terminal_mode.h"
 
@@ -78,7 +79,8 @@ void pauseFor(DoorSession& s, double seconds) {
 void sendToCaller(DoorSession& s, std::string_view bytes) {
   DoorPlatform& p = platformOf(s);
   if (!p.lineOpen || bytes.empty()) return;
-  p.lineOutput.append(bytes);
+  // Only when asked: a caller's terminal takes code page 437 as it is.
+  p.lineOutput.append(s.lineUtf8 ? cp437ToUtf8(bytes) : std::string(bytes));
   if (p.lineOutput.size() >= kOutputFlushBytes) {
     lineSend(p.line, p.lineOutput);
     p.lineOutput.clear();

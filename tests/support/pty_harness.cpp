@@ -300,6 +300,12 @@ PtyRun startPtyRun(const PtyRunOptions& options) {
     run.lineSlave = connection.server;
     fcntl(run.lineMaster, F_SETFL, fcntl(run.lineMaster, F_GETFL) | O_NONBLOCK);
   }
+  if (options.consoleSettings) {
+    termios settings{};
+    tcgetattr(run.consoleSlave, &settings);
+    options.consoleSettings(settings);
+    tcsetattr(run.consoleSlave, TCSANOW, &settings);
+  }
   const std::vector<std::string> env = childEnvironment(options, run.linePath);
   std::vector<char*> envp;
   for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -373,6 +379,12 @@ void hangUpLine(PtyRun& run) {
   pump(run, 0);
   closeFd(run.lineMaster);
   closeFd(run.lineSlave);
+}
+
+void hangUpConsole(PtyRun& run) {
+  pump(run, 0);
+  closeFd(run.consoleMaster);
+  closeFd(run.consoleSlave);
 }
 
 int waitForExit(PtyRun& run, int timeoutMs) {

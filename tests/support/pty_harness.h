@@ -4,6 +4,7 @@
 // path goes into an environment variable. Every wait has a timeout.
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
 #include <string>
@@ -37,6 +38,7 @@ struct PtyRunOptions {
   std::string outputFile;              // not empty: stdout and stderr go to this file, not the console
   SocketLine socketLine = SocketLine::none;
   int socketHandle = 5;                // the descriptor's number in the program, for SocketLine::handedOver
+  std::function<void(termios&)> consoleSettings;  // changes the console's settings before the program starts
 };
 
 struct PtyRun {
@@ -88,6 +90,7 @@ std::string takeLineOutput(PtyRun& run);
 void drainFor(PtyRun& run, int ms);
 
 void hangUpLine(PtyRun& run);  // closes the caller's side of the line
+void hangUpConsole(PtyRun& run);  // closes the console's master (and the test's slave): the terminal hangs up
 // The exit status (128 + signal when killed by one), or -1 on timeout, after which the program is killed.
 int waitForExit(PtyRun& run, int timeoutMs = 30000);
 void stopPtyRun(PtyRun& run);  // kills the program if it still runs; safe to call twice
