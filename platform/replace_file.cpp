@@ -62,7 +62,7 @@ std::string createTemporaryFor(const std::string& path, unsigned mode) {
   return temporary;
 }
 
-void replaceFileWhole(const std::string& path, const std::string& content, unsigned mode) {
+void writeTemporaryFile(const std::string& path, const std::string& content, unsigned mode) {
   const std::string temporary = createTemporaryFor(path, mode);
   const int fd = openRetrying(temporary, O_WRONLY | O_NOFOLLOW);
   auto fail = [&](int err) {
@@ -84,6 +84,11 @@ void replaceFileWhole(const std::string& path, const std::string& content, unsig
     unlink(temporary.c_str());
     throwErrnoFailure(err, path);
   }
+}
+
+void replaceFileWhole(const std::string& path, const std::string& content, unsigned mode) {
+  writeTemporaryFile(path, content, mode);
+  const std::string temporary = temporaryNameFor(path);
   if (rename(temporary.c_str(), path.c_str()) != 0) {
     const int err = errno;
     unlink(temporary.c_str());
@@ -91,6 +96,8 @@ void replaceFileWhole(const std::string& path, const std::string& content, unsig
   }
   syncFolder(folderOf(path));
 }
+
+void syncFolderOf(const std::string& path) { syncFolder(folderOf(path)); }
 
 void syncTemporaryFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) syncFile(temporaryNameFor(path), path);

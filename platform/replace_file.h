@@ -21,6 +21,13 @@ std::string createTemporaryFor(const std::string& path, unsigned mode);
 // Throws Failure naming `path`; the old file is then as it was.
 void replaceFileWhole(const std::string& path, const std::string& content, unsigned mode = 0644);
 
+// Writes `content` as the temporary file of `path` and syncs it, leaving the
+// rename to the caller (files that should appear together). Throws Failure
+// naming `path`; the temporary file is removed then.
+void writeTemporaryFile(const std::string& path, const std::string& content, unsigned mode = 0644);
+// Syncs the folder `path` is in, so that renames into it last.
+void syncFolderOf(const std::string& path);
+
 // Syncs the written temporary file of each of `paths`; throws Failure naming the file.
 void syncTemporaryFiles(const std::vector<std::string>& paths);
 // Renames the temporary file of `path` over it; false when there is none (it

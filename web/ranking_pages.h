@@ -1,0 +1,22 @@
+#pragma once
+// The ranking of every trader in the order of the ranking list (descending
+// rate of return, equal rates in record order), in pages of a few hundred
+// rows, with the figures of the game's rankings.
+
+#include <string>
+#include <vector>
+
+#include "web/site_market.h"
+
+inline constexpr int kRankingRowsPerPage = 500;
+
+// The trader records of the ranking list from its head, best first; a link
+// outside the trader records, or one that would go round again, ends it.
+std::vector<int> rankedTraders(const SiteMarket& market);
+
+// At least one page, also when nobody is ranked.
+int rankingPageCount(std::size_t rankedCount);
+// "ranking.html" for page 1, "ranking-N.html" after it.
+std::string rankingPageName(int pageNumber);
+// Page `pageNumber` (1 ...) of the ranking `ranked`.
+std::string rankingPage(const SiteMarket& market, const std::vector<int>& ranked, int pageNumber);
