@@ -8,11 +8,12 @@
 namespace {
 
 // The drawing's own units; the stylesheet scales it to the page's width.
-constexpr double kLeft = 56;
+// Narrow enough that its labels stay legible on a phone.
+constexpr double kLeft = 60;
 constexpr double kTop = 12;
-constexpr double kWidth = 572;
-constexpr double kHeight = 200;
-constexpr const char* kViewBox = "0 0 640 248";
+constexpr double kWidth = 412;
+constexpr double kHeight = 180;
+constexpr const char* kViewBox = "0 0 480 228";
 
 void appendCoordinate(std::string& out, double value) {
   char text[24];

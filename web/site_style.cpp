@@ -7,7 +7,7 @@ header{display:flex;flex-wrap:wrap;align-items:baseline;gap:0 1.5rem;border-bott
 .brand{font-weight:bold;margin:.6rem 0}
 nav a{margin-right:.9rem}
 a{color:#1d4e6e}
-h1{font-size:1.45rem;margin:1rem 0 .5rem}
+h1{font-size:1.45rem;margin:1rem 0 .5rem;overflow-wrap:anywhere}
 h2{font-size:1.15rem;margin:1.4rem 0 .4rem}
 footer{margin:2rem 0 1rem;font-size:.85rem;color:#555}
 dl.quote{display:flex;flex-wrap:wrap;gap:.4rem 1.5rem;margin:.5rem 0}
@@ -26,9 +26,15 @@ figcaption{font-size:.85rem;color:#555}
 svg.chart{display:block;width:100%;max-width:40rem;height:auto}
 svg.chart rect{fill:#fff;stroke:#b8c4cc}
 svg.chart polyline{fill:none;stroke:#1d4e6e;stroke-width:2.5;stroke-linejoin:round}
-svg.chart text{font-size:13px;fill:#444}
+svg.chart text{font-size:15px;fill:#444}
 .pages p{margin:.4rem 0;overflow-wrap:anywhere}
 ul.news{padding-left:1.2rem}
-@media (max-width:32rem){body{font-size:.9rem;padding:0 .4rem}th,td{padding:.15rem .25rem}}
+dd,li,figcaption{overflow-wrap:anywhere}
+@media (max-width:32rem){body{font-size:.9rem;padding:0 .4rem}th,td{padding:.15rem .25rem}
+.quotes,.quotes caption,.quotes thead,.quotes tbody{display:block}
+.quotes{font-size:.8rem}
+.quotes tr{display:grid;grid-template-columns:4.3em repeat(4,minmax(max-content,1fr)) minmax(max-content,3.6em)}
+.quotes td:nth-child(2),.quotes th:nth-child(2){grid-column:1/-1;order:-1;border-bottom:0;padding-bottom:0}}
+
 )css";
 }

@@ -113,7 +113,7 @@ TEST_F(SitePages, AFlatHistoryIsALevelLineInsideTheChart) {
   ASSERT_EQ(points.size(), 60u);
   for (const auto& p : points) EXPECT_EQ(p.second, points.front().second);
   EXPECT_GT(points.front().second, 12.0);   // inside the frame, not on its edge
-  EXPECT_LT(points.front().second, 212.0);
+  EXPECT_LT(points.front().second, 192.0);
 }
 
 TEST(CompanyPageNames, SymbolsBecomeSafeUniqueFileNames) {
