@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>  // renameat2
 
 #include "platform/failure.h"
 
@@ -18,15 +19,20 @@ int openRetrying(const std::string& path, int flags, unsigned mode = 0) {
   return fd;
 }
 
-void syncFile(const std::string& path, const std::string& named) {
-  const int fd = openRetrying(path, O_RDONLY | O_NOFOLLOW);
+// Opens `path` with `flags` and runs `sync` (fsync, syncfs) on it; throws Failure naming `named`.
+void openAndSync(const std::string& path, int flags, const std::string& named, int (*sync)(int)) {
+  const int fd = openRetrying(path, flags);
   if (fd < 0) throwErrnoFailure(errno, named);
-  if (fsync(fd) != 0) {
+  if (sync(fd) != 0) {
     const int err = errno;
     close(fd);
     throwErrnoFailure(err, named);
   }
   close(fd);
+}
+
+void syncFile(const std::string& path, const std::string& named) {
+  openAndSync(path, O_RDONLY | O_NOFOLLOW, named, fsync);
 }
 
 std::string folderOf(const std::string& path) {
@@ -42,12 +48,8 @@ void syncFolder(const std::string& folder) {
   close(fd);
 }
 
-}  // namespace
-
-std::string temporaryNameFor(const std::string& path) { return path + ".qxnew"; }
-
-std::string createTemporaryFor(const std::string& path, unsigned mode) {
-  const std::string temporary = temporaryNameFor(path);
+// The temporary file of `path`, created and open for writing (see createTemporaryFor).
+int openTemporaryFor(const std::string& path, const std::string& temporary, unsigned mode) {
   if (unlink(temporary.c_str()) != 0 && errno != ENOENT) throwErrnoFailure(errno, temporary);
   struct stat old{};
   const bool replacing = lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -58,19 +60,30 @@ std::string createTemporaryFor(const std::string& path, unsigned mode) {
     // The old file's permissions, but no more for other users than `mode` gives.
     (void)fchmod(fd, old.st_mode & (0770 | mode));
   }
-  close(fd);
+  return fd;
+}
+
+}  // namespace
+
+std::string temporaryNameFor(const std::string& path) { return path + ".qxnew"; }
+
+std::string createTemporaryFor(const std::string& path, unsigned mode) {
+  const std::string temporary = temporaryNameFor(path);
+  close(openTemporaryFor(path, temporary, mode));
   return temporary;
 }
 
-void writeTemporaryFile(const std::string& path, const std::string& content, unsigned mode) {
-  const std::string temporary = createTemporaryFor(path, mode);
-  const int fd = openRetrying(temporary, O_WRONLY | O_NOFOLLOW);
+namespace {
+
+// Writes `content` to the open temporary file `fd` of `path` and closes it,
+// synced when asked; on a failure removes it and throws Failure naming `path`.
+void writeAndClose(int fd, const std::string& path, const std::string& temporary, const std::string& content,
+                   bool synced) {
   auto fail = [&](int err) {
-    if (fd >= 0) close(fd);
+    close(fd);
     unlink(temporary.c_str());
     throwErrnoFailure(err, path);
   };
-  if (fd < 0) fail(errno);
   std::size_t done = 0;
   while (done < content.size()) {
     const ssize_t n = write(fd, content.data() + done, content.size() - done);
@@ -78,7 +91,7 @@ void writeTemporaryFile(const std::string& path, const std::string& content, uns
     if (n < 0) fail(errno);
     done += static_cast<std::size_t>(n);
   }
-  if (fsync(fd) != 0) fail(errno);
+  if (synced && fsync(fd) != 0) fail(errno);
   if (close(fd) != 0) {
     const int err = errno;
     unlink(temporary.c_str());
@@ -86,9 +99,47 @@ void writeTemporaryFile(const std::string& path, const std::string& content, uns
   }
 }
 
+}  // namespace
+
+void writeSpareFile(const std::string& path, const std::string& content, unsigned mode) {
+  const std::string spare = temporaryNameFor(path);
+  int fd = openRetrying(spare, O_WRONLY | O_NOFOLLOW);
+  struct stat st{};
+  // Only a plain file of its own is written over; a link (or a file linked
+  // elsewhere too) is removed, never written through.
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
+    close(fd);
+    fd = -1;
+    errno = ELOOP;
+  }
+  if (fd < 0 && errno != ENOENT) {
+    if (unlink(spare.c_str()) != 0) throwErrnoFailure(errno, spare);
+  }
+  if (fd < 0) {
+    fd = openRetrying(spare, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    st.st_size = 0;
+  }
+  if (fd < 0) throwErrnoFailure(errno, path);
+  // Only a longer old text needs cutting; the new one is written over it from the start.
+  if (st.st_size > static_cast<off_t>(content.size()) && ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
+    const int err = errno;
+    close(fd);
+    unlink(spare.c_str());
+    throwErrnoFailure(err, path);
+  }
+  writeAndClose(fd, path, spare, content, false);
+}
+
+void swapSpareIntoPlace(const std::string& path) {
+  const std::string spare = temporaryNameFor(path);
+  if (renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) return;
+  // Nothing in place yet, or a file system that cannot exchange: the spare simply moves.
+  if (rename(spare.c_str(), path.c_str()) != 0) throwErrnoFailure(errno, path);
+}
+
 void replaceFileWhole(const std::string& path, const std::string& content, unsigned mode) {
-  writeTemporaryFile(path, content, mode);
   const std::string temporary = temporaryNameFor(path);
+  writeAndClose(openTemporaryFor(path, temporary, mode), path, temporary, content, true);
   if (rename(temporary.c_str(), path.c_str()) != 0) {
     const int err = errno;
     unlink(temporary.c_str());
@@ -98,6 +149,8 @@ void replaceFileWhole(const std::string& path, const std::string& content, unsig
 }
 
 void syncFolderOf(const std::string& path) { syncFolder(folderOf(path)); }
+
+void syncFileSystemOf(const std::string& folder) { openAndSync(folder, O_RDONLY | O_DIRECTORY, folder, syncfs); }
 
 void syncTemporaryFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) syncFile(temporaryNameFor(path), path);

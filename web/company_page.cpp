@@ -53,7 +53,7 @@ std::string companyPage(const SiteMarket& market, int c) {
   const std::string symbol = htmlText(co.symbol());
   const std::string name = htmlText(co.displayName());
   std::string page;
-  page.reserve(6144);
+  page.reserve(8192);
   appendPageStart(page, symbol + " " + name);
   page += "<dl class=\"quote\">";
   appendDefinition(page, "60-day high", priceText(co.high60));

@@ -9,3 +9,5 @@
 // as character references, control characters as '?' and every letter above
 // 127 as its UTF-8 form.
 std::string htmlText(std::string_view text);
+// The same appended to `out`, for the long tables.
+void appendHtmlText(std::string& out, std::string_view text);

@@ -1,7 +1,7 @@
 #include "web/price_chart.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 
 #include "web/site_figures.h"
 
@@ -15,10 +15,14 @@ constexpr double kWidth = 412;
 constexpr double kHeight = 180;
 constexpr const char* kViewBox = "0 0 480 228";
 
+// To a tenth of a unit, the drawing's own units being far finer than a pixel.
 void appendCoordinate(std::string& out, double value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  out += text;
+  const long tenths = std::lround(value * 10);
+  if (tenths < 0) out += '-';
+  const long magnitude = tenths < 0 ? -tenths : tenths;
+  out += std::to_string(magnitude / 10);
+  out += '.';
+  out += static_cast<char>('0' + magnitude % 10);
 }
 
 void appendLabel(std::string& out, double x, double y, const char* anchor, const std::string& text) {

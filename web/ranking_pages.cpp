@@ -88,7 +88,9 @@ std::string rankingPage(const SiteMarket& market, const std::vector<int>& ranked
       const TraderRecord& t = market.traders[static_cast<std::size_t>(ranked[k] - 2)];
       page += "<tr>";
       appendCell(page, std::to_string(k + 1));
-      appendCell(page, htmlText(t.name));
+      page += "<td>";
+      appendHtmlText(page, t.name);
+      page += "</td>";
       appendCell(page, priceText(t.netWorth));
       appendCell(page, std::to_string(market.today - t.joinedDay));
       appendCell(page, priceText(t.returnRate));

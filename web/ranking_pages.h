@@ -1,6 +1,6 @@
 #pragma once
 // The ranking of every trader in the order of the ranking list (descending
-// rate of return, equal rates in record order), in pages of a few hundred
+// rate of return, equal rates in record order), in pages of a thousand
 // rows, with the figures of the game's rankings.
 
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "web/site_market.h"
 
-inline constexpr int kRankingRowsPerPage = 500;
+inline constexpr int kRankingRowsPerPage = 1000;
 
 // The trader records of the ranking list from its head, best first; a link
 // outside the trader records, or one that would go round again, ends it.

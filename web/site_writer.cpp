@@ -38,9 +38,10 @@ bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// A page name of the kinds whose number changes from night to night.
+// A page name (or its spare's) of the kinds whose number changes from night to night.
 bool isCountedPage(const std::string& name) {
-  return endsWith(name, ".html") && (name.rfind("company-", 0) == 0 || name.rfind("ranking-", 0) == 0);
+  return (endsWith(name, ".html") || endsWith(name, ".html" + temporaryNameFor(""))) &&
+         (name.rfind("company-", 0) == 0 || name.rfind("ranking-", 0) == 0);
 }
 
 void removeStalePages(const std::string& folder, const std::set<std::string>& written) {
@@ -49,7 +50,9 @@ void removeStalePages(const std::string& folder, const std::set<std::string>& wr
   std::vector<std::string> stale;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (isCountedPage(name) && !written.count(name)) stale.push_back(name);
+    const bool spare = endsWith(name, temporaryNameFor(""));
+    const std::string page = spare ? name.substr(0, name.size() - temporaryNameFor("").size()) : name;
+    if (isCountedPage(name) && !written.count(page)) stale.push_back(name);
   }
   closedir(dir);
   for (const std::string& name : stale) (void)unlink((folder + "/" + name).c_str());  // an old page left is no harm
@@ -64,14 +67,17 @@ struct SiteFiles {
 
   void add(const std::string& name, const std::string& content) {
     const std::string path = folder + "/" + name;
-    writeTemporaryFile(path, content, kPageMode);
+    writeSpareFile(path, content, kPageMode);
     paths.push_back(path);
     names.insert(name);
     ++written.files;
     written.bytes += content.size();
   }
+  // Every page on the disk before any is put in place, so a power cut leaves
+  // the old page or the new one, never an empty one.
   void putInPlace() {
-    for (const std::string& path : paths) putTemporaryFileInPlace(path);
+    syncFileSystemOf(folder);
+    for (const std::string& path : paths) swapSpareIntoPlace(path);
     syncFolderOf(paths.front());
   }
 };

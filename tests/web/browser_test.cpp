@@ -41,7 +41,7 @@ struct BrowserSite : ::testing::Test {
 
   // Five companies (one with the name above, one with a name of 28 letters
   // without a blank, one at the widest figures a market of dollar prices
-  // shows) and 501 traders: two ranking pages.
+  // shows) and 1001 traders: two ranking pages.
   void SetUp() override {
     CompanyRecord special = flatCompany("MUL", 10);
     special.nameField = padText("MUL " + kStoredName, kNameFieldLength);
@@ -59,7 +59,7 @@ struct BrowserSite : ::testing::Test {
     f.addCompany(dear);
     f.addCompany(flatCompany("ABC", 20));
     f.addCompany(flatCompany("XYZ", 0.75f));
-    for (int k = 0; k < 501; ++k) {
+    for (int k = 0; k < 1001; ++k) {
       TraderRecord t = activeTrader(k == 7 ? "Wolfgang Amadeus Mozartiu" : "Trader " + std::to_string(k),
                                     1234567.25f, 60, 74);
       t.returnRate = static_cast<float>(k % 50) * 3.5f - 80;

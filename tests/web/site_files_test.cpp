@@ -60,16 +60,51 @@ TEST_F(SiteFiles, EveryPageIsWrittenAndThePagesOfAnEarlierMarketGo) {
   const auto files = folderFiles("site");
   std::size_t bytes = 0;
   for (const auto& [name, content] : files) {
-    if (name != "about.html") bytes += content.size();
+    if (name.find(".html") != std::string::npos || name == "style.css") bytes += content.size();
   }
+  bytes -= files.at("about.html").size() + files.at("company-ABC.html.qxnew").size();
   EXPECT_EQ(written.files, 6);
   EXPECT_EQ(written.bytes, bytes);
   std::vector<std::string> names;
   for (const auto& file : files) names.push_back(file.first);
-  EXPECT_EQ(names, (std::vector<std::string>{"about.html", "company-ABC.html", "company-XYZ.html", "index.html",
-                                             "quotes.html", "ranking.html", "style.css"}));
+  // The page that was there before keeps yesterday's text as its spare, for the next night to write over.
+  EXPECT_EQ(names, (std::vector<std::string>{"about.html", "company-ABC.html", "company-ABC.html.qxnew",
+                                             "company-XYZ.html", "index.html", "quotes.html", "ranking.html",
+                                             "style.css"}));
   EXPECT_EQ(files.at("about.html"), "the sysop's own page");
+  EXPECT_EQ(files.at("company-ABC.html.qxnew"), "yesterday");
   EXPECT_NE(files.at("company-ABC.html").find("<h1>ABC ABC Industries</h1>"), std::string::npos);
+}
+
+TEST_F(SiteFiles, EachNightWritesOverTheSparesAndKeepsThePagesWhole) {
+  write("site");
+  const std::string first = fileBytes("site/quotes.html");
+  f.market.company(3).price = 21;
+  write("site");
+  EXPECT_EQ(fileBytes("site/quotes.html.qxnew"), first);  // last night's page, whole
+  const std::string second = fileBytes("site/quotes.html");
+  EXPECT_NE(second.find("<td>21.00</td>"), std::string::npos);
+  // A shorter page written over a longer spare leaves none of the old text behind.
+  f.market.companies.pop_back();
+  f.market.header.companyCount = 1;
+  write("site");
+  EXPECT_EQ(fileBytes("site/quotes.html").find("XYZ"), std::string::npos);
+  EXPECT_EQ(fileBytes("site/quotes.html").substr(fileBytes("site/quotes.html").size() - 8), "</html>\n");
+  EXPECT_FALSE(fs::exists("site/company-XYZ.html"));         // the company went, so did its page
+  EXPECT_FALSE(fs::exists("site/company-XYZ.html.qxnew"));   // and its spare
+  // A spare that is a link elsewhere is replaced, never written through.
+  ScratchFolder outside{"outside"};
+  const std::string victim = outside.path + "/precious";
+  std::ofstream(victim) << "not a page";
+  fs::remove("site/index.html.qxnew");
+  fs::create_symlink(victim, "site/index.html.qxnew");
+  fs::create_hard_link(victim, "site/ranking.html.qxnew.link");
+  fs::remove("site/ranking.html.qxnew");
+  fs::rename("site/ranking.html.qxnew.link", "site/ranking.html.qxnew");  // a second name of the outside file
+  write("site");
+  EXPECT_EQ(fileBytes(victim), "not a page");
+  EXPECT_NE(fileBytes("site/index.html").find("<h1>"), std::string::npos);
+  EXPECT_NE(fileBytes("site/ranking.html").find("<h1>"), std::string::npos);
 }
 
 TEST_F(SiteFiles, AMissingFolderIsMadeButNotItsParent) {

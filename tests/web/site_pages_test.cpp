@@ -2,6 +2,7 @@
 // the market, the ranking's order and pages, the day's news, and outside
 // names made safe.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "web/index_page.h"
 #include "web/quotes_page.h"
 #include "web/ranking_pages.h"
+#include "door/number_text.h"
 #include "web/site_figures.h"
 
 namespace {
@@ -124,34 +126,35 @@ TEST(CompanyPageNames, SymbolsBecomeSafeUniqueFileNames) {
                                       "company-_3C_26_3E.html", "company-x_2E_2E.html"}));
 }
 
-TEST_F(SitePages, TheRankingFollowsTheRankingListInPagesOfFiveHundred) {
-  // 1001 traders, rates falling with the record but every tenth one equal to the one before.
-  for (int k = 0; k < 1001; ++k) {
+TEST_F(SitePages, TheRankingFollowsTheRankingListInPagesOfAThousand) {
+  // 2001 traders, rates falling with the record but every tenth one equal to the one before.
+  for (int k = 0; k < 2001; ++k) {
     TraderRecord t = activeTrader("Trader " + std::to_string(k), 10000, 60 + k % 5, 74);
     t.returnRate = static_cast<float>(-(k - k % 10 / 9));
     t.netWorth = 10000.0f + static_cast<float>(k);
     f.addTrader(t);
   }
-  f.market.trader(502).name = std::string(25, ' ');  // a free record takes no rank
+  f.market.trader(1002).name = std::string(25, ' ');  // a free record takes no rank
   const SiteMarket market = site();
   const std::vector<int> ranked = rankedTraders(market);
-  ASSERT_EQ(ranked.size(), 1000u);
+  ASSERT_EQ(ranked.size(), 2000u);
   ASSERT_EQ(rankingPageCount(ranked.size()), 2);
   const std::string first = rankingPage(market, ranked, 1);
   const std::string second = rankingPage(market, ranked, 2);
   const auto rows1 = tableRows(first, "ranking");
   const auto rows2 = tableRows(second, "ranking");
-  ASSERT_EQ(rows1.size(), 500u);
-  ASSERT_EQ(rows2.size(), 500u);
+  ASSERT_EQ(rows1.size(), 1000u);
+  ASSERT_EQ(rows2.size(), 1000u);
   EXPECT_EQ(rows1[0], (std::vector<std::string>{"1", "Trader 0", "10000.00", "14", "0.00"}));
   EXPECT_EQ(rows1[8][4], rows1[9][4]);    // equal rates: record order
   EXPECT_EQ(rows1[9][1], "Trader 9");
   EXPECT_EQ(rows1[10][1], "Trader 10");
-  EXPECT_EQ(rows2[0][0], "501");
-  EXPECT_EQ(rows2[0][1], "Trader 501");  // 500 (record 502) was freed
-  EXPECT_EQ(rows2[499], (std::vector<std::string>{"1000", "Trader 1000", "11000.00", "14", "-1000.00"}));
+  EXPECT_EQ(rows2[0][0], "1001");
+  EXPECT_EQ(rows2[0][1], "Trader 1001");  // 1000 (record 1002) was freed
+  EXPECT_EQ(rows2[999], (std::vector<std::string>{"2000", "Trader 2000", "12000.00", "14", "-2000.00"}));
   EXPECT_NE(first.find("<a href=\"ranking-2.html\" rel=\"next\">Next</a>"), std::string::npos);
   EXPECT_NE(second.find("<a href=\"ranking.html\" rel=\"prev\">Previous</a>"), std::string::npos);
+  EXPECT_NE(first.find("<h1>Rankings, page 1 of 2</h1>"), std::string::npos);
   EXPECT_EQ(rankingPageName(1), "ranking.html");
   EXPECT_EQ(rankingPageName(2), "ranking-2.html");
 }
@@ -215,4 +218,35 @@ TEST_F(SitePages, EveryPageHasItsLanguageViewportAndStylesheet) {
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_EQ(page.find("http"), std::string::npos);  // nothing fetched from elsewhere
   }
+}
+
+TEST(SiteFigures, PricesAndChangesReadAsTheDoorPrintsThem) {
+  // The pages make the usual figures themselves; every one must be the door's own text.
+  std::vector<float> values;
+  for (int eighths = -80000; eighths <= 80000; ++eighths) values.push_back(static_cast<float>(eighths) / 8.0f);
+  for (float v : {0.001f, -0.001f, 9999.999f, -9999.999f, 10000.0f, 10000.125f, 123456.5f, 1234567.25f, 0.1f,
+                  2.675f, 1e-7f, 3.4e38f, -0.0f}) {
+    values.push_back(v);
+  }
+  unsigned bits = 12345;
+  for (int k = 0; k < 20000; ++k) {
+    bits = bits * 1664525u + 1013904223u;
+    values.push_back(static_cast<float>(bits % 2000000) / 100.0f - 10000.0f);  // cents, mostly not thousandths
+  }
+  for (int k = 0; k < 100000; ++k) {  // any float from 1e-3 to 1e8, either sign: money and rates
+    bits = bits * 1664525u + 1013904223u;
+    const float magnitude = std::ldexp(1.0f + static_cast<float>(bits % 8388608u) / 8388608.0f,
+                                       static_cast<int>(bits >> 23) % 37 - 10);
+    values.push_back(bits >> 31 ? -magnitude : magnitude);
+  }
+  for (float v : {9999999.0f, 9999999.5f, -9999999.5f, 1.0f, 1e7f, 16777215.0f, 1234.5649f, 1234.5651f}) {
+    values.push_back(v);
+  }
+  for (float v : values) {
+    ASSERT_EQ(priceText(v), formatFixed2(v, 0)) << v;
+    if (v != 0) {
+      ASSERT_EQ(changeText(v), formatFixed3(v, 100)) << v;
+    }
+  }
+  EXPECT_EQ(changeText(0), "NC");
 }
