@@ -135,6 +135,7 @@ double maintenanceRun(int& status) {
 struct Written {
   double seconds = 0;
   std::size_t bytes = 0;
+  int files = 4;
 };
 
 std::size_t sizeOf(const std::string& name) { return std::filesystem::file_size(name); }
@@ -154,7 +155,7 @@ Written siteAlone(const MaintRun& run, int head) {
   const auto start = std::chrono::steady_clock::now();
   const SiteWritten site = writeMarketSite(
       "web", SiteMarket{run.now, run.today, mk.header, mk.index, mk.companies, mk.traders, head, readNewsLines()});
-  return Written{secondsSince(start), site.bytes};
+  return Written{secondsSince(start), site.bytes, site.files};
 }
 
 double median(std::vector<double> v) {
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(folder);
   std::vector<double> floors, bulkFloors, runs, webRuns, bulletinTimes, siteTimes;
   std::size_t bulletinBytes = 0, siteBytes = 0;
+  int siteFiles = 0;
   for (int k = 0; k < rounds; ++k) {
     buildMarket();
     bulkFloors.push_back(bulkFloorRun());
@@ -196,6 +198,7 @@ int main(int argc, char** argv) {
       siteTimes.push_back(site.seconds);
       bulletinBytes = bulletins.bytes;
       siteBytes = site.bytes;
+      siteFiles = site.files;
     }
     buildMarket();
     setenv("QXMAINT_WEB_FOLDER", "web", 1);
@@ -219,8 +222,8 @@ int main(int argc, char** argv) {
               run * 1000, run / floor, run / bulk);
   std::printf("text bulletins alone (4 files):         %8.1f ms  %9zu bytes\n", median(bulletinTimes) * 1000,
               bulletinBytes);
-  std::printf("web pages alone:                        %8.1f ms  %9zu bytes  (%.2f x time, %.2f x bytes)\n",
-              median(siteTimes) * 1000, siteBytes, median(siteTimes) / median(bulletinTimes),
+  std::printf("web pages alone (%d files):            %8.1f ms  %9zu bytes  (%.2f x time, %.2f x bytes)\n",
+              siteFiles, median(siteTimes) * 1000, siteBytes, median(siteTimes) / median(bulletinTimes),
               static_cast<double>(siteBytes) / static_cast<double>(bulletinBytes));
   std::printf("full maintenance run with web pages:    %8.1f ms  (+%.1f ms)\n", median(webRuns) * 1000,
               (median(webRuns) - run) * 1000);
