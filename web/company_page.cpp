@@ -25,9 +25,14 @@ std::string fileSafe(const std::string& symbol) {
   return out;
 }
 
-std::string daysAgoText(int days) {
-  if (days == 0) return "Today";
-  return std::to_string(days) + (days == 1 ? " day ago" : " days ago");
+// "Today", "1 day ago", "2 days ago" ... for the rows of every page, made once.
+const std::string& daysAgoText(int days) {
+  static const std::vector<std::string> labels = [] {
+    std::vector<std::string> texts{"Today", "1 day ago"};
+    for (int d = 2; d < kHistorySlots; ++d) texts.push_back(std::to_string(d) + " days ago");
+    return texts;
+  }();
+  return labels[static_cast<std::size_t>(days)];
 }
 
 }  // namespace
