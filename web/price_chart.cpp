@@ -9,9 +9,9 @@ namespace {
 
 // The drawing's own units; the stylesheet scales it to the page's width.
 // Narrow enough that its labels stay legible on a phone.
-constexpr double kLeft = 60;
+constexpr double kLeft = 84;   // room for the highest and lowest value, "99999.87" and the like
 constexpr double kTop = 12;
-constexpr double kWidth = 412;
+constexpr double kWidth = 388;
 constexpr double kHeight = 180;
 constexpr const char* kViewBox = "0 0 480 228";
 

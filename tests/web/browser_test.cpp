@@ -65,6 +65,7 @@ struct BrowserSite : ::testing::Test {
       t.returnRate = static_cast<float>(k % 50) * 3.5f - 80;
       f.addTrader(t);
     }
+    for (int k = 0; k < 60; ++k) f.market.index.history[static_cast<std::size_t>(k)] = 10000.0f + 99.875f * k;
     const int head = linkRanking(f.market.traders);
     writeMarketSite("site", SiteMarket{f.run.now, f.run.today, f.market.header, f.market.index, f.market.companies,
                                        f.market.traders, head,
@@ -105,12 +106,17 @@ TEST_F(BrowserSite, EveryPageLoadsLinksDrawsAndFitsAPhone) {
         wider: document.documentElement.scrollWidth - document.documentElement.clientWidth,
         boxes: Array.from(document.querySelectorAll('.wide, table, svg, main'))
                  .filter(e => e.scrollWidth > e.clientWidth + 1 || e.getBoundingClientRect().right > innerWidth + 1)
-                 .map(e => e.tagName + '.' + e.className)
+                 .map(e => e.tagName + '.' + e.className),
+        cutLabels: Array.from(document.querySelectorAll('svg.chart text')).filter(t => {
+                     const box = t.getBBox(), view = t.ownerSVGElement.viewBox.baseVal;
+                     return box.x < 0 || box.x + box.width > view.width;
+                   }).map(t => t.textContent)
       }))js");
     EXPECT_NE(seen["styled"], "none") << page << ": the stylesheet was not applied";
     EXPECT_EQ(seen["lang"], "en") << page;
     EXPECT_LE(seen["wider"].get<int>(), 0) << page << " scrolls sideways at " << kPhoneWidth << " pixels";
     EXPECT_TRUE(seen["boxes"].empty()) << page << ": " << seen["boxes"].dump();
+    EXPECT_TRUE(seen["cutLabels"].empty()) << page << ": chart labels cut off: " << seen["cutLabels"].dump();
     for (const std::string link : seen["links"]) {
       ASSERT_EQ(link.rfind(base, 0), 0u) << page << " links outside the site: " << link;
       toVisit.push_back(link.substr(base.size(), link.find('#') - base.size()));
