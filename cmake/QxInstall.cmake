@@ -6,7 +6,8 @@ foreach(program QXJORVO QXMAINT QXSETUP QXREPORT qxjorvo-sysop-log)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-install(PROGRAMS ${CMAKE_BINARY_DIR}/tools/install/qxjorvo-new-market DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${CMAKE_BINARY_DIR}/tools/install/qxjorvo-new-market ${CMAKE_BINARY_DIR}/qxjorvo-node
+        DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 file(GLOB qx_game_files ${PROJECT_SOURCE_DIR}/data/QXOPEN ${PROJECT_SOURCE_DIR}/data/QXOPENG
      ${PROJECT_SOURCE_DIR}/data/QXCLOSE ${PROJECT_SOURCE_DIR}/data/QXCLOSEG ${PROJECT_SOURCE_DIR}/data/QXHELP.doc

@@ -21,5 +21,7 @@ endfunction()
 
 if(QX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # The store's invariants are asserted where they are kept: checked here, whatever the build type.
+  add_compile_options(-UNDEBUG)
   add_link_options(-fsanitize=address,undefined)
 endif()

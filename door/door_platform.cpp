@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/cp437.h"
 #include "platform/input_wait.h"
 #include "platform/terminal_mode.h"
 
@@ -51,12 +52,14 @@ void consoleOutputWritten(DoorSession& s) {
 void waitForInput(DoorSession& s, double seconds) {
   flushDoorOutput(s);
   DoorPlatform& p = platformOf(s);
+  for (double settle : {secondsUntilKeySettles(p.keyboard.decoder, monotonicSeconds()),
+                        secondsUntilKeySettles(p.lineKeys, p.keyClock())}) {
+    if (settle >= 0 && settle < seconds) seconds = settle;
+  }
   if (p.wait) {
     p.wait(seconds);
     return;
   }
-  double settle = secondsUntilKeySettles(p.keyboard.decoder, monotonicSeconds());
-  if (settle >= 0 && settle < seconds) seconds = settle;
   int keyboardFd = keyboardActive(p.keyboard) ? p.keyboard.fd : -1;
   int lineFd = p.lineOpen && !p.line.hungUp ? p.line.readFd : -1;
   waitForReadable({keyboardFd, lineFd, signalWakeFd()}, seconds);
@@ -76,7 +79,8 @@ void pauseFor(DoorSession& s, double seconds) {
 void sendToCaller(DoorSession& s, std::string_view bytes) {
   DoorPlatform& p = platformOf(s);
   if (!p.lineOpen || bytes.empty()) return;
-  p.lineOutput.append(bytes);
+  // Only when asked: a caller's terminal takes code page 437 as it is.
+  p.lineOutput.append(s.lineUtf8 ? cp437ToUtf8(bytes) : std::string(bytes));
   if (p.lineOutput.size() >= kOutputFlushBytes) {
     lineSend(p.line, p.lineOutput);
     p.lineOutput.clear();
@@ -91,6 +95,20 @@ bool callerCharacterWaiting(DoorSession& s) {
 int readCallerByte(DoorSession& s) {
   DoorPlatform& p = platformOf(s);
   return p.lineOpen ? lineReadByte(p.line) : -1;
+}
+
+int readCallerKey(DoorSession& s) {
+  DoorPlatform& p = platformOf(s);
+  for (;;) {
+    while (callerCharacterWaiting(s)) {
+      const char byte = static_cast<char>(readCallerByte(s));
+      feedKeyBytes(p.lineKeys, std::string_view(&byte, 1), p.keyClock());
+    }
+    std::optional<Key> key = takeKey(p.lineKeys, p.keyClock());
+    if (!key) return -1;
+    // The caller's function keys are no sysop keys.
+    if (key->kind == KeyKind::character) return key->code;
+  }
 }
 
 bool carrierPresent(DoorSession& s) {

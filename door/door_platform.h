@@ -17,10 +17,12 @@ struct DoorPlatform {
   ConsoleKeyboard keyboard;
   SerialLine line;
   bool lineOpen = false;
+  KeyDecoder lineKeys{.pending = {}, .pendingSince = 0, .timeoutSeconds = kLineEscapeTimeoutSeconds};  // the caller's keys
   std::deque<Key> keysTyped;  // keys the sysop typed while output ran, for the next input
   std::string lineOutput;     // for the caller, gathered until the next flush
 
   std::function<ClockReading()> clock = readClock;
+  std::function<double()> keyClock = monotonicSeconds;  // times the caller's escape sequences
   std::function<SerialLine(int port, long bitsPerSecond)> openLine = openSerialLine;
   // Waits until input may be there or `seconds` pass; null: poll the keyboard and the line.
   std::function<void(double seconds)> wait;
@@ -53,4 +55,7 @@ void consoleOutputWritten(DoorSession& s);
 void sendToCaller(DoorSession& s, std::string_view bytes);
 bool callerCharacterWaiting(DoorSession& s);
 int readCallerByte(DoorSession& s);
+// The caller's next key as a byte (a key that sends an escape sequence is
+// taken whole: Delete as 127, the others dropped), or -1 while none is complete.
+int readCallerKey(DoorSession& s);
 bool carrierPresent(DoorSession& s);

@@ -16,6 +16,7 @@ struct DoorSession {
   std::string bbsName;
   std::string dropFilePath;
   std::string comPort = "0";       // "1", "2" or "0"
+  int lineHandle = -1;             // an inherited socket (DOOR32.SYS, -S), the caller's line
   std::string connectSpeed;
   std::string portSpeed;
   std::string fullName;            // padded to 25
@@ -32,6 +33,9 @@ struct DoorSession {
   // Both drop-file formats in one form: display "-1" on / " 0" off, graphics "Y" / "N".
   std::string displaySetting = "-1";
   std::string graphicsSetting = "N";
+  int nodeNumber = 0;              // the BBS's node of the call (DOOR32.SYS, -N); 0 when not given
+  bool traderIsAlias = false;      // DOOR32.SYS: the alias, not the real name, identifies the trader
+  bool lineUtf8 = false;           // the caller's terminal shows UTF-8: screen texts are converted for it
 
   // Terminal state.
   std::string outputText;
@@ -44,6 +48,7 @@ struct DoorSession {
   std::string commandWord;
   std::string currentChar;
   bool maskedInput = false;        // the line input echoes "*" for each character (passwords)
+  bool lineCutAtLimit = false;     // the last line read was ended by the input's length limit, not by Enter
 
   // Supervision state.
   float elapsedSeconds = 0;
@@ -69,6 +74,7 @@ struct DoorSession {
   bool chatKeyActive = false;      // F10, from a remote line input until a chat begins
   int sysopKeyDepth = 0;           // a sysop key is being handled
   bool inErrorTrap = false;
+  bool clearsStatusLineAtEnd = false;  // the end of the program blanks the console's status rows
   int exitStatus = 0;              // what runDoor returns once the call has ended
   bool lineAfterCarriageReturn = false;  // so CR LF from the caller is one Enter
   bool keyAfterCarriageReturn = false;

@@ -21,6 +21,22 @@ constexpr int kMinutesLine = 19;
 constexpr int kGraphicsLine = 20;
 constexpr int kSysopNameLine = 35;
 
+// DOOR32.SYS lines used (from 1).
+constexpr int kCommTypeLine = 1;
+constexpr int kHandleLine = 2;
+constexpr int kBaudLine = 3;
+constexpr int kBbsSoftwareLine = 4;
+constexpr int kRealNameLine = 6;
+constexpr int kAliasLine = 7;
+constexpr int kTimeLeftLine = 9;
+constexpr int kEmulationLine = 10;
+constexpr int kNodeLine = 11;
+static_assert(kNodeLine == kDoor32SysLines);
+constexpr int kCommTypeSerial = 1;
+constexpr int kCommTypeTelnet = 2;
+constexpr int kEmulationAnsi = 1;       // 2 Avatar, 3 RIP and 4 MaxGfx terminals show ANSI colour too
+constexpr int kEmulationHighest = 4;
+
 // Binary drop-file fields: offset and width.
 struct Field {
   std::size_t offset;
@@ -50,6 +66,24 @@ std::int16_t wholeMinutes(const std::string& text) {
   return static_cast<std::int16_t>(rounded);
 }
 
+// Blanks and tabs off both ends: BBSes pad some lines.
+std::string trimmedLine(const std::string& line) {
+  std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+// The whole number a line holds, or `otherwise` when it holds anything else.
+long wholeNumberOr(const std::string& line, long otherwise) {
+  const std::string text = trimmedLine(line);
+  std::size_t digits = text.size() > 1 && text[0] == '-' ? 1 : 0;
+  if (digits == text.size() || text.size() - digits > 9) return otherwise;
+  for (std::size_t i = digits; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return otherwise;
+  }
+  return std::stol(text);
+}
+
 std::string field(const std::string& bytes, Field f) { return bytes.substr(f.offset, f.width); }
 
 std::int16_t int16At(const std::string& bytes, std::size_t offset) {
@@ -73,14 +107,22 @@ std::string upperCased(std::string text) {
   return text;
 }
 
+std::string doorSysComPort(const std::string& portLine) {
+  const std::string port = upperCased(trimmedLine(portLine));
+  if (port == "COM1:" || port == "COM1") return "1";
+  if (port == "COM2:" || port == "COM2") return "2";
+  return "0";
+}
+
+bool isDoor32SysPath(const std::string& path) { return upperCased(path).find("DOOR32.SYS") != std::string::npos; }
+
 void takeDoorSys(DoorSession& s, const std::string& text) {
   std::vector<std::string> lines = splitLines(text);
   if (lines.size() < static_cast<std::size_t>(kDoorSysLinesRead)) {
     throwFailure(kFailInputPastEnd, "DOOR.SYS has " + std::to_string(lines.size()) + " lines, not 35");
   }
   auto line = [&lines](int n) -> const std::string& { return lines[static_cast<std::size_t>(n - 1)]; };
-  const std::string& port = line(kPortLine);
-  s.comPort = port == "COM1:" ? "1" : port == "COM2:" ? "2" : "0";
+  s.comPort = doorSysComPort(line(kPortLine));
   s.connectSpeed = s.comPort == "0" ? "LOCAL" : line(kConnectSpeedLine);
   s.portSpeed = line(kPortSpeedLine);
   s.displaySetting = line(kDisplayLine) == "N" ? " 0" : "-1";
@@ -89,6 +131,33 @@ void takeDoorSys(DoorSession& s, const std::string& text) {
   s.minutesLeft = wholeMinutes(line(kMinutesLine));
   s.graphicsSetting = line(kGraphicsLine) == "GR" ? "Y" : "N";
   if (upperCased(s.firstName) == "SYSOP") s.firstName = line(kSysopNameLine);
+}
+
+void takeDoor32Sys(DoorSession& s, const std::string& text) {
+  std::vector<std::string> lines = splitLines(text);
+  if (lines.size() < static_cast<std::size_t>(kDoor32SysLines)) {
+    throwFailure(kFailInputPastEnd, "DOOR32.SYS has " + std::to_string(lines.size()) + " lines, not 11");
+  }
+  auto line = [&lines](int n) { return trimmedLine(lines[static_cast<std::size_t>(n - 1)]); };
+  const long commType = wholeNumberOr(line(kCommTypeLine), -1);
+  const bool remote = commType == kCommTypeSerial || commType == kCommTypeTelnet;
+  s.comPort = remote ? "1" : "0";
+  // A handle of -1 (or none) on a remote call: the BBS gives the caller on standard input and output.
+  const long handle = wholeNumberOr(line(kHandleLine), -1);
+  s.lineHandle = remote && handle >= 0 ? static_cast<int>(handle) : -1;
+  s.portSpeed = line(kBaudLine);
+  s.connectSpeed = remote ? s.portSpeed : "LOCAL";
+  if (s.bbsName.empty()) s.bbsName = line(kBbsSoftwareLine);
+  const std::string alias = line(kAliasLine);
+  const std::string realName = line(kRealNameLine);
+  s.fullName = fitToFullName(s.traderIsAlias && !alias.empty() ? alias : realName.empty() ? alias : realName);
+  s.firstName = beforeFirstBlank(s.fullName);
+  s.minutesLeft = wholeMinutes(line(kTimeLeftLine));
+  const long emulation = wholeNumberOr(line(kEmulationLine), 0);
+  s.graphicsSetting = emulation >= kEmulationAnsi && emulation <= kEmulationHighest ? "Y" : "N";
+  s.displaySetting = "-1";
+  const long node = wholeNumberOr(line(kNodeLine), 0);
+  s.nodeNumber = node > 0 ? static_cast<int>(node) : 0;
 }
 
 void takeBinaryDropFile(DoorSession& s, const std::string& bytes) {
@@ -107,6 +176,10 @@ void takeBinaryDropFile(DoorSession& s, const std::string& bytes) {
 
 void readDoorSys(DoorSession& s, const std::string& path) {
   takeDoorSys(s, readWholeFile(findPathIgnoringCase(path)));
+}
+
+void readDoor32Sys(DoorSession& s, const std::string& path) {
+  takeDoor32Sys(s, readWholeFile(findPathIgnoringCase(path)));
 }
 
 void readBinaryDropFile(DoorSession& s, const std::string& path) {

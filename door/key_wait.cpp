@@ -7,10 +7,10 @@
 
 namespace {
 
-// The caller's next byte with Enter settled, or -1.
+// The caller's next key with Enter settled, or -1.
 int nextCallerByte(DoorSession& s) {
-  while (callerCharacterWaiting(s)) {
-    int byte = settleEnter(s.lineAfterCarriageReturn, readCallerByte(s));
+  for (int key = readCallerKey(s); key >= 0; key = readCallerKey(s)) {
+    int byte = settleEnter(s.lineAfterCarriageReturn, key);
     if (byte >= 0) return byte;
   }
   return -1;
@@ -28,6 +28,8 @@ CallKey waitForKey(DoorSession& s, KeyOrder order) {
     if (!s.localMode) {
       byte = nextCallerByte(s);
       if (byte >= 0) return {KeySource::remote, static_cast<unsigned char>(byte)};
+      // A hang-up seen while reading ends the call now, not after the wait.
+      testCarrier(s);
     } else {
       endCallIfConsoleGone(s);
     }

@@ -66,6 +66,7 @@ void handleChar(DoorSession& s) {
   if (c == kCarriageReturn) return;
   if (s.inputLine.size() >= kLongestLine) {
     s.currentChar = std::string(1, kCarriageReturn);
+    s.lineCutAtLimit = true;
     printLine(s, "");
     return;
   }
@@ -95,6 +96,7 @@ void readLine(DoorSession& s) {
   s.typeAhead.clear();
   s.inputLine.clear();
   s.currentChar.clear();
+  s.lineCutAtLimit = false;
   printPart(s);
   s.pendingColour = kInputColour;
   applyColour(s);

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "door/call_end.h"
+#include "door/door_command_line.h"
 #include "door/door_platform.h"
 #include "door/error_trap.h"
+#include "door/local_screen.h"
 #include "door/start_up.h"
+#include "door/supervision.h"
 #include "door/terminal.h"
 #include "platform/failure.h"
 #include "platform/program_arguments.h"
@@ -34,6 +37,7 @@ std::string programBaseName(const char* path) {
 }
 
 void finish(DoorSession& s) {
+  if (s.clearsStatusLineAtEnd && showsLocally(s)) clearStatusLine(s);
   flushDoorOutput(s);
   DoorPlatform& p = platformOf(s);
   if (p.lineOpen) closeSerialLine(p.line);
@@ -90,22 +94,16 @@ int runDoor(DoorSession& s, const std::string& commandLine, DoorStart start, voi
 // before anything starts (no market read, no lock, no error log).
 int runDoor(int argc, char** argv, void (*game)(DoorSession&), void (*farewell)(DoorSession&)) {
   const DoorSession defaults;
-  ProgramInfo info;
-  info.name = programBaseName(argc > 0 ? argv[0] : nullptr);
-  info.version = defaults.programName + " " + defaults.versionText;
-  info.operands = "CONFIGFILE [/NETWORK]";
-  info.maxOperands = static_cast<std::size_t>(argc);
-  info.helpLines = {
-      "The game door, started by the BBS once per caller. CONFIGFILE names its",
-      "configuration file (line 2: the drop file, DOOR.SYS or a 128-byte drop file;",
-      "line 3: the BBS name). The data files are in the current directory. The",
-      "caller's line is standard input and output, or the terminal device named by",
-      "QXJORVO_COM1 / QXJORVO_COM2."};
-  ProgramArguments arguments = readProgramArguments(info, std::vector<std::string>(argv + 1, argv + argc));
-  bool named = false;
-  for (const std::string& operand : arguments.operands) named = named || operand.find_first_not_of(' ') != std::string::npos;
-  if (arguments.action == ArgumentsAction::run && !named) arguments = refuseArgument(info, "no configuration file named");
+  const ProgramInfo info =
+      doorProgramInfo(programBaseName(argc > 0 ? argv[0] : nullptr), defaults.programName + " " + defaults.versionText);
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  ProgramArguments arguments = readProgramArguments(info, words);
   if (arguments.action != ArgumentsAction::run) return arguments.exitStatus;
+  const DoorCommandLine line = readDoorCommandLine(words);
+  bool named = line.form != DoorCommandForm::configurationFile;
+  for (const std::string& word : line.configurationWords) named = named || word.find_first_not_of(' ') != std::string::npos;
+  if (!line.refusal.empty()) return refuseArgument(info, line.refusal).exitStatus;
+  if (!named) return refuseArgument(info, "no configuration file named").exitStatus;
   return runDoor(argc, argv, startDoor, game, farewell);
 }
 

@@ -17,6 +17,7 @@ constexpr int kStatusWidth = 79;
 constexpr int kNameEndColumn = 66;
 constexpr int kStartClockColumn = 68;
 constexpr int kClockColumn = 74;
+constexpr int kPlainGrey = 7;  // the terminal's own grey on black, for rows given back blank
 
 void textAt(ConsoleScreen& c, int row, int column, const std::string& text) {
   consoleMoveCursor(c, row, std::max(1, column));
@@ -49,6 +50,17 @@ void drawStatusLine(DoorSession& s) {
   consoleSetScrollRegion(c, 1, kStatusRow - 1);
   consoleMoveCursor(c, 1, 1);
   applyColour(s);
+}
+
+void clearStatusLine(DoorSession& s) {
+  ConsoleScreen& c = localScreen(s);
+  const int foreground = c.foreground, background = c.background;
+  consoleSaveCursor(c);
+  consoleSetColour(c, kPlainGrey, 0);
+  textAt(c, kStatusRow, 1, std::string(kStatusWidth, ' '));
+  textAt(c, kKeysRow, 1, std::string(kStatusWidth, ' '));
+  consoleRestoreCursor(c);
+  consoleSetColour(c, foreground, background);
 }
 
 void refreshClock(DoorSession& s, ClockRefresh when) {

@@ -23,6 +23,8 @@ void testCarrier(DoorSession& s);
 void closeLine(DoorSession& s);
 
 void drawStatusLine(DoorSession& s);
+// Blanks the status line's two rows, leaving the cursor where it was.
+void clearStatusLine(DoorSession& s);
 enum class ClockRefresh { insidePrint, onTick };
 // Redraws the status clock when the minute has changed. Inside a print the
 // piece being printed keeps its colour; on a tick the input colour comes back.

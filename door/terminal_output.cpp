@@ -16,11 +16,19 @@ constexpr int kAlertColour = 5;
 constexpr char kBell = 7;
 constexpr int kScreenWidth = 80;
 constexpr char kFormFeed = 12;
+// Erase the screen, cursor home: xterm-type terminals take a form feed as a
+// line feed. It follows the form feed, so a terminal that clears on the form
+// feed is left exactly as before (cleared, cursor home) and the CR LF after
+// both puts every terminal's cursor on row 2.
+constexpr std::string_view kAnsiClear = "\033[2J\033[H";
 
-void print(DoorSession& s, bool endLine) {
+// `callerOnly` follows the text on the caller's line alone.
+void print(DoorSession& s, bool endLine, std::string_view callerOnly = {}) {
   applyColour(s);
   refreshClock(s, ClockRefresh::insidePrint);
-  if (!s.localMode) sendToCaller(s, s.colourPrefix + s.outputText + (endLine ? "\r\n" : ""));
+  if (!s.localMode) {
+    sendToCaller(s, s.colourPrefix + s.outputText + std::string(callerOnly) + (endLine ? "\r\n" : ""));
+  }
   ConsoleScreen& c = localScreen(s);
   if (showsLocally(s)) consoleText(c, s.outputText + (endLine ? "\r\n" : ""));
   s.outputText.clear();
@@ -68,7 +76,7 @@ void printLine(DoorSession& s, const std::string& text, int colour) {
 void clearScreen(DoorSession& s) {
   consoleSetScrollRegion(localScreen(s), 1, kConsoleRows);
   s.outputText.assign(1, kFormFeed);
-  printLine(s);
+  print(s, true, s.ansiMode ? kAnsiClear : std::string_view());
   if (showsLocally(s)) drawStatusLine(s);
 }
 

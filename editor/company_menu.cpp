@@ -27,21 +27,39 @@ int askCompany(EditorState& e) {
   return answer ? chosen : 0;
 }
 
+// The first listed company whose name is `name`, letter case and outer blanks aside; 0 for none.
+int companyNamed(const MarketFiles& m, const std::string& name) {
+  const std::string wanted = upperCased(trimBlanks(name));
+  const int count = readMarketHeader(m).companyCount;
+  for (int c = 3; c <= count + 2; ++c) {
+    if (upperCased(trimBlanks(readCompany(m, c).displayName())) == wanted) return c;
+  }
+  return 0;
+}
+
 std::string named(EditorState& e, int c) {
   const CompanyRecord co = readCompany(e.market(), c);
   return co.symbol() + " " + trimmedName(co.displayName());
 }
 
+// One row of the list in 79 columns: record, symbol, the name's 28 characters, then 10 for each number.
+constexpr int kNumberColumn = 10;
+
 void listAll(EditorState& e) {
   DoorSession& s = e.session();
-  printLine(s, " Rec  Sym  Name                                Price     60-Day Hi    60-Day Lo      Shares", kDoorRed);
+  printLine(s, " Rec  Sym  Name" + std::string(24, ' ') + rightAligned("Price", kNumberColumn) +
+                   rightAligned("60-Day Hi", kNumberColumn) + rightAligned("60-Day Lo", kNumberColumn) +
+                   rightAligned("Shares", kNumberColumn),
+            kDoorRed);
   EditorPager pager{e};
   const int count = readMarketHeader(e.market()).companyCount;
   for (int c = 3; c <= count + 2; ++c) {
     const CompanyRecord co = readCompany(e.market(), c);
-    printLine(s, rightAligned(std::to_string(c), 4) + "  " + co.symbol() + "  " + co.displayName() +
-                     formatFixed3(co.price, 12) + formatFixed3(co.high60, 13) + formatFixed3(co.low60, 13) +
-                     formatWhole(co.sharesOutstanding, 12));
+    printLine(s, rightAligned(std::to_string(c), 4) + "  " + co.symbol() + "  " + withoutControls(co.displayName()) +
+                     rightAligned(storedText(co.price, 3), kNumberColumn) +
+                     rightAligned(storedText(co.high60, 3), kNumberColumn) +
+                     rightAligned(storedText(co.low60, 3), kNumberColumn) +
+                     rightAligned(storedText(co.sharesOutstanding, 0), kNumberColumn));
     if (!pager.lineShown()) return;
   }
   printLine(s, std::to_string(count) + " of at most " + std::to_string(kMostCompanies) + " companies listed.",
@@ -66,8 +84,9 @@ void changeName(EditorState& e) {
   const auto name = askText(e, "New name for " + named(e, c), "at most 28 characters", companyNameProblem);
   if (!name) return;
   const std::string before = named(e, c);
-  if (!confirmed(e, "Rename " + before + " to " + *name)) return;
-  applyEditorChange(e, before + " renamed " + *name, [&](MarketFiles& m) {
+  // The old name is in the question just answered; the confirmation has room for the new one.
+  if (!confirmed(e, "Rename " + readCompany(e.market(), c).symbol() + " to " + *name)) return;
+  applyEditorChange(e, before + " renamed to " + *name, [&](MarketFiles& m) {
     renameCompany(m, c, *name);
     return std::string();
   });
@@ -82,7 +101,7 @@ void changeSymbolOf(EditorState& e) {
   const std::string wanted = upperCased(*symbol);
   const std::string before = named(e, c);
   if (!confirmed(e, "Give " + before + " the symbol " + wanted)) return;
-  applyEditorChange(e, before + " now has the symbol " + wanted, [&](MarketFiles& m) {
+  applyEditorChange(e, "symbol of " + before + " to " + wanted, [&](MarketFiles& m) {
     const std::string taken = symbolProblem(m, wanted, c);
     if (taken.empty()) changeSymbol(m, c, wanted);
     return taken;
@@ -93,13 +112,15 @@ void changePriceOf(EditorState& e) {
   const int c = askCompany(e);
   if (c == 0) return;
   const float old = readCompany(e.market(), c).price;
-  printLine(e.session(), named(e, c) + " is at " + formatFixed3(old, 0) + ".");
+  printLine(e.session(), named(e, c) + " is at " + storedText(old, 3) + ".");
   const auto price = askNumber(e, "New price", "dollars in eighths", [](double v) { return priceProblem(v); });
   if (!price) return;
   const float value = static_cast<float>(*price);
-  const std::string what = named(e, c) + " price from " + formatFixed3(old, 0) + " to " + formatFixed3(value, 0);
-  if (!confirmed(e, "Change the " + what)) return;
-  applyEditorChange(e, what, [&](MarketFiles& m) {
+  const std::string symbol = readCompany(e.market(), c).symbol();
+  if (!confirmed(e, "Set the price of " + named(e, c) + " to " + storedText(value, 3))) return;
+  std::string logText;
+  applyEditorChange(e, logText, [&](MarketFiles& m) {
+    logText = "price of " + symbol + " from " + storedText(readCompany(m, c).price, 3) + " to " + storedText(value, 3);
     changePrice(m, c, value);
     return std::string();
   });
@@ -116,15 +137,19 @@ void listNew(EditorState& e) {
   if (!symbol) return;
   const auto name = askText(e, "Name of the new company", "at most 28 characters", companyNameProblem);
   if (!name) return;
+  if (const int same = companyNamed(e.market(), *name); same != 0) {
+    printLine(s, named(e, same) + " has that name already.");
+    if (!confirmed(e, "List a second company of the same name")) return;
+  }
   const auto start = askNumber(e, "Price 60 days ago", "dollars in eighths", [](double v) { return priceProblem(v); });
   if (!start) return;
   const CompanyRecord co = newCompany(e.market(), upperCased(*symbol), *name, static_cast<float>(*start), randomInt);
-  printLine(s, "60 days walked from " + formatFixed3(static_cast<float>(*start), 0) + ": today " +
-                   formatFixed3(co.price, 0) + ", high " + formatFixed3(co.high60, 0) + ", low " +
-                   formatFixed3(co.low60, 0) + ".");
+  printLine(s, "60 days walked from " + storedText(static_cast<float>(*start), 3) + ": today " +
+                   storedText(co.price, 3) + ", high " + storedText(co.high60, 3) + ", low " +
+                   storedText(co.low60, 3) + ".");
   const std::string what = co.symbol() + " " + trimmedName(co.displayName());
-  if (!confirmed(e, "List " + what + " at " + formatFixed3(co.price, 0))) return;
-  applyEditorChange(e, what + " listed at " + formatFixed3(co.price, 0), [&](MarketFiles& m) {
+  if (!confirmed(e, "List " + what + " at " + storedText(co.price, 3))) return;
+  applyEditorChange(e, what + " listed at " + storedText(co.price, 3), [&](MarketFiles& m) {
     if (readMarketHeader(m).companyCount >= kMostCompanies) return std::string("The company file is full.");
     const std::string taken = symbolProblem(m, co.symbol(), 0);
     if (taken.empty()) listCompany(m, co);
@@ -133,6 +158,7 @@ void listNew(EditorState& e) {
 }
 
 void delist(EditorState& e) {
+  if (!marketFreeForChange(e)) return;
   const int c = askCompany(e);
   if (c == 0) return;
   DoorSession& s = e.session();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/editor_state.h"
 #include "market/market_files.h"
@@ -12,11 +13,12 @@
 // checked, and writes it; returns "" when it wrote, or why it wrote nothing.
 using EditorChange = std::function<std::string(MarketFiles&)>;
 
-// Runs `change` on the market; when it wrote, puts "Editor: " + `logText`
-// into the sysop log (when the log is switched on and the text is not empty)
-// and then tells "Written." (colour 2); when it did not, alerts why. The
-// change and its log line are one market transaction, on the files read
-// fresh, committed before "Written." is shown. True when written.
+// Runs `change` on the market; when it wrote, puts `logText` into the sysop
+// log as logEditorEvent does (when the log is switched on and the text is not
+// empty) and then tells "Written." (colour 2); when it did not, alerts why. The
+// change and its log lines are one market transaction, on the files read
+// fresh, committed before "Written." is shown. `logText` is read after the
+// change ran, so a change may put into it the values it found. True when written.
 bool applyEditorChange(EditorState& e, const std::string& logText, const EditorChange& change);
 
 // As applyEditorChange, for a change that a call in the middle of a trade must
@@ -24,5 +26,15 @@ bool applyEditorChange(EditorState& e, const std::string& logText, const EditorC
 // no caller is on the market; otherwise alerts so and writes nothing.
 bool applyEditorChangeAlone(EditorState& e, const std::string& logText, const EditorChange& change);
 
-// A line of the sysop log written by the editor outside a change (log-ons, wrong passwords).
+// For a change made only while no caller is on the market, asked when it is
+// chosen: true when no other caller is on now; otherwise says that the change
+// waits, so the sysop is not taken through its questions for nothing.
+bool marketFreeForChange(EditorState& e);
+
+// "Editor: " + `text` as lines of the sysop log: as many words as fit a line
+// behind its date and time, the rest on lines that begin "Editor:   ", so
+// nothing of the text is cut off.
+std::vector<std::string> editorLogLines(const std::string& text);
+// Those lines into the sysop log: inside a change they are part of it; outside
+// one (log-ons, wrong passwords) they are a change of the log alone.
 void logEditorEvent(EditorState& e, const std::string& text);

@@ -7,8 +7,34 @@
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
 #include "game/dialogue/yes_no_question.h"
+#include "game/session/log_on.h"
+#include "market/market_transaction.h"
 
 namespace {
+
+// A dozen digits is more than any field of the market holds.
+constexpr int kMostDigits = 12;
+
+const std::string kLineDiscarded = "That line was too long and has been discarded.";
+
+// After a line the input's limit ended, the rest of it up to its Enter is read
+// and dropped; true when that was so. Nothing of it is kept as an answer.
+bool discardedRestOfLine(DoorSession& s) {
+  if (!s.lineCutAtLimit) return false;
+  while (s.lineCutAtLimit) readLine(s);
+  s.inputLine.clear();
+  s.typeAhead.clear();
+  s.commandWord.clear();
+  return true;
+}
+
+// readCommandWord, with a line longer than the input takes discarded (and told): then false.
+bool readEditorWord(DoorSession& s) {
+  readCommandWord(s);
+  if (!discardedRestOfLine(s)) return true;
+  printErrorLine(s, kLineDiscarded);
+  return false;
+}
 
 void showMenu(DoorSession& s, const std::string& title, const std::vector<MenuChoice>& choices,
               const std::string& quitText) {
@@ -33,7 +59,7 @@ void runMenu(EditorState& e, const std::string& title, const std::string& name, 
     printPart(s, "=");
     printPart(s, "Menu", kDoorYellow);
     s.outputText = "]? ";
-    readCommandWord(s);
+    readEditorWord(s);
     const std::string word = s.commandWord;
     if (word.empty()) continue;
     if (word == "Q") return;
@@ -45,6 +71,8 @@ void runMenu(EditorState& e, const std::string& title, const std::string& name, 
     bool done = false;
     for (const MenuChoice& c : choices) {
       if (word.size() == 1 && word[0] == c.key) {
+        // Each command starts from the market as it is now, other calls' changes included.
+        readMarketFresh(e);
         c.run(e);
         done = true;
         break;
@@ -64,10 +92,15 @@ std::optional<std::string> askText(EditorState& e, const std::string& question, 
     printPart(s, question + " [");
     printPart(s, hint, kDoorYellow);
     s.outputText = "]? ";
-    readLine(s);
+    if (!readEditorLine(e)) {
+      printErrorLine(s, kLineDiscarded);
+      continue;
+    }
     printLine(s, "");
     const std::string answer = trimBlanks(s.inputLine);
     if (answer.empty()) return std::nullopt;
+    // The sysop may have taken his time over the answer: what it is checked against is read now.
+    readMarketFresh(e);
     const std::string wrong = check(answer);
     if (wrong.empty()) return answer;
     printErrorLine(s, wrong);
@@ -78,20 +111,42 @@ std::optional<double> askNumber(EditorState& e, const std::string& question, con
                                 const std::function<std::string(double)>& check) {
   std::optional<double> value;
   const std::optional<std::string> answer = askText(e, question, hint, [&](const std::string& text) {
+    const std::string wrong = numberProblem(text);
+    if (!wrong.empty()) return wrong;
     value = decimalValue(text);
-    if (!value) return std::string("That is not a number: type digits, a sign or a point only.");
     return check(*value);
   });
   if (!answer) return std::nullopt;
   return value;
 }
 
-bool confirmed(EditorState& e, const std::string& question) {
-  printPart(e.session(), question + " [");
-  return answeredYes(e.game);
+bool readEditorLine(EditorState& e) {
+  DoorSession& s = e.session();
+  readLine(s);
+  return !discardedRestOfLine(s);
 }
 
-std::optional<double> decimalValue(const std::string& text) {
+bool confirmed(EditorState& e, const std::string& question) {
+  DoorSession& s = e.session();
+  for (;;) {
+    printPart(s, question + " [");
+    leaveYesNoKeys(s);
+    if (!readEditorWord(s)) continue;
+    // A word is one letter here: YES is Y, NO is N.
+    const std::string& word = s.commandWord;
+    if (word == "Y") return true;
+    s.typeAhead.clear();
+    if (word.empty() || word == "N") return false;
+    printErrorLine(s, "Please answer y or n.");
+  }
+}
+
+void readMarketFresh(EditorState& e) {
+  refreshMarket(e.market());
+  tellRecovery(e.game);
+}
+
+std::string numberProblem(const std::string& text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   int digits = 0;
@@ -102,11 +157,16 @@ std::optional<double> decimalValue(const std::string& text) {
     } else if (text[i] == '.' && points == 0) {
       ++points;
     } else {
-      return std::nullopt;
+      return "That is not a number: type digits, a sign or a point only.";
     }
   }
-  // A dozen digits is more than any field of the market holds.
-  if (digits == 0 || digits > 12) return std::nullopt;
+  if (digits == 0) return "That is not a number: type digits, a sign or a point only.";
+  if (digits > kMostDigits) return "That number is too long: at most 12 digits.";
+  return "";
+}
+
+std::optional<double> decimalValue(const std::string& text) {
+  if (!numberProblem(text).empty()) return std::nullopt;
   return std::stod(text);
 }
 
@@ -137,6 +197,12 @@ bool EditorPager::lineShown() {
   nonstop = nonstopAnswered(editor.game);
   count = 0;
   return true;
+}
+
+std::string storedText(float value, int decimals) {
+  char text[64];  // room for any float in fixed notation, so the compiler sees no cut
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+  return text;
 }
 
 std::string dayText(int dayNumber, int startYear) {

@@ -6,8 +6,10 @@
 #include "door/drop_files.h"
 #include "door/local_screen.h"
 #include "door/start_up.h"
+#include "door/supervision.h"
 #include "door/terminal.h"
 #include "editor/editor_change.h"
+#include "editor/editor_dialogue.h"
 #include "editor/editor_lock.h"
 #include "editor/editor_menu.h"
 #include "market/market_switch.h"
@@ -91,14 +93,16 @@ bool passwordAccepted(EditorState& e) {
     printPart(s, "Enter the editor password");
     s.outputText = "? ";
     s.maskedInput = true;
-    readLine(s);
+    const bool whole = readEditorLine(e);
     s.maskedInput = false;
-    const bool right = s.inputLine.size() <= static_cast<std::size_t>(kNameFieldLength) &&
-                       padText(s.inputLine, kNameFieldLength) == readMarketHeader(e.market()).editorPassword;
+    // As typed, leading blanks and letter case included; trailing blanks are the field's padding.
+    const std::string typed = trimmedName(s.inputLine);
+    const bool right = whole && typed.size() <= static_cast<std::size_t>(kNameFieldLength) &&
+                       padText(typed, kNameFieldLength) == readMarketHeader(e.market()).editorPassword;
     s.inputLine.clear();
     if (right) return true;
     printErrorLine(s, "Wrong password!");
-    logEditorEvent(e, "wrong password from " + editorUser(s) + " (try " + std::to_string(attempt) + " of 3)");
+    logEditorEvent(e, "wrong password (" + std::to_string(attempt) + " of 3), " + editorUser(s));
   }
   printLine(s, "Three wrong passwords: the editor ends.", kDoorRed);
   return false;
@@ -107,6 +111,14 @@ bool passwordAccepted(EditorState& e) {
 void runEditorSession(DoorSession& s) {
   s.farewell = editorFarewell;
   EditorState e(s);
+  // The console as the door keeps it: the status line on rows 24 and 25, the
+  // text scrolling above them; whatever was there before (the door's last
+  // screen, the shell) is cleared first, as the door's own start clears it.
+  if (showsLocally(s)) {
+    consoleClear(localScreen(s));
+    drawStatusLine(s);
+  }
+  s.clearsStatusLineAtEnd = true;
   printBanner(s);
   e.game.marketLock = takeEditorMarketLock();
   if (!e.game.marketLock) {
@@ -125,6 +137,8 @@ void runEditorSession(DoorSession& s) {
                      "Run QXSETUP in the market folder first.");
   }
   if (e.market().switchFinished) consoleOnlyLine(s, kSwitchFinishedText);
+  // Told now; the market read again for each command must not tell it again.
+  e.market().switchFinished = false;
   e.today = todayDayNumber(e.market(), doorClock(s));
   if (!passwordAccepted(e)) runFarewell(s);
   logEditorEvent(e, editorUser(s) + " logged on");

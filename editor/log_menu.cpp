@@ -45,10 +45,15 @@ void readNews(EditorState& e) {
   DoorSession& s = e.session();
   printLine(s, "The news, newest first:", kDoorRed);
   EditorPager pager{e};
+  int shown = 0;
   for (const std::string& line : readNewsLines()) {
+    // Records of the ring not yet written (a young market) hold only blanks or zeros.
+    if (line.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
     printLine(s, "  " + withoutControls(line));
+    ++shown;
     if (!pager.lineShown()) return;
   }
+  if (shown == 0) printLine(s, "  No news yet.");
 }
 
 }  // namespace

@@ -85,10 +85,9 @@ void logSwitch(EditorState& e) {
   printLine(e.session(), std::string("The sysop log is switched ") + (on ? "on." : "off."));
   if (!confirmed(e, std::string("Switch it ") + (on ? "off" : "on"))) return;
   const std::string text = std::string("sysop log switched ") + (on ? "off" : "on");
-  const ClockReading now = doorClock(e.session());
   // Switching off is logged while the log still takes lines, switching on once it does.
   applyEditorChange(e, on ? "" : text, [&](MarketFiles& m) {
-    if (on) appendLogLine(m, "Editor: " + text, now);
+    if (on) logEditorEvent(e, text);
     MarketHeader h = readMarketHeader(m);
     h.sysopLogSwitch = on ? 0 : 1;
     writeMarketHeader(m, h);
@@ -96,17 +95,36 @@ void logSwitch(EditorState& e) {
   });
 }
 
+// A password as typed: leading blanks and letter case count; trailing blanks
+// are lost in the padded field either way, so they are not part of it here
+// either. The log-on compares it the same way. Nothing (Enter alone) means back.
 std::optional<std::string> askPassword(EditorState& e, const std::string& question) {
   DoorSession& s = e.session();
-  s.maskedInput = true;
-  const auto answer = askText(e, question, "at most 20 characters", [](const std::string& t) {
-    if (t.size() > kLongestPassword) return std::string("A password has at most 20 characters.");
-    if (!printableText(t)) return std::string("A password has letters, digits and signs only.");
-    return std::string();
-  });
-  s.maskedInput = false;
-  s.inputLine.clear();
-  return answer;
+  for (;;) {
+    printPart(s, question + " [");
+    printPart(s, "at most 20, letter case counts", kDoorYellow);
+    s.outputText = "]? ";
+    s.maskedInput = true;
+    const bool whole = readEditorLine(e);
+    s.maskedInput = false;
+    const std::string typed = trimmedName(s.inputLine);
+    s.inputLine.clear();
+    if (!whole) {
+      printErrorLine(s, "That line was too long and has been discarded.");
+      continue;
+    }
+    printLine(s, "");
+    std::string wrong;
+    if (typed.empty()) {
+      return std::nullopt;
+    } else if (typed.size() > kLongestPassword) {
+      wrong = "A password has at most 20 characters.";
+    } else if (!printableText(typed)) {
+      wrong = "A password has letters, digits and signs only.";
+    }
+    if (wrong.empty()) return typed;
+    printErrorLine(s, wrong);
+  }
 }
 
 void changePassword(EditorState& e) {

@@ -100,7 +100,7 @@ void showTrader(EditorState& e) {
   for (const auto& [p, pos] : h.positions) {
     printLine(s, "   " + rightAligned(std::to_string(p), 5) + "  " + readCompany(m, pos.company).symbol() +
                      (pos.shares < 0 ? "  short" : "  long ") + rightAligned(std::to_string(std::abs(pos.shares)), 7) +
-                     " at " + formatFixed3(pos.averagePrice, 11) + "  since " + dayText(pos.tradeDay, startYear(e)));
+                     " at " + rightAligned(storedText(pos.averagePrice, 3), 11) + "  since " + dayText(pos.tradeDay, startYear(e)));
     if (!pager.lineShown()) return;
   }
   printLine(s, "   Options: " + std::to_string(h.options.size()), kDoorRed);
@@ -108,7 +108,7 @@ void showTrader(EditorState& e) {
     printLine(s, "   " + rightAligned(std::to_string(o), 5) + "  " + readCompany(m, opt.company).symbol() + "  " +
                      (opt.kind == "CA" ? "call" : "put ") + rightAligned(std::to_string(opt.quantity), 7) +
                      "  strike " + rightAligned(std::to_string(opt.strike), 5) + "  month " +
-                     rightAligned(std::to_string(opt.expiryMonth), 2) + "  paid" + formatFixed3(opt.premiumPaid, 10));
+                     rightAligned(std::to_string(opt.expiryMonth), 2) + "  paid" + rightAligned(storedText(opt.premiumPaid, 3), 10));
     if (!pager.lineShown()) return;
   }
   printLine(s, "   Broker messages: " + std::to_string(h.messages.size()), kDoorRed);
@@ -121,9 +121,7 @@ void showTrader(EditorState& e) {
 void changeCash(EditorState& e) {
   const int r = askTrader(e);
   if (r == 0) return;
-  const float old = readTrader(e.market(), r).cash;
-  printLine(e.session(), who(e, r) + " has " + formatFixed2(old, 0) + " in cash.");
-  std::string typed;
+  printLine(e.session(), who(e, r) + " has " + storedText(readTrader(e.market(), r).cash, 2) + " in cash.");
   const auto cash = askNumber(e, "New cash balance", "dollars, Enter=keep", [&](double v) {
     if (v < -kLargestCash || v > kLargestCash) return std::string("Cash is between -1000000000 and 1000000000.");
     if (decimalsOf(trimBlanks(e.session().inputLine)) > 2) return std::string("Cash is in dollars and cents.");
@@ -131,24 +129,27 @@ void changeCash(EditorState& e) {
   });
   if (!cash) return;
   const float value = static_cast<float>(*cash);
-  if (!confirmed(e, "Set the cash of " + who(e, r) + " from " + formatFixed2(old, 0) + " to " + formatFixed2(value, 0)))
-    return;
-  applyEditorChange(e, "cash of " + who(e, r) + " set from " + formatFixed2(old, 0) + " to " + formatFixed2(value, 0),
-                    [&](MarketFiles& m) {
-                      if (readTrader(m, r).isFree()) return kTraderGone;
-                      setTraderCash(m, r, value);
-                      return std::string();
-                    });
+  if (!confirmed(e, "Set the cash of " + who(e, r) + " to " + storedText(value, 2))) return;
+  // What it was is what the change finds: a trade of his since the question counts.
+  std::string logText;
+  applyEditorChange(e, logText, [&](MarketFiles& m) {
+    if (readTrader(m, r).isFree()) return kTraderGone;
+    logText = "cash of " + who(e, r) + " from " + storedText(readTrader(m, r).cash, 2) + " to " + storedText(value, 2);
+    setTraderCash(m, r, value);
+    return std::string();
+  });
 }
 
 void holdingsSummary(EditorState& e, int r) {
   const TraderHoldings h = holdingsOf(e.market(), r);
-  printLine(e.session(), who(e, r) + " holds " + std::to_string(h.positions.size()) + " share position(s), " +
-                             std::to_string(h.options.size()) + " option holding(s) and has " +
+  printLine(e.session(), who(e, r) + " holds:");
+  printLine(e.session(), "   " + std::to_string(h.positions.size()) + " share position(s), " +
+                             std::to_string(h.options.size()) + " option holding(s), " +
                              std::to_string(h.messages.size()) + " broker message(s).");
 }
 
 void resetOne(EditorState& e) {
+  if (!marketFreeForChange(e)) return;
   const int r = askTrader(e);
   if (r == 0) return;
   holdingsSummary(e, r);
@@ -165,10 +166,11 @@ void resetOne(EditorState& e) {
 }
 
 void deleteOne(EditorState& e) {
+  if (!marketFreeForChange(e)) return;
   const int r = askTrader(e);
   if (r == 0) return;
   holdingsSummary(e, r);
-  printLine(e.session(), "Deleting frees them all and the record, as maintenance deletes an inactive trader.");
+  printLine(e.session(), "Deleting frees them and the record, as maintenance deletes inactive traders.");
   if (!confirmed(e, "Delete " + who(e, r))) return;
   const std::string name = who(e, r);
   // He may be on a call, trading on the record this frees.
@@ -191,7 +193,7 @@ void sendMessage(EditorState& e) {
   const std::string message = monthDayStamp(doorClock(e.session())) + " " + *text;
   printLine(e.session(), "    " + message);
   if (!confirmed(e, "Send this message")) return;
-  applyEditorChange(e, "broker message sent to " + who(e, r), [&](MarketFiles& m) {
+  applyEditorChange(e, "message sent to " + who(e, r), [&](MarketFiles& m) {
     if (readTrader(m, r).isFree()) return kTraderGone;
     sendBrokerMessage(r, message);
     return std::string();

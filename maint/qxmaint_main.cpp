@@ -16,7 +16,8 @@ namespace {
 const ProgramInfo kProgram{"QXMAINT", kMaintenanceVersion, "[BULLETIN]", 1,
                            {"Runs the nightly maintenance of the market in the current folder and writes",
                             "the ranking bulletins BULLETIN and BULLETING there (QXJORVO and QXJORVOG",
-                            "without one). BULLETIN is a plain file name: no folder, no leading '-'."}};
+                            "without one). BULLETIN is a plain file name: no folder, no leading '-'."},
+                           {}};
 
 // Console text gathered per colour and sent in pieces of a few hundred bytes,
 // so that tens of thousands of progress dots cost a few writes, not one each.

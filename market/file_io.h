@@ -1,6 +1,6 @@
 #pragma once
-// The one read loop and the one write loop of the data files: whole byte
-// runs at an offset, retried after signals, short only at the end of a file.
+// The data files' reads and writes over the file seam (platform/file_system.h):
+// whole byte runs at an offset, short only at the end of a file.
 
 #include <sys/types.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "market/records.h"
+#include "platform/file_system.h"
 
 // A descriptor that closes itself.
 struct OpenFd {
@@ -19,12 +20,16 @@ struct OpenFd {
 };
 
 // Up to `length` bytes at `offset`; fewer only where the file ends. Throws Failure.
-std::size_t readBytesAt(int fd, std::uint8_t* into, std::size_t length, off_t offset, const std::string& path);
+inline std::size_t readBytesAt(int fd, std::uint8_t* into, std::size_t length, off_t offset, const std::string& path) {
+  return readFileAt(fd, into, length, offset, path);
+}
 // All `length` bytes at `offset`. Throws Failure (61 for a full disk).
-void writeBytesAt(int fd, const std::uint8_t* from, std::size_t length, off_t offset, const std::string& path);
+inline void writeBytesAt(int fd, const std::uint8_t* from, std::size_t length, off_t offset, const std::string& path) {
+  writeFileAt(fd, from, length, offset, path);
+}
 // The first `size` bytes of the file, or fewer where it ends.
 Bytes readFileBytes(int fd, std::size_t size, const std::string& path);
-// Waits until the file's data are on the disk. Throws Failure.
-void syncFile(int fd, const std::string& path);
-// Waits until the folder's entries (a file made, renamed or removed) are on the disk.
-void syncFolder(const std::string& folder);
+// The whole file, however long it is now.
+Bytes readWholeFileBytes(int fd, const std::string& path);
+// The file's length in bytes.
+std::size_t openFileSize(int fd, const std::string& path);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 
@@ -18,9 +19,7 @@ std::string findFileIgnoringCase(const std::string& name, const std::string& fol
   return findPathIgnoringCase(folder == "." ? name : folder + "/" + name);
 }
 
-FileCopy::~FileCopy() {
-  if (fd >= 0) close(fd);
-}
+FileCopy::~FileCopy() { closeFile(fd); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd(other.fd), recordLength(other.recordLength), path(std::move(other.path)), copy(std::move(other.copy)) {
@@ -45,11 +44,8 @@ RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mo
   RecordFile f;
   f.recordLength = recordLength;
   f.path = findFileIgnoringCase(name);
-  const int flags = O_RDWR | O_CLOEXEC | (mode == OpenMode::createEmpty ? O_CREAT | O_TRUNC : 0);
-  do {
-    f.fd = open(f.path.c_str(), flags, 0660);  // the stock file holds the editor password
-  } while (f.fd < 0 && errno == EINTR);
-  if (f.fd < 0) throwErrnoFailure(errno, f.path);
+  const int flags = O_RDWR | (mode == OpenMode::createEmpty ? O_CREAT | O_TRUNC : 0);
+  f.fd = openFile(f.path, flags, 0660);  // the stock file holds the editor password
   // A file made anew over an old one keeps the old one's mode: take other users' access away.
   struct stat st{};
   if (mode == OpenMode::createEmpty && fstat(f.fd, &st) == 0 && (st.st_mode & S_IRWXO) != 0) {
@@ -60,7 +56,7 @@ RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mo
 }
 
 void closeRecordFile(RecordFile& f) {
-  if (f.fd >= 0) close(f.fd);
+  closeFile(f.fd);
   f.fd = -1;
   f.copy.reset();
 }
@@ -78,11 +74,8 @@ void readWholeFile(RecordFile& f) {
   auto copy = std::make_shared<FileCopy>();
   copy->path = f.path;
   copy->recordLength = f.recordLength;
-  copy->fd = fcntl(f.fd, F_DUPFD_CLOEXEC, 0);
-  if (copy->fd < 0) throwErrnoFailure(errno, f.path);
-  struct stat st{};
-  if (fstat(copy->fd, &st) != 0) throwErrnoFailure(errno, f.path);
-  copy->bytes = readFileBytes(copy->fd, static_cast<std::size_t>(st.st_size), f.path);
+  copy->fd = duplicateFile(f.fd, f.path);
+  copy->bytes = readWholeFileBytes(copy->fd, f.path);
   copy->sizeOnDisk = copy->bytes.size();
   f.copy = std::move(copy);
 }
@@ -111,6 +104,8 @@ void writeRecordBytes(const RecordFile& f, int n, const Bytes& record) {
     putIntoCopy(*f.copy, n, record);
     return;
   }
+  // Invariant 1 (market_transaction.cpp): inside a transaction no write goes past it to the disk.
+  assert(!inMarketTransaction());
   const off_t start = static_cast<off_t>(n - 1) * f.recordLength;
   writeBytesAt(f.fd, record.data(), record.size(), start, f.path);
   if (f.copy) {

@@ -3,6 +3,7 @@
 // data files with their cached counts.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,13 +31,13 @@ std::string findFileIgnoringCase(const std::string& name, const std::string& fol
 
 // A whole data file read in one go. Reads and writes of the RecordFiles that
 // share it go to this copy; inside a market transaction the writes stay here
-// (with the bytes they replace) until the transaction commits them.
+// (with the bytes of the records they replace) until the transaction commits them.
 struct FileCopy {
   std::string path;
   int fd = -1;                      // its own descriptor, for the commit
   int recordLength = 0;
   Bytes bytes;                      // the file with the transaction's changes
-  Bytes before;                     // the file as it was, once the transaction has changed it
+  std::map<int, Bytes> before;      // record n as it was, for each record the transaction changed that the file held
   std::size_t sizeOnDisk = 0;       // when read or last committed
   std::vector<bool> changed;        // element n: record n was written by the transaction
   bool inTransaction = false;

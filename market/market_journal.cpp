@@ -3,22 +3,21 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
-#include <cstring>
 
-#include "market/byte_coding.h"
 #include "market/file_io.h"
 #include "market/market_files.h"
+#include "market/sealed_envelope.h"
 #include "platform/failure.h"
 
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'X', 'J', 'O', 'U', 'R', 'N', 'L'};
 constexpr std::uint32_t kVersion = 1;
-constexpr std::size_t kSealOffset = 12;
-constexpr std::size_t kBodyOffset = 20;
+// A journal at rest keeps its length unless a big change (a maintenance run) left it longer.
+constexpr std::size_t kLengthKeptAtRest = 64 * 1024;
 
 // The files a journal may name, with their record lengths: nothing else is ever written back.
 struct KnownFile {
@@ -41,33 +40,71 @@ void put64(Bytes& b, std::uint64_t v) {
 
 std::string journalPath(const std::string& folder) { return findFileIgnoringCase(kMarketJournalFileName, folder); }
 
-std::string inFolder(const std::string& folder, const std::string& name) {
-  return folder == "." ? name : folder + "/" + name;
+[[noreturn]] void refuse(const std::string& path, const std::string& what) {
+  throw Failure(FailureKind::damaged, kFailInputPastEnd, path + ": " + what + " - it was not applied and nothing was changed");
 }
 
-// Reads the body of a sealed journal; throws the damaged failure at the first thing out of place.
+// Reads the body of a sealed journal; refuses at the first thing out of place.
 struct BodyReader {
   const Bytes& b;
   std::size_t at;
+  std::size_t end;
   const std::string& path;
-  [[noreturn]] void bad(const std::string& what) const {
-    throw Failure(FailureKind::damaged, kFailInputPastEnd,
-                  path + ": " + what + " - the journal was not applied and nothing was changed");
-  }
+  [[noreturn]] void bad(const std::string& what) const { refuse(path, what); }
   void need(std::size_t n) const {
-    if (at + n > b.size()) bad("the journal ends in the middle of a record");
+    if (at + n > end) bad("the journal ends in the middle of a record");
   }
   std::uint64_t take(int bytes) {
     need(static_cast<std::size_t>(bytes));
     std::uint64_t v = 0;
-    for (int k = 0; k < bytes; ++k) v |= static_cast<std::uint64_t>(b[at + k]) << (8 * k);
+    for (int k = 0; k < bytes; ++k) v |= static_cast<std::uint64_t>(b[at + static_cast<std::size_t>(k)]) << (8 * k);
     at += static_cast<std::size_t>(bytes);
     return v;
   }
 };
 
-std::vector<JournalFile> decodeBody(const Bytes& b, const std::string& path) {
-  BodyReader r{b, kBodyOffset, path};
+Bytes encodeBody(const std::vector<JournalFile>& files) {
+  Bytes b;
+  b.push_back(static_cast<std::uint8_t>(files.size()));
+  b.push_back(static_cast<std::uint8_t>(files.size() >> 8));
+  for (const JournalFile& f : files) {
+    b.push_back(static_cast<std::uint8_t>(f.name.size()));
+    b.insert(b.end(), f.name.begin(), f.name.end());
+    put32(b, static_cast<std::uint32_t>(f.recordLength));
+    put64(b, f.lengthBefore);
+    put32(b, static_cast<std::uint32_t>(f.records.size()));
+    for (const JournalRecord& r : f.records) {
+      put32(b, static_cast<std::uint32_t>(r.record));
+      b.insert(b.end(), r.before.begin(), r.before.end());
+    }
+  }
+  return b;
+}
+
+// The journal opened for writing; made when missing, and then its folder
+// entry synced before any data write can depend on it.
+int openJournalForWriting(const std::string& folder) {
+  const std::string path = journalPath(folder);
+  const int fd = fileCalls().open(path.c_str(), O_RDWR | O_CLOEXEC, 0);
+  if (fd >= 0) return fd;
+  if (errno != ENOENT) throwErrnoFailure(errno, path);
+  const int made = openFile(path, O_RDWR | O_CREAT, 0660);
+  syncFolder(folder);
+  return made;
+}
+
+void zeroHeader(int fd, const std::string& path) {
+  const Bytes zeros(kEnvelopeHeaderLength, 0);
+  writeBytesAt(fd, zeros.data(), zeros.size(), 0, path);
+  syncFile(fd, path);
+}
+
+}  // namespace
+
+Bytes encodeJournal(const std::vector<JournalFile>& files) { return sealedEnvelope(kMagic, kVersion, encodeBody(files)); }
+
+std::vector<JournalFile> decodeJournalBody(const Bytes& b, std::size_t bodyLength, const std::string& path) {
+  BodyReader r{b, kEnvelopeHeaderLength, kEnvelopeHeaderLength + bodyLength, path};
   std::vector<JournalFile> files(r.take(2));
   for (JournalFile& f : files) {
     const std::size_t nameLength = r.take(1);
@@ -95,113 +132,98 @@ std::vector<JournalFile> decodeBody(const Bytes& b, const std::string& path) {
       r.at += length;
     }
   }
-  if (r.at != b.size()) r.bad("the journal goes on after its last record");
+  if (r.at != r.end) r.bad("the journal goes on after its last record");
   return files;
 }
 
-}  // namespace
-
 void writeJournal(const std::vector<JournalFile>& files, const std::string& folder) {
-  Bytes b(kMagic, kMagic + sizeof kMagic);
-  put32(b, kVersion);
-  put32(b, 0);
-  put32(b, 0);
-  b.push_back(static_cast<std::uint8_t>(files.size()));
-  b.push_back(static_cast<std::uint8_t>(files.size() >> 8));
-  for (const JournalFile& f : files) {
-    b.push_back(static_cast<std::uint8_t>(f.name.size()));
-    b.insert(b.end(), f.name.begin(), f.name.end());
-    put32(b, static_cast<std::uint32_t>(f.recordLength));
-    put64(b, f.lengthBefore);
-    put32(b, static_cast<std::uint32_t>(f.records.size()));
-    for (const JournalRecord& r : f.records) {
-      put32(b, static_cast<std::uint32_t>(r.record));
-      b.insert(b.end(), r.before.begin(), r.before.end());
-    }
-  }
-  const std::string path = inFolder(folder, kMarketJournalFileName);
-  int opened;
-  do {
-    opened = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
-  } while (opened < 0 && errno == EINTR);
-  if (opened < 0) throwErrnoFailure(errno, path);
-  OpenFd fd(opened);
+  const Bytes b = unsealedEnvelope(kMagic, kVersion, encodeBody(files));
+  const std::string path = journalPath(folder);
+  OpenFd fd(openJournalForWriting(folder));
   try {
     writeBytesAt(fd.fd, b.data(), b.size(), 0, path);
     syncFile(fd.fd, path);
-    // Sealed only once the body is on the disk: an unsealed journal belongs to a
-    // transaction that never wrote a data record.
-    Bytes seal;
-    put32(seal, static_cast<std::uint32_t>(b.size() - kBodyOffset));
-    put32(seal, fnv1aChecksum(b.data() + kBodyOffset, b.size() - kBodyOffset));
-    writeBytesAt(fd.fd, seal.data(), seal.size(), static_cast<off_t>(kSealOffset), path);
+    // Sealed only once the body is on the disk (invariant 2 of
+    // market_transaction.cpp): a journal without its seal belongs to a
+    // transaction that never wrote a data record, and a sealed one whose body
+    // does not match its seal was damaged afterwards.
+    const Bytes seal = envelopeSeal(b);
+    writeBytesAt(fd.fd, seal.data(), seal.size(), static_cast<off_t>(kEnvelopeSealOffset), path);
     syncFile(fd.fd, path);
   } catch (...) {
-    // Nothing of the data was written yet: a journal that could not be finished goes.
-    (void)unlink(path.c_str());
+    // Nothing of the data was written yet: a journal that could not be finished goes to rest.
+    try {
+      zeroHeader(fd.fd, path);
+    } catch (const Failure&) {
+      (void)fileCalls().unlink(path.c_str());
+    }
     throw;
   }
-  syncFolder(folder);
 }
 
-void removeJournal(const std::string& folder) {
+void putJournalToRest(const std::string& folder) {
   const std::string path = journalPath(folder);
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) throwErrnoFailure(errno, path);
-  syncFolder(folder);
+  OpenFd fd(openFile(path, O_RDWR));
+  zeroHeader(fd.fd, path);
+  // Zeroed and synced, the rest is of no account: losing this cut costs nothing.
+  if (openFileSize(fd.fd, path) > kLengthKeptAtRest) truncateFile(fd.fd, 0, path);
 }
 
 bool journalExists(const std::string& folder) {
-  struct stat st{};
-  return stat(journalPath(folder).c_str(), &st) == 0;
+  const std::string path = journalPath(folder);
+  const int opened = fileCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (opened < 0) return false;
+  OpenFd fd(opened);
+  Bytes header(kEnvelopeHeaderLength);
+  header.resize(readBytesAt(fd.fd, header.data(), header.size(), 0, path));
+  for (std::uint8_t c : header) {
+    if (c != 0) return true;
+  }
+  return false;
 }
 
 void restoreFile(int fd, const JournalFile& file, const std::string& path) {
   for (const JournalRecord& r : file.records) {
-    writeBytesAt(fd, r.before.data(), r.before.size(),
-                 static_cast<off_t>(r.record - 1) * file.recordLength, path);
+    writeBytesAt(fd, r.before.data(), r.before.size(), static_cast<off_t>(r.record - 1) * file.recordLength, path);
   }
-  if (ftruncate(fd, static_cast<off_t>(file.lengthBefore)) != 0) throwErrnoFailure(errno, path);
+  truncateFile(fd, static_cast<off_t>(file.lengthBefore), path);
   syncFile(fd, path);
 }
 
 bool rollBackJournal(const std::string& folder) {
   const std::string path = journalPath(folder);
+  const int opened = fileCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (opened < 0) {
+    if (errno == ENOENT) return false;
+    throwErrnoFailure(errno, path);
+  }
   Bytes b;
   {
-    OpenFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.fd < 0) {
-      if (errno == ENOENT) return false;
-      throwErrnoFailure(errno, path);
-    }
-    struct stat st{};
-    if (fstat(fd.fd, &st) == 0) b = readFileBytes(fd.fd, static_cast<std::size_t>(st.st_size), path);
+    OpenFd fd(opened);
+    b = readWholeFileBytes(fd.fd, path);
   }
-  const std::size_t magicSeen = std::min(b.size(), sizeof kMagic);
-  if (std::memcmp(b.data(), kMagic, magicSeen) != 0) {
-    throw Failure(FailureKind::damaged, kFailInputPastEnd,
-                  path + ": not a journal of this market - it was not applied and nothing was changed");
+  const OpenedEnvelope e = openEnvelope(b, kMagic, kVersion, true);
+  switch (e.state) {
+    case EnvelopeState::foreign:
+      refuse(path, "not a journal of this market");
+    case EnvelopeState::damaged:
+      refuse(path, "the journal is damaged");
+    case EnvelopeState::unsealed:
+      if (!journalExists(folder)) return false;
+      // Its transaction died before its first data write: the files are as they were.
+      putJournalToRest(folder);
+      return true;
+    case EnvelopeState::sealed:
+      break;
   }
-  auto get32 = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
-  };
-  const bool sealed = b.size() >= kBodyOffset && get32(kSealOffset) != 0;
-  if (!sealed) {
-    // Its transaction died before its first data write: the files are as they were.
-    removeJournal(folder);
-    return true;
-  }
-  if (get32(8) != kVersion || get32(kSealOffset) != b.size() - kBodyOffset ||
-      get32(16) != fnv1aChecksum(b.data() + kBodyOffset, b.size() - kBodyOffset)) {
-    throw Failure(FailureKind::damaged, kFailInputPastEnd,
-                  path + ": the journal is damaged - it was not applied and nothing was changed");
-  }
-  const std::vector<JournalFile> files = decodeBody(b, path);
+  const std::vector<JournalFile> files = decodeJournalBody(b, e.bodyLength, path);
   for (const JournalFile& f : files) {
     const std::string dataPath = findFileIgnoringCase(f.name, folder);
-    OpenFd data(open(dataPath.c_str(), O_RDWR | O_CLOEXEC));
-    if (data.fd < 0) throwErrnoFailure(errno, dataPath);
+    OpenFd data(openFile(dataPath, O_RDWR));
     restoreFile(data.fd, f, dataPath);
   }
-  removeJournal(folder);
+  // Invariant 3 (market_transaction.cpp): every file is back and synced
+  // before the journal stops saying so; cut short here, the same is done again.
+  putJournalToRest(folder);
   return true;
 }

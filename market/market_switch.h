@@ -7,9 +7,9 @@
 // finishes a switch whose marker it finds; temporary data files without a
 // marker belong to a setup that stopped before its commit point and are removed.
 //
-// Layout: "QXSWITCH", version (uint32), body length and body checksum (uint32
-// each), then the body: the file count (uint8) and per file its name as it is
-// in the market folder (uint8 length + text).
+// Layout: a sealed envelope (market/sealed_envelope.h) "QXSWITCH", version 1;
+// the body: the file count (uint8) and per file its name as it is in the
+// market folder (uint8 length + text).
 
 #include <string>
 #include <vector>
@@ -27,8 +27,8 @@ Bytes encodeSwitchMarker(const std::vector<std::string>& names);
 std::vector<std::string> decodeSwitchMarker(const Bytes& marker, const std::string& path);
 
 // Setup's switch, its market lock held: the temporary files of `names` (the
-// seven data files as named in `folder`) are written; syncs them, writes the
-// marker, renames them into place and removes the marker. Throws Failure; a
+// seven data files as named in `folder`) are written; syncs them and the
+// folder, writes the marker, renames them into place and removes the marker. Throws Failure; a
 // failure before the marker is in place leaves the old market as it was, one
 // after it leaves the switch for the next program to finish.
 void switchToNewMarket(const std::vector<std::string>& names, const std::string& folder = ".");

@@ -1,11 +1,33 @@
+// The commit of the market's store. What it keeps, each cited where it is kept:
+//
+// (1) Inside a transaction every write to a data file is part of it: it goes
+//     into the file's copy and reaches the disk only through the commit.
+// (2) A data byte is never overwritten before its before-image (and the
+//     file's length before) is in a sealed, synced journal.
+// (3) Every data write is synced before the journal is put to rest; putting
+//     it to rest, synced, is the commit point, and the caller is told after it.
+// (4) Rolling back is idempotent: it writes only before-images and lengths,
+//     and the journal stays sealed until every file it names is synced.
+// (5) Readers never read past a leftover journal: the files are read whole
+//     only under the write lock's shared or exclusive side, after a journal
+//     left by a stopped program has been rolled back.
+// (6) A change that fails or refuses writes nothing: its copies are put back
+//     and nothing of it reached the disk (by 1).
+// (7) A restore that failed leaves the store in `mustRollBack`: this
+//     process starts no transaction and reads nothing before a rollback has
+//     succeeded.
+// (8) Nothing but its header is ever written into record 1 of a file
+//     (market_files.cpp's data-record writers).
+//
+// States: idle -> changing (the change runs on the copies) -> journalled
+// (2 holds: the journal is sealed and synced) -> writing (data written and
+// synced) -> idle once the journal is at rest. A failure in journalled or
+// writing restores the files from the journal; a failure of that restore
+// leaves mustRollBack.
+
 #include "market/market_transaction.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
+#include <cassert>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,45 +39,17 @@
 
 namespace {
 
+enum class StoreState { idle, changing, journalled, writing, mustRollBack };
+
 struct Transaction {
   std::vector<std::shared_ptr<FileCopy>> files;
 };
 
 Transaction* activeTransaction = nullptr;
+StoreState state = StoreState::idle;
 
-// Test hooks, inert unless set: the k-th data write of this process's commits
-// kills it right after (QXJORVO_TEST_KILL_AFTER_WRITE=k) or fails as a full
-// disk instead (QXJORVO_TEST_FAIL_AT_WRITE=k). Writes are counted from the
-// commit that first sees the present settings.
-struct WriteHooks {
-  std::string setting;
-  long killAfter = 0;
-  long failAt = 0;
-  long written = 0;
-};
-
-long numberIn(const char* text) { return text && *text ? std::strtol(text, nullptr, 10) : 0; }
-
-WriteHooks& hooks() {
-  static WriteHooks h;
-  const char* kill = std::getenv("QXJORVO_TEST_KILL_AFTER_WRITE");
-  const char* fail = std::getenv("QXJORVO_TEST_FAIL_AT_WRITE");
-  const std::string setting = std::string(kill ? kill : "") + "/" + (fail ? fail : "");
-  if (setting != h.setting) {
-    h.setting = setting;
-    h.killAfter = numberIn(kill);
-    h.failAt = numberIn(fail);
-    h.written = 0;
-  }
-  return h;
-}
-
-void writeData(WriteHooks& h, const FileCopy& f, std::size_t from, std::size_t length) {
-  ++h.written;
-  if (h.written == h.failAt) throwErrnoFailure(ENOSPC, f.path);
-  writeBytesAt(f.fd, f.bytes.data() + from, length, static_cast<off_t>(from), f.path);
-  if (h.written == h.killAfter) raise(SIGKILL);
-}
+// A refused change, carried out of the change to its rollback.
+struct RefusedChange {};
 
 // The changed records of a file, in runs of neighbours written together.
 template <typename EachRun>
@@ -76,15 +70,8 @@ JournalFile journalOf(const FileCopy& f) {
   j.name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
   j.recordLength = f.recordLength;
   j.lengthBefore = f.sizeOnDisk;
-  const std::size_t length = static_cast<std::size_t>(f.recordLength);
-  forChangedRuns(f, [&](int first, int last) {
-    for (int n = first; n <= last; ++n) {
-      const std::size_t start = static_cast<std::size_t>(n - 1) * length;
-      if (start + length > f.sizeOnDisk) break;  // new at the end: the length before undoes it
-      j.records.push_back({n, Bytes(f.before.begin() + static_cast<std::ptrdiff_t>(start),
-                                    f.before.begin() + static_cast<std::ptrdiff_t>(start + length))});
-    }
-  });
+  // Records new at the end have none: the length before undoes them.
+  for (const auto& [record, bytes] : f.before) j.records.push_back({record, bytes});
   return j;
 }
 
@@ -93,11 +80,29 @@ void endTransaction(Transaction& t, bool committed) {
     if (committed) {
       f->sizeOnDisk = f->bytes.size();
     } else if (!f->changed.empty()) {
-      f->bytes = std::move(f->before);
+      // (6) The copy as it was read: the records changed put back, the records added cut off.
+      const std::size_t length = static_cast<std::size_t>(f->recordLength);
+      f->bytes.resize(f->sizeOnDisk);
+      for (const auto& [record, bytes] : f->before) {
+        std::copy(bytes.begin(), bytes.end(), f->bytes.begin() + static_cast<std::ptrdiff_t>((record - 1) * length));
+      }
     }
     f->before.clear();
     f->changed.clear();
     f->inTransaction = false;
+  }
+}
+
+// The journal's bytes written back after a failed data write or sync. (7) If
+// even that fails, the journal stays sealed for the next program, and this one
+// rolls back before anything else.
+void restoreAfterFailure(const std::vector<FileCopy*>& changed, const std::vector<JournalFile>& journal) {
+  try {
+    for (std::size_t k = 0; k < changed.size(); ++k) restoreFile(changed[k]->fd, journal[k], changed[k]->path);
+    putJournalToRest();
+    state = StoreState::changing;
+  } catch (...) {
+    state = StoreState::mustRollBack;
   }
 }
 
@@ -111,31 +116,39 @@ void commit(Transaction& t) {
   }
   if (changed.empty()) return;
   writeJournal(journal);
-  WriteHooks& h = hooks();
+  state = StoreState::journalled;  // (2) from here on data may be written
   try {
     for (FileCopy* f : changed) {
       const std::size_t length = static_cast<std::size_t>(f->recordLength);
       forChangedRuns(*f, [&](int first, int last) {
-        writeData(h, *f, static_cast<std::size_t>(first - 1) * length, static_cast<std::size_t>(last - first + 1) * length);
+        assert(state == StoreState::journalled);  // (2)
+        const std::size_t from = static_cast<std::size_t>(first - 1) * length;
+        writeBytesAt(f->fd, f->bytes.data() + from, static_cast<std::size_t>(last - first + 1) * length,
+                     static_cast<off_t>(from), f->path);
       });
     }
     for (FileCopy* f : changed) syncFile(f->fd, f->path);
+    state = StoreState::writing;  // (3) every data write synced: the journal may go
+    putJournalToRest();
   } catch (...) {
-    // Put the old bytes back now; if even that fails the journal stays for the next program.
-    try {
-      for (std::size_t k = 0; k < changed.size(); ++k) restoreFile(changed[k]->fd, journal[k], changed[k]->path);
-      removeJournal();
-    } catch (...) {
-    }
+    // A failure before the rest was synced: the journal is sealed still, so the old bytes go back.
+    restoreAfterFailure(changed, journal);
     throw;
   }
-  removeJournal();
 }
 
 // Loads the four main files whole into fresh copies and reads their counts.
 void loadMainFiles(MarketFiles& m) {
   for (RecordFile* f : {&m.options, &m.stocks, &m.owners, &m.traders}) readWholeFile(*f);
   readCachedCounts(m);
+}
+
+// (7) A failed restore is mended before this process does anything else with the files.
+void rollBackIfARestoreFailed() {
+  if (state != StoreState::mustRollBack) return;
+  MarketLock writing = lockMarketWrites();
+  rollBackJournal();
+  state = StoreState::idle;
 }
 
 }  // namespace
@@ -146,7 +159,11 @@ void putIntoCopy(FileCopy& copy, int record, const Bytes& bytes) {
   const std::size_t length = static_cast<std::size_t>(copy.recordLength);
   const std::size_t start = static_cast<std::size_t>(record - 1) * length;
   if (copy.inTransaction) {
-    if (copy.changed.empty()) copy.before = copy.bytes;
+    // (2) The record's bytes as they are on the disk, kept the first time the transaction changes it.
+    if (start + length <= copy.sizeOnDisk && !copy.before.count(record)) {
+      copy.before.emplace(record, Bytes(copy.bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                                        copy.bytes.begin() + static_cast<std::ptrdiff_t>(start + length)));
+    }
     if (copy.changed.size() <= static_cast<std::size_t>(record)) copy.changed.resize(static_cast<std::size_t>(record) + 1);
     copy.changed[static_cast<std::size_t>(record)] = true;
   }
@@ -163,7 +180,7 @@ void joinTransaction(RecordFile& f) {
     }
   }
   readWholeFile(f);
-  f.copy->inTransaction = true;
+  f.copy->inTransaction = true;  // (1)
   activeTransaction->files.push_back(f.copy);
 }
 
@@ -174,28 +191,32 @@ void runTransaction(MarketFiles* m, const std::function<void()>& change) {
     change();
     return;
   }
+  rollBackIfARestoreFailed();
   MarketLock writing = lockMarketWrites();
-  const bool rolledBack = rollBackJournal();
+  const bool rolledBack = rollBackJournal();  // (5)
   Transaction t;
   if (m) {
     loadMainFiles(*m);
     if (rolledBack) m->rolledBack = true;
     for (RecordFile* f : {&m->options, &m->stocks, &m->owners, &m->traders}) {
-      f->copy->inTransaction = true;
+      f->copy->inTransaction = true;  // (1)
       t.files.push_back(f->copy);
     }
   }
   activeTransaction = &t;
+  state = StoreState::changing;
   try {
     change();
     activeTransaction = nullptr;
     commit(t);
   } catch (...) {
     activeTransaction = nullptr;
-    endTransaction(t, false);
+    endTransaction(t, false);  // (6)
+    if (state != StoreState::mustRollBack) state = StoreState::idle;
     throw;
   }
   endTransaction(t, true);
+  state = StoreState::idle;
 }
 
 }  // namespace
@@ -204,9 +225,24 @@ void changeMarket(MarketFiles& m, const std::function<void(MarketFiles&)>& chang
   runTransaction(&m, [&] { change(m); });
 }
 
+std::string changeMarketUnlessRefused(MarketFiles& m, const std::function<std::string(MarketFiles&)>& change) {
+  const bool outermost = !activeTransaction;
+  std::string refused;
+  try {
+    runTransaction(&m, [&] {
+      refused = change(m);
+      // (6) A refusal is a rollback: whatever the change wrote before it refused goes too.
+      if (!refused.empty() && outermost) throw RefusedChange{};
+    });
+  } catch (const RefusedChange&) {
+  }
+  return refused;
+}
+
 void changeMarketFiles(const std::function<void()>& change) { runTransaction(nullptr, change); }
 
 bool recoverMarket() {
+  rollBackIfARestoreFailed();
   if (!journalExists()) return false;
   MarketLock writing = lockMarketWrites();
   return rollBackJournal();
@@ -216,11 +252,30 @@ void refreshMarket(MarketFiles& m) {
   if (activeTransaction) return;  // the transaction's copies are the freshest there are
   if (recoverMarket()) m.rolledBack = true;
   MarketLock reading = lockMarketReads();
-  // A writer that died between our check and our lock left its journal: undo it first.
+  // (5) A writer that died between our check and our lock left its journal: undo it first.
   if (journalExists()) {
     releaseMarketLock(reading);
     if (recoverMarket()) m.rolledBack = true;
     reading = lockMarketReads();
   }
   loadMainFiles(m);
+}
+
+void readUnderMarketLock(const std::function<void()>& read, const std::string& folder) {
+  if (activeTransaction) {
+    read();
+    return;
+  }
+  rollBackIfARestoreFailed();
+  // (5) As for the main files: a journal found is rolled back under the exclusive side first.
+  for (;;) {
+    if (journalExists(folder)) {
+      MarketLock writing = lockMarketWrites(folder);
+      rollBackJournal(folder);
+    }
+    MarketLock reading = lockMarketReads(folder);
+    if (journalExists(folder)) continue;
+    read();
+    return;
+  }
 }

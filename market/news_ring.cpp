@@ -23,6 +23,22 @@ int newestRecord(const RecordFile& f) {
   return decodeLineFileHeader(*header);
 }
 
+// The ring newest first, the market's files left alone meanwhile.
+std::vector<std::string> readNewsRing() {
+  NewsFile news;
+  int record = newestRecord(news.file);
+  if (record < kFirstNewsRecord || record > kLastNewsRecord) {
+    throwFailure(kFailIllegalFunctionCall, news.file.path + " names no news line as the newest");
+  }
+  std::vector<std::string> lines;
+  for (int shown = kFirstNewsRecord; shown <= kLastNewsRecord; ++shown) {
+    const std::optional<Bytes> bytes = readRecordBytes(news.file, record);
+    lines.push_back(bytes ? decodeLine(*bytes) : std::string(kLineTextLength, ' '));
+    if (--record < kFirstNewsRecord) record = kLastNewsRecord;
+  }
+  return lines;
+}
+
 }  // namespace
 
 void appendNewsLine(const std::string& text) {
@@ -38,16 +54,7 @@ void appendNewsLine(const std::string& text) {
 }
 
 std::vector<std::string> readNewsLines() {
-  NewsFile news;
-  int record = newestRecord(news.file);
-  if (record < kFirstNewsRecord || record > kLastNewsRecord) {
-    throwFailure(kFailIllegalFunctionCall, news.file.path + " names no news line as the newest");
-  }
   std::vector<std::string> lines;
-  for (int shown = kFirstNewsRecord; shown <= kLastNewsRecord; ++shown) {
-    const std::optional<Bytes> bytes = readRecordBytes(news.file, record);
-    lines.push_back(bytes ? decodeLine(*bytes) : std::string(kLineTextLength, ' '));
-    if (--record < kFirstNewsRecord) record = kLastNewsRecord;
-  }
+  readUnderMarketLock([&] { lines = readNewsRing(); });
   return lines;
 }

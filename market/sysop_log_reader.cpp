@@ -7,17 +7,20 @@
 #include <cerrno>
 
 #include "market/market_files.h"
+#include "market/market_transaction.h"
 #include "market/records.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 
-SysopLog readSysopLog(const std::string& folder) {
+namespace {
+
+SysopLog readLogFile(const std::string& folder) {
   const std::string path = findFileIgnoringCase(kSysopLogFileName, folder);
   RecordFile f;
   f.recordLength = kLogLineRecordLength;
   f.path = path;
-  f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (f.fd < 0) throwErrnoFailure(errno, path);
+  f.fd = openFile(path, O_RDONLY);
 
   SysopLog log;
   const int records = recordCount(f);
@@ -45,6 +48,14 @@ SysopLog readSysopLog(const std::string& folder) {
     log.lines.push_back(line);
   }
   closeRecordFile(f);
+  return log;
+}
+
+}  // namespace
+
+SysopLog readSysopLog(const std::string& folder) {
+  SysopLog log;
+  readUnderMarketLock([&] { log = readLogFile(folder); }, folder);
   return log;
 }
 

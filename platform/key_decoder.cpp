@@ -8,12 +8,25 @@ namespace {
 struct KeySequence {
   std::string_view bytes;
   KeyKind kind;
+  unsigned char code = 0;  // for KeyKind::character
 };
 
-constexpr std::array<KeySequence, 3> kKeyTable = {{
+constexpr unsigned char kDelete = 127;
+
+// The keys with a meaning of their own. Every other well-formed sequence (the
+// cursor keys, Home, End, Insert, the other function keys, from the console or
+// from a caller) is one key that is ignored.
+constexpr std::array<KeySequence, 9> kKeyTable = {{
     {"\033[19~", KeyKind::f8},
     {"\033[20~", KeyKind::f9},
     {"\033[21~", KeyKind::f10},
+    {"\033[3~", KeyKind::character, kDelete},  // Delete edits as the DEL byte does
+    // The Linux console's F1 ... F5, whose last byte the general rule would leave over.
+    {"\033[[A", KeyKind::ignored},
+    {"\033[[B", KeyKind::ignored},
+    {"\033[[C", KeyKind::ignored},
+    {"\033[[D", KeyKind::ignored},
+    {"\033[[E", KeyKind::ignored},
 }};
 
 constexpr char kEsc = 27;
@@ -37,7 +50,12 @@ int genericSequenceLength(std::string_view bytes) {
 
 KeyLookup lookUpKeySequence(std::string_view bytes) {
   for (const KeySequence& k : kKeyTable) {
-    if (bytes.substr(0, k.bytes.size()) == k.bytes) return {KeyMatch::complete, k.kind, k.bytes.size()};
+    if (bytes.substr(0, k.bytes.size()) == k.bytes) return {KeyMatch::complete, k.kind, k.bytes.size(), k.code};
+    // A prefix of a table entry the general rule would take as complete ("\033[[").
+    if (bytes.size() < k.bytes.size() && k.bytes.substr(0, bytes.size()) == bytes &&
+        genericSequenceLength(bytes) > 0) {
+      return {KeyMatch::partial, KeyKind::ignored, 0};
+    }
   }
   int length = genericSequenceLength(bytes);
   if (length > 0) return {KeyMatch::complete, KeyKind::ignored, static_cast<std::size_t>(length)};
@@ -47,7 +65,7 @@ KeyLookup lookUpKeySequence(std::string_view bytes) {
 
 void feedKeyBytes(KeyDecoder& d, std::string_view bytes, double now) {
   if (bytes.empty()) return;
-  if (d.pending.empty()) d.pendingSince = now;
+  d.pendingSince = now;
   d.pending.append(bytes);
 }
 
@@ -61,7 +79,7 @@ std::optional<Key> takeKey(KeyDecoder& d, double now) {
     }
     KeyLookup found = lookUpKeySequence(d.pending);
     if (found.match == KeyMatch::partial) {
-      if (now - d.pendingSince < kEscapeTimeoutSeconds) return std::nullopt;
+      if (now - d.pendingSince < d.timeoutSeconds && d.pending.size() <= kLongestKeySequence) return std::nullopt;
       bool lone = d.pending.size() == 1;
       d.pending.clear();
       if (lone) return Key{KeyKind::character, kEsc};
@@ -74,12 +92,12 @@ std::optional<Key> takeKey(KeyDecoder& d, double now) {
     }
     d.pending.erase(0, found.length);
     d.pendingSince = now;
-    if (found.kind != KeyKind::ignored) return Key{found.kind, 0};
+    if (found.kind != KeyKind::ignored) return Key{found.kind, found.code};
   }
   return std::nullopt;
 }
 
 double secondsUntilKeySettles(const KeyDecoder& d, double now) {
   if (d.pending.empty()) return -1;
-  return std::max(0.0, kEscapeTimeoutSeconds - (now - d.pendingSince));
+  return std::max(0.0, d.timeoutSeconds - (now - d.pendingSince));
 }

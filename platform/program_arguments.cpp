@@ -21,6 +21,22 @@ std::string usageLine(const ProgramInfo& info) {
   return "Usage: " + info.name + " [--help] [--version]" + (info.operands.empty() ? "" : " " + info.operands) + "\n";
 }
 
+std::string upperCasedAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+const ProgramOption* findOption(const ProgramInfo& info, const std::string& upperSpelling) {
+  for (const ProgramOption& option : info.options) {
+    for (const std::string& spelling : option.spellings) {
+      if (upperCasedAscii(spelling) == upperSpelling) return &option;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 ProgramArguments refuseArgument(const ProgramInfo& info, const std::string& why) {
@@ -28,30 +44,65 @@ ProgramArguments refuseArgument(const ProgramInfo& info, const std::string& why)
   ProgramArguments a;
   a.action = ArgumentsAction::refused;
   a.exitStatus = kUsageExitStatus;
+  a.refusal = why;
   return a;
 }
 
-ProgramArguments readProgramArguments(const ProgramInfo& info, const std::vector<std::string>& args) {
+ProgramArguments parseProgramArguments(const ProgramInfo& info, const std::vector<std::string>& args) {
   ProgramArguments result;
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      result.action = ArgumentsAction::answered;
+      return result;
+    }
+  }
+  auto refused = [&result](const std::string& why) {
+    result.action = ArgumentsAction::refused;
+    result.exitStatus = kUsageExitStatus;
+    result.refusal = why;
+    return result;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!arg.empty() && arg[0] == '-') {
+      const std::size_t equals = arg.find('=');
+      const std::string spelled = upperCasedAscii(arg.substr(0, equals));
+      const ProgramOption* option = findOption(info, spelled);
+      if (option == nullptr || (equals != std::string::npos && !option->takesValue)) {
+        return refused("unknown option '" + arg + "'");
+      }
+      std::string value;
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (option->takesValue) {
+        if (i + 1 == args.size()) return refused("option '" + arg + "' needs a value");
+        value = args[++i];
+      }
+      result.options.emplace_back(option->spellings.front(), value);
+      continue;
+    }
+    if (result.operands.size() == info.maxOperands) return refused("unexpected argument '" + arg + "'");
+    result.operands.push_back(arg);
+  }
+  return result;
+}
+
+ProgramArguments readProgramArguments(const ProgramInfo& info, const std::vector<std::string>& args) {
+  ProgramArguments result = parseProgramArguments(info, args);
+  if (result.action == ArgumentsAction::refused) return refuseArgument(info, result.refusal);
+  if (result.action != ArgumentsAction::answered) return result;
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::string text = usageLine(info);
       for (const std::string& line : info.helpLines) text += line + "\n";
       text += "  --help     show this help and exit\n  --version  show the version and exit\n";
       writeText(STDOUT_FILENO, text);
-      result.action = ArgumentsAction::answered;
       return result;
     }
     if (arg == "--version") {
       writeText(STDOUT_FILENO, info.name + " " + info.version + "\n");
-      result.action = ArgumentsAction::answered;
       return result;
     }
-  }
-  for (const std::string& arg : args) {
-    if (!arg.empty() && arg[0] == '-') return refuseArgument(info, "unknown option '" + arg + "'");
-    if (result.operands.size() == info.maxOperands) return refuseArgument(info, "unexpected argument '" + arg + "'");
-    result.operands.push_back(arg);
   }
   return result;
 }

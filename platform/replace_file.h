@@ -35,8 +35,6 @@ void writeSpareFile(const std::string& path, const std::string& content, unsigne
 // Exchanges the spare of `path` with it (or moves it there when there is
 // nothing to exchange with). Throws Failure naming `path`.
 void swapSpareIntoPlace(const std::string& path);
-// Syncs the folder `path` is in, so that renames into it last.
-void syncFolderOf(const std::string& path);
 // Puts everything written on the file system of `folder` on the disk: one
 // wait for hundreds of files instead of one each. Throws Failure naming `folder`.
 void syncFileSystemOf(const std::string& folder);

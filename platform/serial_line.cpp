@@ -55,6 +55,38 @@ void setUpDevice(int fd, long bitsPerSecond, const std::string& path) {
   if (tcsetattr(fd, TCSANOW, &t) != 0) lineFailure("cannot set up " + path, errno);
 }
 
+// Writes all of `bytes` (in one write unless the system takes part of it); a
+// line whose other side has gone is marked hung up.
+void writeAll(SerialLine& line, std::string_view bytes) {
+  while (!bytes.empty() && !line.hungUp) {
+    ssize_t n = ::write(line.writeFd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR && !hangUpSignalled()) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !hangUpSignalled()) {
+      // A descriptor handed over non-blocking: wait for room, as a blocking write would.
+      pollfd room{line.writeFd, POLLOUT, 0};
+      poll(&room, 1, 1000);
+      continue;
+    }
+    const bool goneOrStopped = errno == EIO || errno == EPIPE || errno == ECONNRESET || errno == EINTR ||
+                               errno == EAGAIN || errno == EWOULDBLOCK;  // the last three: a hang-up signal came
+    if (n < 0 && !goneOrStopped) {
+      lineFailure("cannot send to the caller", errno);
+    }
+    line.hungUp = true;
+  }
+}
+
+void sendWaitingTelnet(SerialLine& line) {
+  if (!line.telnet || line.telnet->toPeer.empty()) return;
+  std::string bytes;
+  bytes.swap(line.telnet->toPeer);
+  writeAll(line, bytes);
+}
+
 // Reads what is there without waiting; notes a hang-up.
 void fillReceived(SerialLine& line) {
   if (line.readFd < 0 || line.hungUp) return;
@@ -64,7 +96,13 @@ void fillReceived(SerialLine& line) {
     char bytes[512];
     ssize_t n = ::read(line.readFd, bytes, sizeof bytes);
     if (n > 0) {
-      line.received.append(bytes, static_cast<std::size_t>(n));
+      std::string_view got(bytes, static_cast<std::size_t>(n));
+      if (line.telnet) {
+        telnetReceive(*line.telnet, got, line.received);
+        sendWaitingTelnet(line);
+      } else {
+        line.received.append(got);
+      }
       return;
     }
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) line.hungUp = true;
@@ -88,6 +126,13 @@ SerialLine openSerialLine(int port, long bitsPerSecond) {
   if (binding == "stdio") {
     SerialLine line = serialLineOnFds(STDIN_FILENO, STDOUT_FILENO);
     line.onStdio = true;
+    if (isSocket(STDIN_FILENO)) {
+      // Started for a network connection (inetd style): nothing stands
+      // between the door and the caller's client, so the door speaks telnet.
+      line.telnet = makeTelnetStream(TelnetStart::atOnce);
+      sendWaitingTelnet(line);
+      return line;
+    }
     // A BBS hands over its pseudo-terminal cooked: CR would arrive as LF and
     // every line would be echoed twice.
     enterRawMode(STDIN_FILENO);
@@ -124,21 +169,32 @@ SerialLine serialLineOnFds(int readFd, int writeFd) {
   return line;
 }
 
+SerialLine serialLineOnHandle(int fd) {
+  if (fd < 0 || fcntl(fd, F_GETFL) < 0) {
+    throwFailure(kFailDeviceUnavailable, "the caller's line, handle " + std::to_string(fd) + ", is not open");
+  }
+  SerialLine line = serialLineOnFds(fd, fd);
+  if (isSocket(fd)) {
+    line.telnet = makeTelnetStream(TelnetStart::whenPeerNegotiates);
+  } else {
+    enterRawMode(fd);
+  }
+  return line;
+}
+
+bool isSocket(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 void lineSend(SerialLine& line, std::string_view bytes) {
   if (line.writeFd < 0 || line.hungUp) return;
-  while (!bytes.empty()) {
-    ssize_t n = ::write(line.writeFd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR && !hangUpSignalled()) continue;
-    if (n < 0 && errno != EIO && errno != EPIPE && errno != EINTR && errno != ECONNRESET) {
-      lineFailure("cannot send to the caller", errno);
-    }
-    line.hungUp = true;
+  if (!line.telnet) {
+    writeAll(line, bytes);
     return;
   }
+  telnetSend(*line.telnet, bytes);
+  sendWaitingTelnet(line);
 }
 
 bool lineCharacterWaiting(SerialLine& line) {
@@ -164,8 +220,9 @@ bool lineCarrierPresent(SerialLine& line) {
   if (line.hungUp) return false;
   // Bytes the caller sent before hanging up are still taken in first.
   if (!line.received.empty()) return true;
-  pollfd p{line.readFd, 0, 0};
-  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) fillReceived(line);
+  // A socket whose peer has closed shows only POLLRDHUP (and POLLIN) until it is read.
+  pollfd p{line.readFd, POLLRDHUP, 0};
+  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))) fillReceived(line);
   return !line.hungUp;
 }
 

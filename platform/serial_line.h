@@ -4,9 +4,17 @@
 // port, a USB adapter, a pseudo-terminal; nothing else), or "stdio" (the default), the door's own
 // standard input and output, which is how a BBS hands a caller to a native
 // door. Every send is one write; reads never wait.
+//
+// A socket as the line (one the BBS hands over, or standard input when the
+// door is started for a network connection) carries a telnet stream
+// (platform/telnet_stream.h). The end of the stream, EIO or EPIPE on any line
+// is a hang-up.
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/telnet_stream.h"
 
 struct SerialLine {
   int readFd = -1;
@@ -14,8 +22,9 @@ struct SerialLine {
   bool onStdio = false;
   bool ownsFds = false;      // opened here, closed here
   bool hasModemLines = false;  // a real serial port: carrier is the DCD line
-  bool hungUp = false;       // the other side went away (end of file, EIO, POLLHUP)
+  bool hungUp = false;       // the other side went away (end of file, EIO, EPIPE, POLLHUP)
   std::string received;      // bytes read but not yet taken
+  std::shared_ptr<TelnetStream> telnet;  // a network stream: its protocol
 };
 
 // "stdio", or the device path bound to `port` (1 or 2) in the environment.
@@ -28,6 +37,12 @@ bool lineBindingIsStdio(int port);
 SerialLine openSerialLine(int port, long bitsPerSecond);
 // A line over descriptors opened elsewhere (tests: a socket pair, a pty).
 SerialLine serialLineOnFds(int readFd, int writeFd);
+// The descriptor the BBS handed over as the caller's line, whatever it is: a
+// socket speaks telnet once the peer does; a terminal is made raw. Throws
+// Failure 57 when no such descriptor is open.
+SerialLine serialLineOnHandle(int fd);
+// True when `fd` is a socket.
+bool isSocket(int fd);
 
 // Sends `bytes` with one write (continued only if the system takes part of
 // it). A line that has hung up swallows the text and is marked hung up.

@@ -1,5 +1,6 @@
 #include "setup/market_setup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "market/market_transaction.h"
 #include "market/record_block.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "platform/local_console.h"
 #include "platform/random.h"
 #include "platform/replace_file.h"
@@ -108,17 +110,29 @@ void tellAboutOldMarket(const OldMarket& old, const std::string& backup) {
   consolePrintLine("", kGrey);
 }
 
-// The old files linked (or copied, where links cannot be made) into `folder`.
+// The old files linked (or copied, where links cannot be made) into `folder`,
+// on the disk with the folder itself before anything of the new market is.
 void keepOldFiles(const OldMarket& old, const std::string& folder) {
   namespace fs = std::filesystem;
-  if (mkdir(folder.c_str(), 0770) != 0) throwErrnoFailure(errno, folder);
+  if (fileCalls().makeFolder(folder.c_str(), 0770) != 0) throwErrnoFailure(errno, folder);
   for (const std::string& path : old.files) {
     const std::string kept = folder + "/" + fs::path(path).filename().string();
-    if (link(path.c_str(), kept.c_str()) == 0) continue;
+    if (fileCalls().link(path.c_str(), kept.c_str()) == 0) continue;
     std::error_code error;
     fs::copy(path, kept, fs::copy_options::copy_symlinks, error);
     if (error) throw Failure(failureCodeForErrno(error.value()), kept + ": " + error.message());
+    if (fs::is_symlink(kept)) continue;
+    const int fd = openFile(kept, O_RDONLY);
+    try {
+      syncFile(fd, kept);
+    } catch (...) {
+      closeFile(fd);
+      throw;
+    }
+    closeFile(fd);
   }
+  syncFolder(folder);
+  syncFolder(".");
 }
 
 // All seven files under their temporary names, with the progress lines.

@@ -16,7 +16,8 @@ namespace {
 const ProgramInfo kProgram{"QXSETUP", kSetupVersion, "", 0,
                            {"Creates a new market in the current folder from the company list QXSETUP.ini,",
                             "after asking to continue and for the editor password. Over an existing market",
-                            "it says how many traders it removes and keeps the old data files in a backup folder."}};
+                            "it says how many traders it removes and keeps the old data files in a backup folder."},
+                           {}};
 
 }  // namespace
 

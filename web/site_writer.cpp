@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "platform/replace_file.h"
 #include "web/company_page.h"
 #include "web/index_page.h"
@@ -78,7 +79,7 @@ struct SiteFiles {
   void putInPlace() {
     syncFileSystemOf(folder);
     for (const std::string& path : paths) swapSpareIntoPlace(path);
-    syncFolderOf(paths.front());
+    syncFolder(folderOf(paths.front()));
   }
 };
 

@@ -79,7 +79,7 @@ TEST(DoorProgram, RemoteCallOnASerialDevice) {
   takeConsoleOutput(run);
   typeOnLine(run, "c\r");
   ASSERT_TRUE(waitForLine(run, "]? "));
-  EXPECT_NE(takeLineOutput(run).find(kGrey + "\f\r\n"), std::string::npos);
+  EXPECT_NE(takeLineOutput(run).find(kGrey + "\f\033[2J\033[H\r\n"), std::string::npos);
   ASSERT_TRUE(waitForConsoleInOrder(run, "word=C", "]? ")) << consoleOutput(run);
   std::string shown = consoleOutput(run);
   EXPECT_EQ(shown.find('\a'), std::string::npos);  // bells are for the caller only

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "door/terminal.h"
+#include "platform/key_decoder.h"
 #include "tests/support/fake_door.h"
 #include "tests/support/vt_screen.h"
 
@@ -39,6 +43,52 @@ TEST(ReadLine, BackspaceAndDeleteEditTheLine) {
   EXPECT_EQ(door.s.inputLine, "ac");
   // A backspace on an empty line sends nothing.
   EXPECT_EQ(door.takeLine(), "ab\b \bc\r\r\n");
+}
+
+TEST(ReadLine, ACallersCursorAndFunctionKeysAreOneKeyEachAndNeverTyped) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;  // the first typed at once, each next one when the door waits again
+    std::string line;
+    std::string echo;
+  } cases[] = {
+      {"cursor left", {"a\033[Db\r"}, "ab", "ab\r\r\n"},
+      {"split across packets", {"a\033", "[", "A", "b\r"}, "ab", "ab\r\r\n"},
+      {"a function key in pieces", {"\033O", "Px\r"}, "x", "x\r\r\n"},
+      {"Home, End, Insert, Page Up", {"\033[1~\033[4~\033[2~\033[5~\033[H\033[Fy\r"}, "y", "y\r\r\n"},
+      {"a modified cursor key", {"\033[1;5C", "z\r"}, "z", "z\r\r\n"},
+      {"the Linux console's F1", {"\033[[", "Aw\r"}, "w", "w\r\r\n"},
+      {"Delete edits as backspace", {"ab\033[3~c\r"}, "ac", "ab\b \bc\r\r\n"},
+      {"Delete in pieces", {"ab\033[3", "~c\r"}, "ac", "ab\b \bc\r\r\n"},
+      {"the caller's F8 and F10 are no sysop keys", {"\033[19~\033[21~k\r"}, "k", "k\r\r\n"},
+      {"a lone Esc is an ignored key", {"\033", "", "q\r"}, "q", "q\r\r\n"},
+      {"Esc and a key", {"\033q\r"}, "q", "q\r\r\n"},
+  };
+  for (const Case& c : cases) {
+    FakeDoor door;
+    door.typeOnLine(c.pieces[0]);
+    std::size_t next = 1;
+    door.onWait = [&] {
+      if (next < c.pieces.size()) door.typeOnLine(c.pieces[next++]);
+    };
+    readLine(door.s);
+    EXPECT_EQ(door.s.inputLine, c.line) << c.name;
+    EXPECT_EQ(door.takeLine(), c.echo) << c.name;
+    EXPECT_LE(door.waits, static_cast<int>(c.pieces.size()) + 1) << c.name << ": one wait per piece, no spinning";
+  }
+}
+
+TEST(ReadLine, ACallersSequenceLeftIncompleteIsDroppedAfterItsTimeout) {
+  FakeDoor door;
+  door.typeOnLine("\033[2");
+  double waitedFor = -1;
+  door.onWait = [&] {
+    if (door.waits == 1) waitedFor = door.keySeconds;  // the first wait lasts until the fragment settles
+    if (door.waits == 2) door.typeOnLine("1r\r");
+  };
+  readLine(door.s);
+  EXPECT_DOUBLE_EQ(waitedFor, kLineEscapeTimeoutSeconds);
+  EXPECT_EQ(door.s.inputLine, "1r");  // the fragment is gone, the keys after it are the caller's
 }
 
 TEST(ReadLine, ControlAndHighCharactersAreDropped) {

@@ -26,6 +26,34 @@ TEST(Printing, PlainModeSendsOnlyTextLineEndsAndBells) {
   EXPECT_EQ(door.takeLine(), "Hello\r\n\aNo such stock!\r\n\r\n\f\r\n" + std::string(37, ' ') + "Centre\r\n");
 }
 
+TEST(Printing, AClearInAnsiModeAlsoClearsAnXtermTypeScreen) {
+  struct Case {
+    bool ansi;
+    std::string sent;
+  } cases[] = {
+      {false, "\f\r\n"},                                  // a plain caller keeps the form feed alone
+      {true, "\033[0;37;40m\f\033[2J\033[H\r\n"},  // the form feed first, as a CP437 terminal clears on it
+  };
+  for (const Case& c : cases) {
+    FakeDoor door({.ansi = c.ansi});
+    printLine(door.s, "Old screen");
+    door.takeLine();
+    clearScreen(door.s);
+    const std::string sent = door.takeLine();
+    EXPECT_EQ(sent, c.sent) << c.ansi;
+    const std::string console = door.takeConsole();
+    const std::size_t clear = console.find("\033[2J");
+    ASSERT_NE(clear, std::string::npos);
+    EXPECT_EQ(console.find("\033[2J", clear + 1), std::string::npos) << "the console clears once";
+    if (!c.ansi) continue;
+    VtScreen xterm;  // takes the form feed as a line feed
+    feedScreen(xterm, "Old screen\r\n" + sent);
+    EXPECT_EQ(screenRow(xterm, 1), std::string(80, ' '));
+    EXPECT_EQ(xterm.row, 2);  // below the home row, as after the form feed alone on a CP437 terminal
+    EXPECT_EQ(xterm.column, 1);
+  }
+}
+
 TEST(Printing, AlertLineRingsTheCallerOnlyAndDropsTypeAhead) {
   FakeDoor door({.ansi = true});
   door.s.typeAhead = "Y";
@@ -90,7 +118,7 @@ TEST(StatusLine, ClearScreenDrawsRows24And25) {
   EXPECT_EQ(screen.bottom, 23);
   EXPECT_EQ(screen.row, 1);
   EXPECT_EQ(screen.column, 1);
-  EXPECT_EQ(door.takeLine(), "\033[0;37;40m\f\r\n");
+  EXPECT_EQ(door.takeLine(), "\033[0;37;40m\f\033[2J\033[H\r\n");
 }
 
 TEST(StatusLine, ClockIsRedrawnWhenTheMinuteChanges) {

@@ -1,7 +1,11 @@
 // A tiny game on the door framework, for the framework's whole-program tests:
 // it prints a line, then takes command words and lines and says what it got.
 
+#include <cstdlib>
+#include <string>
+
 #include "door/door_platform.h"
+#include "door/start_up.h"
 #include "door/terminal.h"
 #include "platform/failure.h"
 
@@ -45,6 +49,16 @@ void probeGame(DoorSession& s) {
   }
 }
 
+// QX_PROBE_LINE_HANDLE names a descriptor handed over as the caller's line,
+// as a BBS does for a socket door.
+void probeStart(DoorSession& s, const std::string& commandLine) {
+  s.lineHandle = std::atoi(std::getenv("QX_PROBE_LINE_HANDLE"));
+  startDoor(s, commandLine);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return runDoor(argc, argv, probeGame, probeFarewell); }
+int main(int argc, char** argv) {
+  if (std::getenv("QX_PROBE_LINE_HANDLE") != nullptr) return runDoor(argc, argv, probeStart, probeGame, probeFarewell);
+  return runDoor(argc, argv, probeGame, probeFarewell);
+}

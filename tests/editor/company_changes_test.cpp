@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "door/number_text.h"
 #include "editor/trader_edits.h"
@@ -129,9 +130,10 @@ TEST(EditorCompanies, APriceChangeIsQuotedInTheDoor) {
   ASSERT_TRUE(atConsole(run, "New price", "1000000001"));
   ASSERT_TRUE(waitForConsole(run, "A price is at least 0.75 and at most 1000000000 dollars.")) << consoleOutput(run);
   ASSERT_TRUE(atConsole(run, "New price", "40.125"));
-  ASSERT_TRUE(atConsole(run, "Change the QRN Quarn Holdings price from 35.000 to 40.125", "y"));
+  ASSERT_TRUE(atConsole(run, "Set the price of QRN Quarn Holdings to 40.125", "y"));
   ASSERT_TRUE(waitForConsole(run, "Written.")) << consoleOutput(run);
   leaveCompanies(run);
+  EXPECT_NE(wholeFile(kSysopLogFileName).find("Editor: price of QRN from 35.000 to 40.125"), std::string::npos);
   const CompanyRecord co = companyAt(3);
   EXPECT_EQ(co.price, 40.125f);
   EXPECT_EQ(co.history[59], 40.125f);
@@ -188,24 +190,41 @@ TEST(EditorCompanies, DelistingIsRefusedWhileHeldAndRenumbersTheRestWhenDone) {
 }
 
 // A delisting moves the record numbers of the companies after it, which a
-// caller in the middle of a trade holds: it waits until no one else is on.
+// caller in the middle of a trade holds: it waits until no one else is on. That
+// is said when it is chosen, and checked again when it is written.
 TEST(EditorCompanies, DelistingWaitsUntilNoCallerIsOn) {
   EditorMarket market;
   market.d.companies = {builtCompany("QRN", "Quarn Holdings", 35), builtCompany("ZAP", "Zapata Wireless", 12.5f)};
   market.d.traders = {builtTrader("JOHN SMITH", 10000, kEditorToday)};
   market.write();
-  PtyRun door = johnAtTheDoor();
+  std::optional<PtyRun> door = johnAtTheDoor();
   PtyRun run = companiesPrompt();
   const auto before = snapshotFiles();  // with the log-on lines
   ASSERT_TRUE(atConsole(run, "Companies Command", "d"));
+  ASSERT_TRUE(waitForConsoleInOrder(run, "This change waits until no caller is on the market; a caller is on now.",
+                                    "Companies Command"))
+      << consoleOutput(run);
+  EXPECT_EQ(consoleOutput(run).find("Which company"), std::string::npos) << consoleOutput(run);
+  EXPECT_TRUE(snapshotFiles() == before);
+  // The call goes on as before.
+  EXPECT_NE(doorSays(*door, "c", kCommandPrompt).find("QRN"), std::string::npos);
+  stopPtyRun(*door);
+  door.reset();
+
+  // A caller who comes in while the sysop answers the questions still stops it.
+  ASSERT_TRUE(atConsole(run, "Companies Command", "d"));
   ASSERT_TRUE(atConsole(run, "Which company", "qrn"));
+  ASSERT_TRUE(waitForConsoleInOrder(run, "Delist QRN Quarn Holdings", "]? ")) << consoleOutput(run);
+  door = johnAtTheDoor();
+  const auto withCaller = snapshotFiles();
   ASSERT_TRUE(atConsole(run, "Delist QRN Quarn Holdings", "y"));
   ASSERT_TRUE(waitForConsole(run, "This change waits until no caller is on the market. Nothing was written."))
       << consoleOutput(run);
-  EXPECT_TRUE(snapshotFiles() == before);
-  // The call goes on as before; once it has ended, the delisting is done.
-  EXPECT_NE(doorSays(door, "c", kCommandPrompt).find("QRN"), std::string::npos);
-  stopPtyRun(door);
+  EXPECT_TRUE(snapshotFiles() == withCaller);
+  stopPtyRun(*door);
+  door.reset();
+
+  // Once the call has ended, the delisting is done.
   ASSERT_TRUE(atConsole(run, "Companies Command", "d"));
   ASSERT_TRUE(atConsole(run, "Which company", "qrn"));
   ASSERT_TRUE(atConsole(run, "Delist QRN Quarn Holdings", "y"));

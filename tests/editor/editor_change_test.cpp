@@ -60,4 +60,30 @@ TEST(EditorChange, TheCachedCountsAreReadAgainBeforeEachChange) {
   EXPECT_EQ(seen, 3);
 }
 
+// Every word of a log text is kept, in order, and no line is longer than the
+// room behind the log's date and time (55 of its 72 characters).
+TEST(EditorChange, LogTextsAreBrokenAtWordsIntoLinesThatFit) {
+  const std::string name25 = "BARTHOLOMEW Q VANDERSLOOT";
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {"Editor: "}},
+      {"sysop log switched off", {"Editor: sysop log switched off"}},
+      // Exactly the room: one line.
+      {std::string(47, 'a'), {"Editor: " + std::string(47, 'a')}},
+      {std::string(47, 'a') + " b", {"Editor: " + std::string(47, 'a'), "Editor:   b"}},
+      {"cash of " + name25 + " (32767) from -999999999.99 to 1000000000.00",
+       {"Editor: cash of " + name25 + " (32767) from", "Editor:   -999999999.99 to 1000000000.00"}},
+      // A word longer than a line goes on in pieces; doubled blanks are one.
+      {"x  " + std::string(60, 'w'),
+       {"Editor: x", "Editor:   " + std::string(45, 'w'), "Editor:   " + std::string(15, 'w')}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = editorLogLines(c.text);
+    EXPECT_EQ(lines, c.lines) << c.text;
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 55u) << line;
+  }
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ TEST(EditorSession, ThreeWrongPasswordsEndTheSessionAndAreLogged) {
   ASSERT_EQ(logCount(), linesBefore + 3);
   for (int t = 1; t <= 3; ++t) {
     EXPECT_TRUE(isLogLine(logLine(linesBefore + t),
-                          "Editor: wrong password from SYSOP at the console (try " + std::to_string(t) + " of 3)"))
+                          "Editor: wrong password (" + std::to_string(t) + " of 3), SYSOP at the console"))
         << logLine(linesBefore + t);
   }
   const std::string log = wholeFile(kSysopLogFileName);

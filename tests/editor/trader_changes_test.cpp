@@ -67,8 +67,7 @@ TEST(EditorTraders, DeletingATraderIsMaintenancesDeletionByteForByte) {
   typeOnConsole(run, "t\r");
   ASSERT_TRUE(atConsole(run, "Traders Command", "d"));
   ASSERT_TRUE(atConsole(run, "record number or part of name", "smith"));
-  ASSERT_TRUE(
-      waitForConsole(run, "JOHN SMITH (2) holds 3 share position(s), 2 option holding(s) and has 2 broker message(s)."))
+  ASSERT_TRUE(waitForConsole(run, "JOHN SMITH (2) holds:\r\n   3 share position(s), 2 option holding(s), 2 broker message(s)."))
       << consoleOutput(run);
   ASSERT_TRUE(atConsole(run, "Delete JOHN SMITH (2)", "y"));
   ASSERT_TRUE(waitForConsole(run, "Written.")) << consoleOutput(run);
@@ -156,13 +155,14 @@ TEST(EditorTraders, CashAndResetAreShownConfirmedAndWritten) {
       {"lots", "That is not a number"},
       {"12.345", "Cash is in dollars and cents."},
       {"2e9", "That is not a number"},
-      {"-1000000001", "Cash is between -1000000000 and 1000000000."}};
+      {"-1000000001", "Cash is between -1000000000 and 1000000000."},
+      {"1234567890123", "That number is too long: at most 12 digits."}};
   for (const auto& [wrong, told] : wrongAnswers) {
     ASSERT_TRUE(atConsole(run, "New cash balance", wrong));
     ASSERT_TRUE(waitForConsole(run, told)) << wrong << ": " << consoleOutput(run);
   }
   ASSERT_TRUE(atConsole(run, "New cash balance", "12345.5"));
-  ASSERT_TRUE(atConsole(run, "Set the cash of MARY JONES (3) from 8000.00 to 12345.50", "n"));
+  ASSERT_TRUE(atConsole(run, "Set the cash of MARY JONES (3) to 12345.50", "n"));
   EXPECT_EQ(decodeTraderRecord(recordIn(kTradersFileName, kTraderRecordLength, kMary)).cash, 8000);
   ASSERT_TRUE(atConsole(run, "Traders Command", "c"));
   ASSERT_TRUE(atConsole(run, "record number or part of name", "3"));

@@ -26,7 +26,13 @@ TEST(DoorCommandLine, HelpVersionUnknownOptionsAndNoArgument) {
     int status;
     const char* shown;
   } cases[] = {
-      {{"--help"}, 0, "Usage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\nThe game door"},
+      {{"--help"}, 0,
+       "Usage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"
+       "   or: QXJORVO [-UTF8] DROPFILE [NODE]\r\n"
+       "   or: QXJORVO -D DROPFILE [-N NODE] [-S HANDLE] [-UTF8]\r\n"
+       "   or: QXJORVO -L [-N NODE] [-UTF8]\r\n"
+       "The game door"},
+      {{"-D", "DOOR.SYS", "--help"}, 0, "  -S HANDLE     the caller's line is the inherited socket HANDLE (also -SOCKET)\r\n"},
       {{"-h"}, 0, "Usage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
       {{"QXJORVO.CFG", "--help"}, 0, "Usage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
       {{"--version"}, 0, "QXJORVO Quarn Street Jorvo VK3.1\r\n"},
@@ -34,6 +40,11 @@ TEST(DoorCommandLine, HelpVersionUnknownOptionsAndNoArgument) {
       {{"QXJORVO.CFG", "--network"}, 2, "QXJORVO: unknown option '--network'\r\n"},
       {{}, 2, "QXJORVO: no configuration file named\r\nUsage: QXJORVO [--help] [--version] CONFIGFILE [/NETWORK]\r\n"},
       {{"  "}, 2, "QXJORVO: no configuration file named\r\n"},
+      {{"-N", "2"}, 2, "QXJORVO: no drop file named (-D DROPFILE, or -L for a local call)\r\nUsage: QXJORVO"},
+      {{"-D"}, 2, "QXJORVO: option '-D' needs a value\r\n"},
+      {{"DOOR.SYS", "/NETWORK"}, 2, "QXJORVO: unexpected argument '/NETWORK'\r\n"},
+      {{"-L", "-S", "4"}, 2, "QXJORVO: -L is a call at this console: -S does not go with it\r\n"},
+      {{"-utf8"}, 2, "QXJORVO: no configuration file named\r\n"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder{"door-options"};

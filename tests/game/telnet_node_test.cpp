@@ -148,22 +148,35 @@ TEST(TelnetNode, NegotiationFirstOnACookedTerminalIsNoSignalAndTheCallEndsAtTheH
   }
 }
 
-// The sysop guide's recipe, word for word but for the port and the paths.
-TEST(TelnetNode, TheGuidesSocatRecipe) {
+namespace {
+
+// The sysop guide's socat recipe, word for word but for the port and the
+// paths, with `execOptions` after the door's command; `calls` calls in turn.
+void callTheGuidesSocatRecipe(const std::string& folderName, const std::string& execOptions, int calls) {
   if (access("/usr/bin/socat", X_OK) != 0) GTEST_SKIP() << "socat is not installed";
-  ScratchFolder folder{"telnet-socat"};
+  ScratchFolder folder{folderName};
   CurrentDirectoryGuard here{folder.path};
   Caller caller;
   caller.fakeTime = "2026-03-14 10:00:00";
   writeNodeFolder(folder.path, caller);
-  for (int call = 0; call < 3; ++call) {
+  for (int call = 0; call < calls; ++call) {
     const int port = listenerPortOutsideTheEphemeralRange(static_cast<int>(getpid()) * 3 + call);
     ASSERT_GT(port, 0) << "no free port outside the ephemeral range";
     PtyRun node = startPtyRun(nodeOptions("/usr/bin/socat",
                                           {"TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
-                                           "EXEC:" + builtProgram("QXJORVO") + " QXJORVO.CFG,pty,setsid,ctty,rawer,stderr"},
+                                           "EXEC:" + builtProgram("QXJORVO") + " QXJORVO.CFG" + execOptions},
                                           caller));
     callTheNode(port, call);
     EXPECT_EQ(waitForExit(node), 0) << "call " << call << ": " << consoleOutput(node);
   }
+}
+
+}  // namespace
+
+TEST(TelnetNode, TheGuidesSocatRecipe) { callTheGuidesSocatRecipe("telnet-socat", ",pty,setsid,ctty,rawer,stderr", 3); }
+
+// The same without a pseudo-terminal: the connection itself on the door's
+// standard input and output, where the door negotiates character mode itself.
+TEST(TelnetNode, TheGuidesSocatRecipeWithoutAPseudoTerminal) {
+  callTheGuidesSocatRecipe("telnet-socat-socket", "", 1);
 }

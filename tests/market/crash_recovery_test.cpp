@@ -1,6 +1,9 @@
-// Programs killed or failing in the middle of a change: the market opened
-// again is exactly as before the change (or the whole maintenance run), and
-// every program runs on it.
+// Programs losing their power, killed or failing in the middle of a change:
+// the market opened again is exactly as before the change (or the whole
+// maintenance run) or after it, and every program runs on it. The power cuts
+// are built from the file calls of one run of the recorded program
+// (tests/support/power_cut.h): every state a cut at any sync or folder call
+// could leave.
 
 #include <signal.h>
 
@@ -14,6 +17,7 @@
 #include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
+#include "tests/support/power_cut.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
@@ -102,6 +106,28 @@ struct Crash : ::testing::Test {
   ScratchFolder folder{"crash"};
   CurrentDirectoryGuard here{folder.path};
   std::vector<std::string> files() const { return dataFileContents(folder.path); }
+  ScratchFolder logs{"crash-log"};
+  std::string logPath() const { return logs.path + "/calls"; }
+  std::vector<std::pair<std::string, std::string>> recorded() const { return {{"QX_TEST_FILE_CALL_LOG", logPath()}}; }
+
+  // The first state of `cuts` in which a sealed journal waits with some data written: a change cut short.
+  static const PowerCutState* cutShort(const PowerCuts& cuts, const std::vector<std::string>& before) {
+    for (const PowerCutState& s : cuts.states) {
+      const auto j = s.image.find(kMarketJournalFileName);
+      if (j == s.image.end() || j->second.size() < 20 || j->second[12] == 0) continue;
+      std::vector<std::string> data;
+      for (const char* name : {"QXSTOCKS.dat", "QXTRADER.dat", "QXOWNERS.dat", "QXOPTION.dat", "QXSMSG.dat",
+                               "QXPMSG.dat", "QXNEWS.dat"}) {
+        const auto f = s.image.find(name);
+        data.push_back(f == s.image.end() ? "" : std::string(f->second.begin(), f->second.end()));
+      }
+      if (data != before) return &s;
+    }
+    return nullptr;
+  }
+  static std::string firstOf(const std::vector<std::string>& bad) {
+    return std::to_string(bad.size()) + " bad states, the first: " + (bad.empty() ? "" : bad.front());
+  }
 
   // One call that logs on and makes `t`; true when it got back to the prompt after the confirmation.
   bool call(const Trade& t, std::vector<std::pair<std::string, std::string>> env, std::string* seen = nullptr,
@@ -110,7 +136,7 @@ struct Crash : ::testing::Test {
     c.fakeTime = kFakeTime;
     writeCallFiles(c);
     PtyRunOptions o;
-    o.program = builtProgram("QXJORVO");
+    o.program = builtProgram(env.empty() ? "QXJORVO" : "QXJORVO-recorded");
     o.args = {"QXJORVO.CFG"};
     o.callerLine = true;
     o.fakeTime = kFakeTime;
@@ -137,35 +163,26 @@ struct Crash : ::testing::Test {
   }
 };
 
-TEST_F(Crash, ADoorKilledAfterAnyDataWriteOfATradeLeavesTheMarketAsBeforeIt) {
+TEST_F(Crash, APowerCutAtAnyMomentOfATradeLeavesTheMarketAsBeforeOrAfterIt) {
   for (const Trade& t : trades()) {
     SCOPED_TRACE(t.what);
     MarketDescription d = tradingMarket();
     t.market(d);
     buildMarket(folder.path, d);
     const auto before = files();
-    int kills = 0;
-    std::vector<std::string> after;
-    for (int k = 1; k <= 20 && after.empty(); ++k) {
-      SCOPED_TRACE(k);
-      buildMarket(folder.path, d);
-      if (call(t, {{"QXJORVO_TEST_KILL_AFTER_WRITE", std::to_string(k)}})) {
-        after = files();
-        EXPECT_NE(after, before) << "the trade changed nothing";
-        break;
-      }
-      ++kills;
-      EXPECT_TRUE(journalExists());
-      // The next program on the market puts it back as it was before the trade.
-      EXPECT_TRUE(openMarketFiles().rolledBack);
-      EXPECT_FALSE(journalExists());
-      EXPECT_TRUE(files() == before) << "a partial trade";
-    }
-    // The log-on's write and at least one of the trade's.
-    EXPECT_GE(kills, 2);
-    // The next call rolls the killed trade back itself and makes it whole.
-    buildMarket(folder.path, d);
-    ASSERT_FALSE(call(t, {{"QXJORVO_TEST_KILL_AFTER_WRITE", std::to_string(kills)}}));
+    const FolderImage start = readFolderImage(folder.path);
+    ASSERT_TRUE(call(t, recorded()));
+    const auto after = files();
+    EXPECT_NE(after, before) << "the trade changed nothing";
+    const PowerCuts cuts = powerCuts(readFileCallLog(logPath()), start);
+    EXPECT_EQ(cuts.quiescent.size(), 2u) << "the market before and after the trade, and nothing between";
+    EXPECT_GE(cuts.states.size(), 10u);
+    const std::vector<std::string> bad = badPowerCutStates(cuts);
+    EXPECT_TRUE(bad.empty()) << firstOf(bad);
+    // The next call rolls the interrupted trade back itself and makes it whole.
+    const PowerCutState* interrupted = cutShort(cuts, before);
+    ASSERT_NE(interrupted, nullptr);
+    writeFolderImage(folder.path, interrupted->image);
     ASSERT_TRUE(journalExists());
     std::string seen, console;
     ASSERT_TRUE(call(t, {}, &seen, &console));
@@ -175,14 +192,48 @@ TEST_F(Crash, ADoorKilledAfterAnyDataWriteOfATradeLeavesTheMarketAsBeforeIt) {
   }
 }
 
+TEST_F(Crash, APowerCutAtAnyMomentOfARegistrationLeavesTheMarketAsBeforeOrAfterIt) {
+  MarketDescription d = tradingMarket();
+  d.sysopLogSwitch = 1;  // the new trader's log line too
+  buildMarket(folder.path, d);
+  const auto before = files();
+  const FolderImage start = readFolderImage(folder.path);
+  Caller c;
+  c.name = "NEW COMER";
+  c.fakeTime = kFakeTime;
+  writeCallFiles(c);
+  PtyRunOptions o;
+  o.program = builtProgram("QXJORVO-recorded");
+  o.args = {"QXJORVO.CFG"};
+  o.callerLine = true;
+  o.fakeTime = kFakeTime;
+  o.env = recorded();
+  PtyRun run = startPtyRun(o);
+  ASSERT_TRUE(waitForLine(run, "] To Continue...", 10000)) << lineOutput(run);
+  typeOnLine(run, "\r");
+  ASSERT_TRUE(waitForLine(run, "Do you wish to register as a stock trader [y/N]? ", 10000)) << lineOutput(run);
+  typeOnLine(run, "y\r");
+  ASSERT_TRUE(waitForLine(run, "Do you want instructions [y/N]? ", 10000)) << lineOutput(run);
+  typeOnLine(run, "n\r");
+  ASSERT_TRUE(waitForLine(run, kCommandPrompt, 10000)) << lineOutput(run);
+  hangUpLine(run);
+  waitForExit(run);
+  ASSERT_NE(files(), before) << "no trader registered";
+  const PowerCuts cuts = powerCuts(readFileCallLog(logPath()), start);
+  EXPECT_GE(cuts.quiescent.size(), 2u);
+  const std::vector<std::string> bad = badPowerCutStates(cuts);
+  EXPECT_TRUE(bad.empty()) << firstOf(bad);
+}
+
 TEST_F(Crash, AFullDiskInATradeChangesNothingAndTheCallerIsNotToldOfIt) {
   const Trade buy = trades().front();
-  for (int k : {2, 3, 4}) {
+  // The journal's body, its seal, the first data write and the second.
+  for (int k : {1, 2, 3, 4}) {
     SCOPED_TRACE(k);
     buildMarket(folder.path, tradingMarket());
     const auto before = files();
     std::string seen;
-    EXPECT_FALSE(call(buy, {{"QXJORVO_TEST_FAIL_AT_WRITE", std::to_string(k)}}, &seen));
+    EXPECT_FALSE(call(buy, {{"QX_TEST_FAIL_WRITE", std::to_string(k)}}, &seen));
     EXPECT_EQ(seen.find("You bought"), std::string::npos) << seen;
     EXPECT_TRUE(files() == before);
     EXPECT_FALSE(journalExists());
@@ -233,7 +284,7 @@ struct MaintCrash : Crash {
 
   PtyRun maintenance(std::vector<std::pair<std::string, std::string>> env = {}) {
     PtyRunOptions o;
-    o.program = builtProgram("QXMAINT");
+    o.program = builtProgram(env.empty() ? "QXMAINT" : "QXMAINT-recorded");
     o.fakeTime = "2027-03-16 23:30:00";
     o.env = std::move(env);
     return startPtyRun(o);
@@ -244,21 +295,19 @@ struct MaintCrash : Crash {
   }
 };
 
-TEST_F(MaintCrash, AKilledRunLeavesTheMarketAsBeforeItAndTheNextRunDoesItAll) {
+TEST_F(MaintCrash, APowerCutAtAnyMomentLeavesTheMarketAsBeforeOrAfterTheWholeRun) {
   const auto before = files();
-  for (int k : {1, 2, 3, 5, 8}) {
-    SCOPED_TRACE(k);
-    buildMarket(folder.path, market);
-    PtyRun r = maintenance({{"QXJORVO_TEST_KILL_AFTER_WRITE", std::to_string(k)}});
-    ASSERT_EQ(waitForExit(r), kKilled) << consoleOutput(r);
-    EXPECT_TRUE(journalExists());
-    EXPECT_TRUE(openMarketFiles().rolledBack);
-    EXPECT_TRUE(files() == before) << "a partial run";
-  }
-  // Killed once more, the next run rolls the journal back itself, says so, and does the whole run.
-  buildMarket(folder.path, market);
-  PtyRun killed = maintenance({{"QXJORVO_TEST_KILL_AFTER_WRITE", "2"}});
-  ASSERT_EQ(waitForExit(killed), kKilled);
+  const FolderImage start = readFolderImage(folder.path);
+  PtyRun r = maintenance(recorded());
+  ASSERT_EQ(waitForExit(r), 0) << consoleOutput(r);
+  const PowerCuts cuts = powerCuts(readFileCallLog(logPath()), start);
+  EXPECT_EQ(cuts.quiescent.size(), 2u) << "one transaction for the whole run";
+  const std::vector<std::string> bad = badPowerCutStates(cuts);
+  EXPECT_TRUE(bad.empty()) << firstOf(bad);
+  // Cut short once more, the next run rolls the journal back itself, says so, and does the whole run.
+  const PowerCutState* interrupted = cutShort(cuts, before);
+  ASSERT_NE(interrupted, nullptr);
+  writeFolderImage(folder.path, interrupted->image);
   PtyRun again = maintenance();
   EXPECT_EQ(waitForExit(again), 0) << consoleOutput(again);
   EXPECT_NE(consoleOutput(again).find("Unfinished change rolled back from QXMARKET.jnl"), std::string::npos)
@@ -289,7 +338,7 @@ TEST_F(MaintCrash, AFullDiskInTheMiddleOfTheRunChangesNothing) {
     SCOPED_TRACE(k);
     buildMarket(folder.path, market);
     const auto before = files();
-    PtyRun r = maintenance({{"QXJORVO_TEST_FAIL_AT_WRITE", std::to_string(k)}});
+    PtyRun r = maintenance({{"QX_TEST_FAIL_WRITE", std::to_string(k)}});
     EXPECT_EQ(waitForExit(r), 1) << consoleOutput(r);
     EXPECT_NE(consoleOutput(r).find("QXMAINT stopped: "), std::string::npos);
     EXPECT_TRUE(files() == before);

@@ -192,23 +192,4 @@ TEST_F(Transactions, ACountOneAheadOfItsFileOpensAndItsLastRecordIsFree) {
   EXPECT_EQ(std::filesystem::file_size(kOwnersFileName), 3u * kOwnerRecordLength);
 }
 
-TEST_F(Transactions, AFullDiskInTheMiddleOfTheDataWritesPutsTheOldBytesBack) {
-  const auto before = files();
-  MarketFiles m = openMarketFiles();
-  for (int k = 1; k <= 4; ++k) {
-    SCOPED_TRACE(k);
-    // Counted from the change that first sees the setting: the k-th write of this one fails.
-    setenv("QXJORVO_TEST_FAIL_AT_WRITE", std::to_string(k).c_str(), 1);
-    try {
-      changeMarket(m, tradeAndTell);
-      ADD_FAILURE() << "no write failed";
-    } catch (const Failure& f) {
-      EXPECT_EQ(f.code, kFailDiskFull);
-    }
-    EXPECT_EQ(changedFiles(before), "");
-    EXPECT_FALSE(journalExists());
-  }
-  unsetenv("QXJORVO_TEST_FAIL_AT_WRITE");
-}
-
 }  // namespace

@@ -21,6 +21,10 @@ TEST(KeyDecoder, TableAnswersCompletePartialOrNone) {
       {"\033", KeyMatch::partial, KeyKind::ignored, 0},
       {"\033[2", KeyMatch::partial, KeyKind::ignored, 0},
       {"\033[21", KeyMatch::partial, KeyKind::ignored, 0},
+      {"\033[3~", KeyMatch::complete, KeyKind::character, 4},  // Delete, as the DEL byte
+      {"\033[[A", KeyMatch::complete, KeyKind::ignored, 4},    // the Linux console's F1
+      {"\033[[", KeyMatch::partial, KeyKind::ignored, 0},
+      {"\033[[x", KeyMatch::complete, KeyKind::ignored, 3},
       {"\033x", KeyMatch::none, KeyKind::ignored, 0},
       {"\033\033[21~", KeyMatch::none, KeyKind::ignored, 0},
   };
@@ -30,6 +34,24 @@ TEST(KeyDecoder, TableAnswersCompletePartialOrNone) {
     EXPECT_EQ(found.kind, c.kind) << c.bytes + 1;
     EXPECT_EQ(found.length, c.length) << c.bytes + 1;
   }
+  EXPECT_EQ(lookUpKeySequence("\033[3~").code, 127);
+}
+
+TEST(KeyDecoder, TheTimeoutRunsFromTheLastByteAndASequenceCannotGrowWithoutEnd) {
+  KeyDecoder d;
+  d.timeoutSeconds = kLineEscapeTimeoutSeconds;
+  feedKeyBytes(d, "\033", 1.0);
+  feedKeyBytes(d, "[", 1.15);
+  EXPECT_FALSE(takeKey(d, 1.3));  // 0.3 s after the Esc, but only 0.15 s after the last byte
+  feedKeyBytes(d, "B", 1.3);
+  EXPECT_EQ(takeKey(d, 1.3), std::nullopt);  // a cursor key: taken whole and ignored
+  EXPECT_TRUE(d.pending.empty());
+
+  feedKeyBytes(d, "\033[" + std::string(kLongestKeySequence, '1'), 2.0);
+  EXPECT_FALSE(takeKey(d, 2.0));
+  EXPECT_TRUE(d.pending.empty());  // dropped at once, not kept until the timeout
+  feedKeyBytes(d, "k", 2.0);
+  EXPECT_EQ(takeKey(d, 2.0)->code, 'k');
 }
 
 TEST(KeyDecoder, SequencesSplitAcrossReadsAndTheLoneEsc) {

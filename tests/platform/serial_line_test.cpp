@@ -1,5 +1,6 @@
 #include "platform/serial_line.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +13,9 @@
 #include "platform/failure.h"
 #include "platform/file_names.h"
 #include "platform/terminal_mode.h"
+#include "tests/support/loopback_connection.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/telnet_peer.h"
 
 namespace {
 
@@ -82,6 +85,110 @@ TEST(SerialLine, ADeviceThatCannotBeOpenedIsACommPortFailure) {
     EXPECT_EQ(f.code, kFailDeviceUnavailable);
   }
   unsetenv("QXJORVO_COM1");
+}
+
+namespace {
+
+// The caller's end of a loopback connection, read with a deadline.
+struct Caller {
+  int fd = -1;
+  explicit Caller(int end) : fd(end) {}
+  ~Caller() {
+    if (fd >= 0) close(fd);
+  }
+  std::string read(std::size_t atLeast) const {
+    std::string got;
+    while (got.size() < atLeast) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 20000) != 1) break;
+      char bytes[256];
+      ssize_t n = ::read(fd, bytes, sizeof bytes);
+      if (n <= 0) break;
+      got.append(bytes, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  void type(const std::string& bytes) const { ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void hangUp() {
+    close(fd);
+    fd = -1;
+  }
+};
+
+// Waits until the line has something to take (or its peer has gone).
+void waitForLineInput(const SerialLine& line) {
+  pollfd p{line.readFd, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 20000), 1);
+}
+
+}  // namespace
+
+TEST(SerialLine, AHandedOverSocketIsTheLineAndSpeaksTelnetOnceThePeerDoes) {
+  LoopbackConnection connection = openLoopbackConnection();
+  Caller caller(connection.client);
+  SerialLine line = serialLineOnHandle(connection.server);
+  lineSend(line, "menu \xff\r\n");
+  EXPECT_EQ(caller.read(8), "menu \xff\r\n");  // a decoded stream gets the bytes as they are
+
+  caller.type(telnet::kDoEcho + "b");
+  waitForLineInput(line);
+  EXPECT_EQ(lineReadByte(line), 'b');
+  EXPECT_EQ(caller.read(12), telnet::kWillEcho + telnet::kWillSga + telnet::kWillBinary + telnet::kDoBinary);
+  lineSend(line, "\xff");
+  EXPECT_EQ(caller.read(2), "\xff\xff");
+  close(connection.server);
+}
+
+TEST(SerialLine, APeerThatClosesIsALostCarrierAtOnceAfterItsLastBytes) {
+  LoopbackConnection connection = openLoopbackConnection();
+  Caller caller(connection.client);
+  SerialLine line = serialLineOnHandle(connection.server);
+  caller.type("ok");
+  caller.hangUp();
+  pollfd closed{line.readFd, POLLRDHUP, 0};
+  ASSERT_EQ(poll(&closed, 1, 20000), 1);
+  EXPECT_TRUE(lineCarrierPresent(line));  // the bytes sent before the hang-up are taken first
+  EXPECT_EQ(lineReadByte(line), 'o');
+  EXPECT_EQ(lineReadByte(line), 'k');
+  EXPECT_FALSE(lineCarrierPresent(line));  // nothing read, only the end of the stream seen
+  close(connection.server);
+}
+
+TEST(SerialLine, SendingToAPeerThatHasGoneIsAHangUpAndNoFailure) {
+  std::signal(SIGPIPE, SIG_IGN);  // as the door has it
+  LoopbackConnection connection = openLoopbackConnection();
+  SerialLine line = serialLineOnHandle(connection.server);
+  close(connection.client);
+  // The first send after the close is answered with a reset; the next one fails with EPIPE.
+  for (int sends = 0; sends < 200 && !line.hungUp; ++sends) {
+    lineSend(line, "nobody");
+    usleep(5000);
+  }
+  EXPECT_TRUE(line.hungUp);
+  EXPECT_FALSE(lineCarrierPresent(line));
+  close(connection.server);
+}
+
+TEST(SerialLine, AHandleThatIsNotOpenIsACommPortFailure) {
+  for (int handle : {-1, 987}) {
+    try {
+      serialLineOnHandle(handle);
+      ADD_FAILURE() << handle << " taken";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.code, kFailDeviceUnavailable) << handle;
+      EXPECT_NE(std::string(f.what()).find(std::to_string(handle)), std::string::npos) << f.what();
+    }
+  }
+}
+
+TEST(SerialLine, AHandedOverTerminalIsMadeRaw) {
+  PtyPair pty;
+  SerialLine line = serialLineOnHandle(pty.slave);
+  termios t{};
+  ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
+  EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG));
+  EXPECT_FALSE(line.telnet);
+  restoreTerminal(pty.slave);
 }
 
 TEST(TerminalMode, RawModeIsAPairThatComesBack) {

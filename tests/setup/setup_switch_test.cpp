@@ -1,8 +1,9 @@
-// QXSETUP killed at each step of its switch to the new market: the next
-// program to open the market finds the whole old market or the whole new one,
-// byte for byte, and never a damaged or foreign marker acted on.
+// QXSETUP losing its power at any moment, or killed at each step of its
+// switch to the new market: the next program to open the market finds the
+// whole old market or the whole new one, byte for byte, with the old one kept
+// in its backup folder, and never a damaged or foreign marker acted on. The
+// states are built from the file calls of one recorded run of setup.
 
-#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
+#include "tests/support/power_cut.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
@@ -27,7 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Env = std::vector<std::pair<std::string, std::string>>;
-constexpr int kKilled = 128 + SIGKILL;
 const char* const kBackup = "QXBACKUP-20260314-100000";
 
 std::vector<std::string> dataFileNames() { return {std::begin(kDataFileNames), std::end(kDataFileNames)}; }
@@ -81,13 +82,47 @@ struct SetupSwitch : ::testing::Test {
     return startPtyRun(o);
   }
 
-  void setupKilledAtStep(int step) {
-    PtyRun r = program("QXSETUP", {{"QXJORVO_TEST_KILL_AT_SWITCH_STEP", std::to_string(step)}});
-    ASSERT_TRUE(waitForConsole(r, "]?")) << consoleOutput(r);
+  ScratchFolder logs{"setupswitch-log"};
+  std::string logPath() const { return logs.path + "/calls"; }
+  Env recorded() const { return {{"QX_TEST_FILE_CALL_LOG", logPath()}}; }
+
+  // One whole setup over the old market, its file calls recorded.
+  FileCallLog recordedSetup() {
+    PtyRun r = program("QXSETUP-recorded", recorded());
+    EXPECT_TRUE(waitForConsole(r, "]?")) << consoleOutput(r);
     typeOnConsole(r, "y");
-    ASSERT_TRUE(waitForConsole(r, "password"));
+    EXPECT_TRUE(waitForConsole(r, "password"));
     typeOnConsole(r, "\r");
-    ASSERT_EQ(waitForExit(r), kKilled) << consoleOutput(r);
+    EXPECT_EQ(waitForExit(r), 0) << consoleOutput(r);
+    return readFileCallLog(logPath());
+  }
+
+  // The number of calls after which step k of the switch is done: 1 the new
+  // files written and synced; 2 the marker in place; 3 ... 9 each file
+  // renamed; 10 the marker removed.
+  static std::size_t callsThroughStep(const FileCallLog& log, int step) {
+    std::size_t k = 0;
+    const auto isMarkerRename = [](const FileCall& c) {
+      return c.kind == FileCallKind::rename && c.path2 == kSwitchMarkerFileName;
+    };
+    while (k < log.size() && !isMarkerRename(log[k])) ++k;
+    if (step == 1) {
+      // Before the marker's own temporary file is made.
+      while (k > 0 && !(log[k].kind == FileCallKind::open && log[k].path.starts_with(kSwitchMarkerFileName))) --k;
+      return k;
+    }
+    int done = 2;
+    for (++k; k < log.size() && done < step; ++k) {
+      if (log[k].kind == FileCallKind::rename || log[k].kind == FileCallKind::unlink) ++done;
+    }
+    return k;
+  }
+
+  // The folder as setup killed right after step `step` leaves it.
+  void setupKilledAtStep(int step) {
+    const FolderImage start = readFolderImage(folder.path);
+    const FileCallLog log = recordedSetup();
+    writeFolderImage(folder.path, imageAfterCalls(log, start, callsThroughStep(log, step)));
   }
 
   // Past the marker the new market is each file's temporary copy, or the file itself once renamed.
@@ -102,11 +137,24 @@ struct SetupSwitch : ::testing::Test {
 
   // Maintenance opening the market, stopped by a full disk at its first write: the market as it opened.
   std::string openedByMaintenance() {
-    PtyRun r = program("QXMAINT", {{"QXJORVO_TEST_FAIL_AT_WRITE", "1"}});
+    PtyRun r = program("QXMAINT-recorded", {{"QX_TEST_FAIL_WRITE", "1"}});
     waitForExit(r);
     return consoleOutput(r);
   }
 };
+
+TEST_F(SetupSwitch, APowerCutAtAnyMomentLeavesTheWholeOldMarketOrTheWholeNewOneWithTheOldKept) {
+  const FolderImage start = readFolderImage(folder.path);
+  const FileCallLog log = recordedSetup();
+  const std::vector<std::string> fresh = dataFileContents(folder.path);
+  const PowerCuts cuts = powerCuts(log, start);
+  EXPECT_EQ(cuts.quiescent.size(), 2u);
+  const std::vector<std::string> bad = badPowerCutStates(cuts, [&](const std::string& at, const std::vector<std::string>& opened) {
+    if (opened != fresh) return std::string();
+    return dataFileContents(at + "/" + kBackup) == old ? std::string() : std::string("the new market without the old one kept");
+  });
+  EXPECT_TRUE(bad.empty()) << bad.size() << " bad states, the first: " << (bad.empty() ? "" : bad.front());
+}
 
 TEST_F(SetupSwitch, KilledAtAnyStepTheNextProgramFindsTheWholeOldMarketOrTheWholeNewOne) {
   // 1: the new files written and synced; 2: the marker in place; 3 ... 9: each file renamed; 10: the marker gone.
@@ -133,8 +181,14 @@ TEST_F(SetupSwitch, KilledAtAnyStepTheNextProgramFindsTheWholeOldMarketOrTheWhol
 TEST_F(SetupSwitch, AFinishingProgramKilledInTurnLeavesTheSwitchForTheNextOne) {
   setupKilledAtStep(4);
   const std::vector<std::string> expected = newMarketLeft();
-  PtyRun killed = program("QXMAINT", {{"QXJORVO_TEST_KILL_AT_SWITCH_STEP", "7"}});
-  ASSERT_EQ(waitForExit(killed), kKilled) << consoleOutput(killed);
+  // Maintenance finishing the switch, killed after three more of its renames.
+  const FolderImage start = readFolderImage(folder.path);
+  PtyRun finishing = program("QXMAINT-recorded", recorded());
+  waitForExit(finishing);
+  const FileCallLog log = readFileCallLog(logPath());
+  std::size_t calls = 0;
+  for (int renames = 0; calls < log.size() && renames < 3; ++calls) renames += log[calls].kind == FileCallKind::rename ? 1 : 0;
+  writeFolderImage(folder.path, imageAfterCalls(log, start, calls));
   EXPECT_TRUE(fs::exists(folder.path + "/QXSWITCH.mrk"));
   EXPECT_NE(openedByMaintenance().find(kSwitchFinishedText), std::string::npos);
   EXPECT_EQ(dataFileContents(folder.path), expected);
@@ -165,6 +219,13 @@ TEST_F(SetupSwitch, TheEditorFinishesTheSwitchAndSaysSoOnItsConsole) {
   ASSERT_TRUE(waitForConsoleInOrder(run, kSwitchFinishedText, "Enter the editor password")) << consoleOutput(run);
   EXPECT_EQ(dataFileContents(folder.path), expected);
   EXPECT_FALSE(anyLeftOver(folder.path));
+  // Told once: a command, which reads the market again, does not tell it again.
+  typeOnConsole(run, "HOLDFAST\r");
+  ASSERT_TRUE(waitForConsoleInOrder(run, "Editor Command", "]? ")) << consoleOutput(run);
+  typeOnConsole(run, "m;s\r");
+  ASSERT_TRUE(waitForConsoleInOrder(run, "Sysop log", "Market Command")) << consoleOutput(run);
+  EXPECT_EQ(occurrences(consoleOutput(run), kSwitchFinishedText), 1) << consoleOutput(run);
+  stopPtyRun(run);
 }
 
 TEST_F(SetupSwitch, SetupItselfFinishesAnEarlierSwitchBeforeItCountsAndKeepsTheMarket) {

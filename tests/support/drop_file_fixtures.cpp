@@ -12,6 +12,17 @@ std::string doorSysText(const std::map<int, std::string>& lines, const std::stri
   return out;
 }
 
+std::string door32SysText(const std::map<int, std::string>& lines, const std::string& lineEnd, int lineCount) {
+  std::map<int, std::string> text = {
+      {1, "2"},           {2, "-1"},         {3, "38400"}, {4, "Quarn BBS 1.0"}, {5, "7"}, {6, "John Smith"},
+      {7, "Trader Jack"}, {8, "100"},        {9, "60"},    {10, "1"},            {11, "1"},
+  };
+  for (const auto& [n, line] : lines) text[n] = line;
+  std::string out;
+  for (int n = 1; n <= lineCount; ++n) out += (text.count(n) ? text[n] : "") + lineEnd;
+  return out;
+}
+
 namespace {
 
 void putText(std::string& record, std::size_t offset, std::size_t width, const std::string& text) {

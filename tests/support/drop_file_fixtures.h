@@ -9,6 +9,12 @@
 std::string doorSysText(const std::map<int, std::string>& lines = {}, const std::string& lineEnd = "\r\n",
                         int lineCount = 35);
 
+// A DOOR32.SYS of `lineCount` lines: a telnet caller (comm type 2, handle
+// -1) "John Smith" alias "Trader Jack" with 60 minutes, ANSI, node 1, with
+// `lines` (by line number from 1) put in.
+std::string door32SysText(const std::map<int, std::string>& lines = {}, const std::string& lineEnd = "\r\n",
+                          int lineCount = 11);
+
 struct BinaryDropFields {
   std::string display = "-1";
   char graphics = 'Y';

@@ -47,10 +47,12 @@ FakeDoor::FakeDoor(FakeDoorOptions options) : clockSeconds(options.clockSeconds)
   auto p = std::make_shared<DoorPlatform>();
   p->console.sink = [this](std::string_view bytes) { console.append(bytes); };
   p->clock = [this] { return readingAt(clockSeconds); };
-  p->wait = [this, p = p.get()](double) {
+  p->keyClock = [this] { return keySeconds; };
+  p->wait = [this, p = p.get()](double seconds) {
     ++waits;
-    // A lone Esc settles by real time.
+    // A lone Esc of the sysop's settles by real time, the caller's by the time the door waits for its next byte.
     if (!p->keyboard.decoder.pending.empty()) sleepSeconds(kEscapeTimeoutSeconds);
+    keySeconds += seconds;
     clockSeconds += waitStep;
     if (onWait) onWait();
   };

@@ -21,6 +21,7 @@ struct FakeDoor {
   DoorSession s;
   double clockSeconds = 0;
   double waitStep = 1;
+  double keySeconds = 0;  // the clock of the caller's escape sequences: moves by what each wait asks for
   int waits = 0;
   std::string console;  // everything written to the console
   int callerFd = -1;    // the caller's end of the line

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tests/support/loopback_connection.h"
+
 extern char** environ;
 
 namespace {
@@ -41,6 +43,15 @@ void openTerminal(int& master, int& slave, int rows, int cols) {
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   fcntl(master, F_SETFD, FD_CLOEXEC);
   fcntl(slave, F_SETFD, FD_CLOEXEC);
+}
+
+// In the child: `fd` becomes descriptor `target`, kept across exec.
+void placeDescriptor(int fd, int target) {
+  if (fd == target) {
+    fcntl(fd, F_SETFD, 0);
+  } else {
+    dup2(fd, target);
+  }
 }
 
 // libfaketime keeps a semaphore and a shared memory named after the pid of the
@@ -242,6 +253,10 @@ PtyRun::~PtyRun() { stopPtyRun(*this); }
 
 namespace {
 
+void defaultSignals() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT}) signal(sig, SIG_DFL);
+}
+
 // In the child: the console slave becomes the controlling terminal and stdin, stdout, stderr.
 void takeConsole(int slave) {
   setsid();
@@ -249,7 +264,7 @@ void takeConsole(int slave) {
   dup2(slave, 0);
   dup2(slave, 1);
   dup2(slave, 2);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT}) signal(sig, SIG_DFL);
+  defaultSignals();
 }
 
 }  // namespace
@@ -279,6 +294,17 @@ PtyRun startPtyRun(const PtyRunOptions& options) {
   if (options.callerLine) {
     openTerminal(run.lineMaster, run.lineSlave, options.rows, options.cols);
     run.linePath = ttyname(run.lineSlave);
+  } else if (options.socketLine != SocketLine::none) {
+    const LoopbackConnection connection = openLoopbackConnection();
+    run.lineMaster = connection.client;
+    run.lineSlave = connection.server;
+    fcntl(run.lineMaster, F_SETFL, fcntl(run.lineMaster, F_GETFL) | O_NONBLOCK);
+  }
+  if (options.consoleSettings) {
+    termios settings{};
+    tcgetattr(run.consoleSlave, &settings);
+    options.consoleSettings(settings);
+    tcsetattr(run.consoleSlave, TCSANOW, &settings);
   }
   const std::vector<std::string> env = childEnvironment(options, run.linePath);
   std::vector<char*> envp;
@@ -293,7 +319,15 @@ PtyRun startPtyRun(const PtyRunOptions& options) {
   run.pid = fork();
   if (run.pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (run.pid == 0) {
-    takeConsole(run.consoleSlave);
+    if (options.socketLine == SocketLine::onStdio) {
+      // As inetd starts a service: the connection on all three, no terminal.
+      setsid();
+      for (int fd : {0, 1, 2}) placeDescriptor(run.lineSlave, fd);
+      defaultSignals();
+    } else {
+      takeConsole(run.consoleSlave);
+      if (options.socketLine == SocketLine::handedOver) placeDescriptor(run.lineSlave, options.socketHandle);
+    }
     if (!options.outputFile.empty()) {
       const int out = open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
       if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(126);
@@ -345,6 +379,12 @@ void hangUpLine(PtyRun& run) {
   pump(run, 0);
   closeFd(run.lineMaster);
   closeFd(run.lineSlave);
+}
+
+void hangUpConsole(PtyRun& run) {
+  pump(run, 0);
+  closeFd(run.consoleMaster);
+  closeFd(run.consoleSlave);
 }
 
 int waitForExit(PtyRun& run, int timeoutMs) {

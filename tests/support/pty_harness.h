@@ -4,6 +4,7 @@
 // path goes into an environment variable. Every wait has a timeout.
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
 #include <string>
@@ -14,6 +15,15 @@
 #include "tests/support/scratch_dir.h"
 
 constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+// A loopback TCP connection as the caller's line instead of a terminal: the
+// program gets the accepted end, the test keeps the client's (the lineMaster,
+// so typeOnLine, waitForLine, hangUpLine work as on a terminal line).
+enum class SocketLine {
+  none,
+  onStdio,     // standard input, output and error, no terminal at all (a network service's start)
+  handedOver,  // at descriptor socketHandle, the console terminal on stdio (a BBS's socket door)
+};
 
 struct PtyRunOptions {
   std::string program;                 // path of the program
@@ -26,14 +36,17 @@ struct PtyRunOptions {
   std::string fakeTime;                // "2026-03-14 10:00:00": starts there, clock advancing
   int rows = 25, cols = 80;
   std::string outputFile;              // not empty: stdout and stderr go to this file, not the console
+  SocketLine socketLine = SocketLine::none;
+  int socketHandle = 5;                // the descriptor's number in the program, for SocketLine::handedOver
+  std::function<void(termios&)> consoleSettings;  // changes the console's settings before the program starts
 };
 
 struct PtyRun {
   pid_t pid = -1;
   int consoleMaster = -1;
   int consoleSlave = -1;  // held open by the test so no output is lost when the program ends
-  int lineMaster = -1;
-  int lineSlave = -1;
+  int lineMaster = -1;    // the test's end of the caller's line
+  int lineSlave = -1;     // the program's end, held open by the test as the console's is
   std::string linePath;
   std::string console;    // bytes captured since the last takeConsoleOutput
   std::string line;       // bytes captured since the last takeLineOutput
@@ -77,6 +90,7 @@ std::string takeLineOutput(PtyRun& run);
 void drainFor(PtyRun& run, int ms);
 
 void hangUpLine(PtyRun& run);  // closes the caller's side of the line
+void hangUpConsole(PtyRun& run);  // closes the console's master (and the test's slave): the terminal hangs up
 // The exit status (128 + signal when killed by one), or -1 on timeout, after which the program is killed.
 int waitForExit(PtyRun& run, int timeoutMs = 30000);
 void stopPtyRun(PtyRun& run);  // kills the program if it still runs; safe to call twice

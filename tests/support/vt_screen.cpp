@@ -140,6 +140,7 @@ void feedScreen(VtScreen& v, std::string_view bytes) {
       case 27: v.pending.assign(1, static_cast<char>(27)); break;
       case '\r': v.column = 1; break;
       case '\n': lineFeed(v); break;
+      case '\f': lineFeed(v); break;  // as xterm takes it
       case '\b': if (v.column > 1) --v.column; break;
       case 7: break;
       default:

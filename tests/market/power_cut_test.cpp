@@ -1,0 +1,178 @@
+// Power cuts in one process: a transaction's file calls recorded and every
+// state a cut could leave opened again; the journal a cut leaves before its
+// first sync; a full disk at each write of a commit.
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "market/broker_messages.h"
+#include "market/market_journal.h"
+#include "market/market_transaction.h"
+#include "tests/support/file_call_log.h"
+#include "tests/support/market_builder.h"
+#include "tests/support/market_snapshot.h"
+#include "tests/support/power_cut.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+struct PowerCut : ::testing::Test {
+  ScratchFolder folder{"powercut"};
+  CurrentDirectoryGuard here{folder.path};
+
+  void SetUp() override {
+    MarketDescription d;
+    d.companies = {builtCompany("ABC", "Alpha Bits", 20.0f), builtCompany("XYZ", "Xylo Works", 5.0f)};
+    d.traders = {builtTrader("ALICE ABLE", 5000), builtTrader("BOB BAKER", 7000)};
+    d.positions = {builtPosition(2, 3, 100, 18.0f)};
+    buildMarket(folder.path, d);
+  }
+  std::vector<std::string> files() const { return dataFileContents(folder.path); }
+  static void writeFile(const std::string& name, const Bytes& b) {
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+};
+
+// A purchase with a new position record, a broker message and a log line.
+void buyAndTell(MarketFiles& m) {
+  TraderRecord t = readTrader(m, 3);
+  t.cash -= 1030;
+  writeTrader(m, 3, t);
+  CompanyRecord c = readCompany(m, 4);
+  c.sharesOutstanding += 100;
+  writeCompany(m, 4, c);
+  const int p = takeRecord(m.owners, m.ownerHighest);
+  writePosition(m, p, builtPosition(3, 4, 100, 10.0f));
+  sendBrokerMessage(3, "Welcome");
+  appendLogLine(m, "BOB BAKER traded", ClockReading{2026, 3, 14, 10, 0, 0, 36000});
+}
+
+void sellSome(MarketFiles& m) {
+  SharePosition p = readPosition(m, 2);
+  p.shares = 0;
+  p.trader = 0;
+  writePosition(m, 2, p);
+  TraderRecord t = readTrader(m, 2);
+  t.cash += 1746;
+  writeTrader(m, 2, t);
+}
+
+std::string firstOf(const std::vector<std::string>& bad) {
+  return std::to_string(bad.size()) + " bad states, the first: " + (bad.empty() ? "" : bad.front());
+}
+
+TEST_F(PowerCut, TransactionsCutAtAnyMomentOpenAsTheMarketBeforeOrAfterEach) {
+  const FolderImage start = readFolderImage(folder.path);
+  FileCallLog log;
+  startRecordingFileCalls(log);
+  MarketFiles m = openMarketFiles();
+  // The first makes the journal; the second finds it at rest; the refused one writes nothing.
+  changeMarket(m, buyAndTell);
+  changeMarket(m, sellSome);
+  EXPECT_EQ(changeMarketUnlessRefused(m, [](MarketFiles& inside) {
+              writeTrader(inside, 2, TraderRecord{});
+              return std::string("refused");
+            }),
+            "refused");
+  stopRecordingFileCalls();
+  const PowerCuts cuts = powerCuts(log, start);
+  EXPECT_EQ(cuts.quiescent.size(), 3u);
+  EXPECT_GE(cuts.states.size(), 40u);
+  const std::vector<std::string> bad = badPowerCutStates(cuts);
+  EXPECT_TRUE(bad.empty()) << firstOf(bad);
+}
+
+TEST_F(PowerCut, ACommitSyncsTheJournalTwiceEachChangedFileOnceAndNoFolder) {
+  FileCallLog log;
+  MarketFiles m = openMarketFiles();
+  changeMarket(m, sellSome);  // the journal made once, its folder synced then
+  startRecordingFileCalls(log);
+  changeMarket(m, sellSome);
+  stopRecordingFileCalls();
+  int syncs = 0, folderSyncs = 0;
+  for (const FileCall& c : log) {
+    syncs += c.kind == FileCallKind::sync ? 1 : 0;
+    folderSyncs += c.kind == FileCallKind::syncFolder ? 1 : 0;
+  }
+  // Body and seal, the trader and the owner files, the journal put to rest.
+  EXPECT_EQ(syncs, 5);
+  EXPECT_EQ(folderSyncs, 0);
+}
+
+TEST_F(PowerCut, AJournalCutOffBeforeItsSealIsPutToRestAndADamagedSealedOneIsRefused) {
+  const auto before = files();
+  const Bytes sealed = encodeJournal({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
+                                       {{3, Bytes(kTraderRecordLength, 'x')}}}});
+  Bytes firstSectorZeros = sealed;
+  std::fill(firstSectorZeros.begin(), firstSectorZeros.begin() + std::min<std::size_t>(512, sealed.size()), 0);
+  Bytes unsealed = sealed;
+  std::fill(unsealed.begin() + 12, unsealed.begin() + 20, 0);
+  const Bytes headerOnly(sealed.begin(), sealed.begin() + 11);
+  struct Case {
+    const char* what;
+    Bytes journal;
+    bool rolledBack;
+  };
+  const Case cases[] = {
+      {"its body's first sector zeros", firstSectorZeros, false},
+      {"its seal not yet written", unsealed, true},
+      {"cut off inside its header", headerOnly, true},
+      {"empty", Bytes{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(kMarketJournalFileName, c.journal);
+    EXPECT_EQ(openMarketFiles().rolledBack, c.rolledBack);
+    EXPECT_FALSE(journalExists());
+    EXPECT_TRUE(files() == before);
+  }
+  Bytes damaged = sealed;
+  damaged[30] ^= 1;
+  writeFile(kMarketJournalFileName, damaged);
+  EXPECT_THROW(openMarketFiles(), Failure);
+  EXPECT_TRUE(journalExists());
+}
+
+TEST_F(PowerCut, AJournalFollowedByAnOlderOnesBytesRollsBack) {
+  const auto before = files();
+  Bytes journal;
+  {
+    MarketFiles m = openMarketFiles();
+    journal = encodeJournal({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
+                              {{3, *readRecordBytes(m.traders, 3)}}}});
+    TraderRecord t = readTrader(m, 3);
+    t.cash = 1;
+    writeTrader(m, 3, t);
+  }
+  journal.insert(journal.end(), 300, 0x5a);
+  writeFile(kMarketJournalFileName, journal);
+  EXPECT_TRUE(openMarketFiles().rolledBack);
+  EXPECT_TRUE(files() == before);
+  EXPECT_FALSE(journalExists());
+}
+
+TEST_F(PowerCut, AFullDiskAtAnyWriteOfACommitPutsTheOldBytesBack) {
+  const auto before = files();
+  MarketFiles m = openMarketFiles();
+  // The journal's body and seal, then the data writes of five files, then the journal's rest.
+  for (int k = 1; k <= 8; ++k) {
+    SCOPED_TRACE(k);
+    FileCallLog log;
+    startRecordingFileCalls(log, k);
+    try {
+      changeMarket(m, buyAndTell);
+      ADD_FAILURE() << "no write failed";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.code, kFailDiskFull);
+    }
+    stopRecordingFileCalls();
+    EXPECT_TRUE(files() == before);
+    EXPECT_FALSE(journalExists());
+    refreshMarket(m);
+    EXPECT_EQ(m.ownerHighest, 2);
+  }
+}
+
+}  // namespace
