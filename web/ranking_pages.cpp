@@ -48,12 +48,14 @@ void appendPageNavigation(std::string& page, int pageNumber, int pageCount) {
 
 }  // namespace
 
-std::vector<int> rankedTraders(const SiteMarket& market) {
-  std::vector<int> ranked;
+std::vector<RankedTrader> rankedTraders(const SiteMarket& market) {
+  std::vector<RankedTrader> ranked;
+  ranked.reserve(market.traders.size());
   const int last = static_cast<int>(market.traders.size()) + 1;
-  for (int r = market.rankingHead; r >= 2 && r <= last && ranked.size() < market.traders.size();
-       r = market.traders[static_cast<std::size_t>(r - 2)].nextRanked) {
-    ranked.push_back(r);
+  for (int r = market.rankingHead; r >= 2 && r <= last && ranked.size() < market.traders.size();) {
+    const TraderRecord& t = market.traders[static_cast<std::size_t>(r - 2)];
+    ranked.push_back(RankedTrader{t.name, t.netWorth, t.returnRate, market.today - t.joinedDay});
+    r = t.nextRanked;
   }
   return ranked;
 }
@@ -66,7 +68,7 @@ std::string rankingPageName(int pageNumber) {
   return pageNumber == 1 ? kRankingPageName : "ranking-" + std::to_string(pageNumber) + ".html";
 }
 
-std::string rankingPage(const SiteMarket& market, const std::vector<int>& ranked, int pageNumber) {
+std::string rankingPage(const SiteMarket& market, const std::vector<RankedTrader>& ranked, int pageNumber) {
   const int pageCount = rankingPageCount(ranked.size());
   const std::size_t first = static_cast<std::size_t>(pageNumber - 1) * kRankingRowsPerPage;
   const std::size_t end = std::min(ranked.size(), first + kRankingRowsPerPage);
@@ -85,14 +87,14 @@ std::string rankingPage(const SiteMarket& market, const std::vector<int>& ranked
             "<th scope=\"col\">Net worth</th><th scope=\"col\">Days</th><th scope=\"col\">ROR</th></tr></thead>\n"
             "<tbody>\n";
     for (std::size_t k = first; k < end; ++k) {
-      const TraderRecord& t = market.traders[static_cast<std::size_t>(ranked[k] - 2)];
+      const RankedTrader& t = ranked[k];
       page += "<tr>";
       appendCell(page, std::to_string(k + 1));
       page += "<td>";
       appendHtmlText(page, t.name);
       page += "</td>";
       appendCell(page, priceText(t.netWorth));
-      appendCell(page, std::to_string(market.today - t.joinedDay));
+      appendCell(page, std::to_string(t.days));
       appendCell(page, priceText(t.returnRate));
       page += "</tr>\n";
     }

@@ -95,7 +95,7 @@ SiteWritten writeMarketSite(const std::string& folder, const SiteMarket& market)
       files.add(companyPages[k], companyPage(market, static_cast<int>(k) + 3));
     }
     files.add(kQuotesPageName, quotesPage(market, companyPages));
-    const std::vector<int> ranked = rankedTraders(market);
+    const std::vector<RankedTrader> ranked = rankedTraders(market);
     const int rankingPages = rankingPageCount(ranked.size());
     for (int n = 1; n <= rankingPages; ++n) files.add(rankingPageName(n), rankingPage(market, ranked, n));
     files.add(kIndexPageName, indexPage(market));

@@ -136,7 +136,7 @@ TEST_F(SitePages, TheRankingFollowsTheRankingListInPagesOfAThousand) {
   }
   f.market.trader(1002).name = std::string(25, ' ');  // a free record takes no rank
   const SiteMarket market = site();
-  const std::vector<int> ranked = rankedTraders(market);
+  const std::vector<RankedTrader> ranked = rankedTraders(market);
   ASSERT_EQ(ranked.size(), 2000u);
   ASSERT_EQ(rankingPageCount(ranked.size()), 2);
   const std::string first = rankingPage(market, ranked, 1);
@@ -170,7 +170,8 @@ TEST_F(SitePages, ABrokenRankingListEndsInsteadOfGoingRound) {
   std::vector<TraderRecord> outside = f.market.traders;
   outside[0].nextRanked = 900;
   const SiteMarket wild{market.now, market.today, market.header, market.index, market.companies, outside, 2, {}};
-  EXPECT_EQ(rankedTraders(wild), (std::vector<int>{2}));
+  ASSERT_EQ(rankedTraders(wild).size(), 1u);
+  EXPECT_EQ(rankedTraders(wild)[0].name.substr(0, 3), "Ann");
   const SiteMarket nobody{market.now, market.today, market.header, market.index, market.companies, outside, 0, {}};
   EXPECT_TRUE(rankedTraders(nobody).empty());
   EXPECT_EQ(rankingPageCount(0), 1);
