@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,13 @@ struct DoorSession {
   // The game's farewell (thanks line, presentation screen, returnToBbs); the
   // framework calls it for F8, expired time, inactivity and the error trap.
   void (*farewell)(DoorSession&) = nullptr;
+
+  // Seconds until the market closes for maintenance, or nothing while it does
+  // not: asked at every tick once set (by the program, when its call is on the
+  // market). The first answer is told to the caller and cuts the time left to it.
+  std::optional<double> (*marketClosing)() = nullptr;
+  std::string closingAdvice;       // a line after that notice (the editor's)
+  bool closingTold = false;
 
   // Framework bookkeeping.
   std::vector<std::string> arguments;  // the command line's words, for a program started in the door's place

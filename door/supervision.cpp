@@ -18,7 +18,8 @@ constexpr char kBell = 7;
 constexpr int kWarningColour = 4;
 constexpr int kExpiredLevel = 5;
 constexpr double kSecondsPerMinute = 60;
-constexpr double kLongestWaitSeconds = 5;
+// Short enough that a caller sitting at a prompt hears of maintenance within a second.
+constexpr double kLongestWaitSeconds = 1;
 constexpr double kModemLinePollSeconds = 0.2;
 constexpr double kPastDeadlineSeconds = 0.01;  // so the tick finds the deadline passed
 
@@ -36,7 +37,31 @@ constexpr std::array<TimeWarning, 4> kTimeWarnings = {{
     {181, 2, "CAUTION! [3] minutes remaining before time expires..."},
 }};
 
+// The notice of the market's closing, in the words of the time warnings.
+std::string closingNotice(double seconds) {
+  const long minutes = std::lround(seconds / kSecondsPerMinute);
+  return "NOTICE! The market closes for maintenance in [" + std::to_string(minutes) +
+         (minutes == 1 ? "] minute..." : "] minutes...");
+}
+
 }  // namespace
+
+void checkMarketClosing(DoorSession& s) {
+  if (s.closingTold || s.marketClosing == nullptr) return;
+  const std::optional<double> left = s.marketClosing();
+  if (!left) return;
+  s.closingTold = true;
+  const float seconds = static_cast<float>(std::max(*left, 0.0));
+  // Never more time than the call already had; the warnings and the farewell then come as for any time limit.
+  if (seconds < s.secondsAllowed - s.elapsedSeconds) s.secondsAllowed = s.elapsedSeconds + seconds;
+  s.pendingWarning = closingNotice(seconds);
+  s.warningPending = true;
+  showPendingWarning(s);
+  if (!s.closingAdvice.empty()) {
+    printLine(s, s.closingAdvice, kWarningColour);
+    printLine(s, "");
+  }
+}
 
 void supervisionTick(DoorSession& s) {
   refreshClock(s, ClockRefresh::onTick);
@@ -51,6 +76,7 @@ void supervisionTick(DoorSession& s) {
     printLine(s, "");
     runFarewell(s);
   }
+  checkMarketClosing(s);
   checkTimeLimit(s);
   if (!s.warningPending) return;
   bool expired = s.warningLevel == kExpiredLevel;
@@ -59,8 +85,8 @@ void supervisionTick(DoorSession& s) {
 }
 
 double secondsToNextTick(DoorSession& s) {
-  // A clock set back or forward, or a carrier line that only polling sees, are
-  // never waited out for long.
+  // A clock set back or forward, a carrier line that only polling sees, or
+  // maintenance's notice, are never waited out for long.
   DoorPlatform& p = platformOf(s);
   double next = p.lineOpen && p.line.hasModemLines ? kModemLinePollSeconds : kLongestWaitSeconds;
   auto sooner = [&next](double seconds) { next = std::min(next, std::max(seconds, 0.0) + kPastDeadlineSeconds); };

@@ -12,8 +12,11 @@ constexpr float kIdleSecondsAllowed = 180;
 // the time has run out.
 void supervisionTick(DoorSession& s);
 // Seconds until the tick next has something to do: the status clock's next
-// minute, the next time warning, the inactivity time-out; at most a few seconds.
+// minute, the next time warning, the inactivity time-out; at most a second.
 double secondsToNextTick(DoorSession& s);
+// Once the program has said how (marketClosing), tells the caller when the
+// market closes for maintenance and shortens the time left to that.
+void checkMarketClosing(DoorSession& s);
 // Sets the next time warning that is due, if any.
 void checkTimeLimit(DoorSession& s);
 void showPendingWarning(DoorSession& s);

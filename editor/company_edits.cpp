@@ -5,7 +5,7 @@
 
 #include "editor/editor_dialogue.h"
 #include "editor/market_scan.h"
-#include "market/market_validation.h"
+#include "market/price_rule.h"
 #include "market/price_walk.h"
 
 namespace {
@@ -39,15 +39,31 @@ std::string companyNameProblem(const std::string& name) {
   return "";
 }
 
-std::string priceProblem(double price) {
-  if (price < kLowestCompanyPrice || price > kHighestCompanyPrice) {
-    return "A price is at least 0.75 and at most 1000000000 dollars.";
-  }
+namespace {
+
+std::string eighthsProblem(double price) {
   const double eighths = price * 8;
   if (eighths != std::floor(eighths) || static_cast<double>(static_cast<float>(price)) != price) {
     return "A price is a whole number of eighths (.125, .25, .375, .5, .625, .75, .875).";
   }
   return "";
+}
+
+std::string boundsProblem(float lowest) {
+  return "A price is at least " + plainPriceText(lowest) + " and at most " + plainPriceText(kHighestCompanyPrice) +
+         " dollars.";
+}
+
+}  // namespace
+
+std::string priceProblem(double price) {
+  if (!(price >= kLowestCompanyPrice && price <= kHighestCompanyPrice)) return boundsProblem(kLowestCompanyPrice);
+  return eighthsProblem(price);
+}
+
+std::string startingPriceProblem(double price) {
+  if (!(price >= kLowestStartingPrice && price <= kHighestCompanyPrice)) return boundsProblem(kLowestStartingPrice);
+  return eighthsProblem(price);
 }
 
 std::vector<std::string> holdersOf(const MarketFiles& m, int c) {

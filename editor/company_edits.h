@@ -17,8 +17,11 @@ constexpr std::int16_t kNewCompanyDaysSinceNews = 15;
 std::string symbolProblem(const MarketFiles& m, const std::string& symbol, int except);
 // "", or why `name` cannot be a company's name.
 std::string companyNameProblem(const std::string& name);
-// "", or why `price` cannot be a company's price: whole eighths within the limits the market's checks accept.
+// "", or why `price` cannot be a company's price: whole eighths within the
+// company price rule (market/price_rule.h) that every program keeps.
 std::string priceProblem(double price);
+// The same for the price a new company's simulated 60 days start from.
+std::string startingPriceProblem(double price);
 
 // Who holds shares or options of company record `c`: one line per record in use.
 std::vector<std::string> holdersOf(const MarketFiles& m, int c);

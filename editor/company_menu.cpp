@@ -141,7 +141,8 @@ void listNew(EditorState& e) {
     printLine(s, named(e, same) + " has that name already.");
     if (!confirmed(e, "List a second company of the same name")) return;
   }
-  const auto start = askNumber(e, "Price 60 days ago", "dollars in eighths", [](double v) { return priceProblem(v); });
+  const auto start =
+      askNumber(e, "Price 60 days ago", "dollars in eighths", [](double v) { return startingPriceProblem(v); });
   if (!start) return;
   const CompanyRecord co = newCompany(e.market(), upperCased(*symbol), *name, static_cast<float>(*start), randomInt);
   printLine(s, "60 days walked from " + storedText(static_cast<float>(*start), 3) + ": today " +

@@ -13,6 +13,7 @@
 #include "editor/editor_lock.h"
 #include "editor/editor_menu.h"
 #include "market/market_switch.h"
+#include "market/maintenance_notice.h"
 #include "market/market_validation.h"
 #include "platform/console_screen.h"
 
@@ -121,10 +122,17 @@ void runEditorSession(DoorSession& s) {
   s.clearsStatusLineAtEnd = true;
   printBanner(s);
   e.game.marketLock = takeEditorMarketLock();
+  if (!e.game.marketLock && secondsUntilMaintenance()) {
+    endBeforeEditing(s, "The stock exchange is closed for maintenance right now.",
+                     "Please try again when it is done; nothing has been changed.");
+  }
   if (!e.game.marketLock) {
     endBeforeEditing(s, "The stock exchange is busy with a trader, maintenance or setup right now.",
                      "Please try again when it is done; nothing has been changed.");
   }
+  // Maintenance waits for the editor as for a call: the sysop is told, and may finish or leave until then.
+  s.marketClosing = [] { return secondsUntilMaintenance(); };
+  s.closingAdvice = "Finish the change in hand or leave the editor: it ends for maintenance then.";
   try {
     e.game.market = openMarketFiles();
   } catch (const Failure& f) {

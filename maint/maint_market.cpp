@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "market/price_rule.h"
 #include "market/record_block.h"
 #include "platform/failure.h"
 
@@ -33,9 +34,9 @@ void checkStocks(const MaintMarket& m, const RecordFile& f) {
   if (m.index.primeRateStep < 0 || m.index.primeRateStep > 12) damaged(f, "prime rate step outside 0 ... 12");
   for (std::size_t k = 0; k < m.companies.size(); ++k) {
     const float price = m.companies[k].price;
-    // The price draw can only end from a price of at least 1.00.
-    if (!std::isfinite(price) || price < 1) {
-      damaged(f, "company record " + std::to_string(k + 3) + " has a price below 1.00");
+    // The price draw ends only from a price the rule allows.
+    if (!isCompanyPrice(price)) {
+      damaged(f, "company record " + std::to_string(k + 3) + " has a price outside " + companyPriceRangeText());
     }
   }
 }

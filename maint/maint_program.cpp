@@ -1,5 +1,8 @@
 #include "maint/maint_program.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -13,6 +16,7 @@
 #include "market/news_ring.h"
 #include "maint/pictures.h"
 #include "market/broker_messages.h"
+#include "market/maintenance_notice.h"
 #include "market/market_lock.h"
 #include "market/market_transaction.h"
 #include "platform/failure.h"
@@ -191,20 +195,55 @@ void reportStop(const MaintConsole& con, const std::string& message) {
   con.endLine();
 }
 
-// Seconds to wait for a market in use: QXMAINT_WAIT_SECONDS, 30 minutes when unset.
-double marketWaitLimit() {
-  const char* setting = std::getenv("QXMAINT_WAIT_SECONDS");
+// The calls' last minute is theirs to end in: the farewell and its pause.
+constexpr double kCallEndingSeconds = 60;
+constexpr long kDefaultNoticeMinutes = 5;
+constexpr long kLongestNoticeMinutes = 24 * 60;
+
+// A whole number from the environment within 0 ... `highest`, or nothing.
+std::optional<long> wholeSetting(const char* name, long highest) {
+  const char* setting = std::getenv(name);
+  if (setting == nullptr || *setting == '\0') return std::nullopt;
   char* end = nullptr;
-  const long seconds = setting ? std::strtol(setting, &end, 10) : -1;
-  return setting && *setting && *end == '\0' && seconds >= 0 ? static_cast<double>(seconds) : 1800.0;
+  const long value = std::strtol(setting, &end, 10);
+  if (*end != '\0' || value < 0 || value > highest) return std::nullopt;
+  return value;
+}
+
+// The calls in progress are told this long before the market closes:
+// QXMAINT_NOTICE_MINUTES, 5 when unset.
+double noticeSeconds() {
+  return 60.0 * static_cast<double>(
+                    wholeSetting("QXMAINT_NOTICE_MINUTES", kLongestNoticeMinutes).value_or(kDefaultNoticeMinutes));
+}
+
+// Seconds to wait for a market in use: QXMAINT_WAIT_SECONDS; when unset, the
+// notice and the minute the calls take to end.
+double marketWaitLimit(double notice) {
+  const std::optional<long> seconds = wholeSetting("QXMAINT_WAIT_SECONDS", LONG_MAX);
+  return seconds ? static_cast<double>(*seconds) : notice + kCallEndingSeconds;
+}
+
+std::string minutesText(double seconds) {
+  const long minutes = std::lround(seconds / 60);
+  return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
 }
 
 // A caller or setup on the market: wait for it, with a line a minute, for a bounded time.
-std::optional<MarketLock> waitForMarket(const MaintConsole& con) {
-  if (auto lock = tryLockMarket()) return lock;
-  const double limit = marketWaitLimit();
+// The calls are told when the market closes, so that they end in time; the
+// notice stands while `notice` lives, for the callers who come meanwhile.
+std::optional<MarketLock> waitForMarket(const MaintConsole& con, std::optional<MaintenanceNotice>& notice) {
+  const double limit = marketWaitLimit(noticeSeconds());
+  const double closesIn = std::min(noticeSeconds(), std::max(0.0, limit - kCallEndingSeconds));
+  if (auto lock = tryLockMarket()) {
+    notice = announceMaintenance(0);
+    return lock;
+  }
+  notice = announceMaintenance(closesIn);
   con.print(kYellow, "The market is in use by another program: waiting up to " +
                          std::to_string(static_cast<long>(limit)) + " seconds...");
+  con.endLine();
+  con.print(kGrey, "  the calls in progress are told that it closes for maintenance in " + minutesText(closesIn));
   con.endLine();
   auto lock = waitForMarketLock(limit, [&](int seconds) {
     if (seconds % 60 != 0) return;
@@ -224,9 +263,10 @@ int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con
                    const RandomDraw& draw) {
   const std::string bulletinName = args.empty() ? kDefaultBulletinName : args.front();
   printBanner(con);
+  std::optional<MaintenanceNotice> notice;
   std::optional<MarketLock> lock;
   try {
-    lock = waitForMarket(con);
+    lock = waitForMarket(con, notice);
   } catch (const Failure& e) {
     reportStop(con, e.what());
     return 1;

@@ -6,11 +6,11 @@
 
 #include "maint/maint_run.h"
 #include "maint/news_items.h"
+#include "market/price_rule.h"
 
 namespace {
 
 constexpr int kNewsChanceRange = 200;
-constexpr float kFloorPrice = 1.0f;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -33,15 +33,16 @@ int priceDrift(int companyPush, int marketPush) {
 
 float drawNewPrice(float price, int companyTrend, int marketTrend, const RandomDraw& draw) {
   const int step = static_cast<int>(std::floor(price / 5.0f)) + 2;
+  float q = price;
   for (int tries = 0; tries < kPriceDrawLimit; ++tries) {
     const int r = draw(2 * step + 1);
     const int companyPush = momentumPush(companyTrend, draw);
     const int marketPush = momentumPush(marketTrend, draw);
     const int drift = priceDrift(companyPush, marketPush);
-    const float q = price + static_cast<float>(step + 1 - r + drift) * 0.125f;
-    if (q >= kFloorPrice) return q;
+    q = price + static_cast<float>(step + 1 - r + drift) * 0.125f;
+    if (isCompanyPrice(q)) return q;
   }
-  return kFloorPrice;
+  return withinCompanyPrices(q);
 }
 
 int decayedTrend(int trend, bool newHigh, bool newLow) {

@@ -8,13 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "market/price_rule.h"
 #include "market/record_block.h"
 #include "platform/failure.h"
 
 namespace {
-
-constexpr float kLowestPrice = kLowestCompanyPrice;
-constexpr float kHighestPrice = kHighestCompanyPrice;
 
 [[noreturn]] void damaged(const RecordFile& f, const std::string& what) {
   throw Failure(FailureKind::damaged, kFailInputPastEnd, f.path + ": " + what);
@@ -82,15 +80,14 @@ void checkOwner(const RecordFile& f, int record, int trader, int company, const 
   }
 }
 
-// A price the day's move cannot start from: below 0.75 (no draw could bring it
-// to 1.00 again, so the move would be drawn for ever), not a number, or so
-// large that its step in eighths overflows.
+// A price no program sets: below what the day's move keeps, not a number, or
+// so high that the strikes of its options would not fit their records.
 void checkCompanyPrices(const MarketFiles& m) {
   for (int r = 3; r <= m.companyCount + 2; ++r) {
     const float price = readCompany(m, r).price;
-    if (!(price >= kLowestPrice && price <= kHighestPrice)) {
+    if (!isCompanyPrice(price)) {
       damaged(m.stocks, "company record " + std::to_string(r) + " has the price " + text(price) + ", not " +
-                            text(kLowestPrice) + " ... " + text(kHighestPrice));
+                            companyPriceRangeText());
     }
   }
 }

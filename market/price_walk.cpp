@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "market/price_rule.h"
+
 WalkedHistory walkPrices(float startPrice, const RandomDraw& draw) {
   WalkedHistory w;
   float p = startPrice;
@@ -15,7 +17,7 @@ WalkedHistory walkPrices(float startPrice, const RandomDraw& draw) {
     do {
       const int r = draw(2 * step + 1);
       q = p + static_cast<float>(step + 1 - r) * 0.125f;
-    } while (q < 1.0f);
+    } while (!isCompanyPrice(q));
     p = q;
     w.slots[slot - 1] = p;
     w.high = std::max(w.high, p);

@@ -15,7 +15,8 @@ struct WalkedHistory {
 
 // Each day moves the price by a whole number of eighths between -step and
 // +step, step = floor(price / 5) + 2, every value equally likely; a move
-// below 1.00 is drawn again. The start must be at least 0.75.
+// outside the company price rule (below 1.00, or above the highest price) is
+// drawn again. The start must be a starting price (market/price_rule.h).
 WalkedHistory walkPrices(float startPrice, const RandomDraw& draw);
 
 // Slot j of the index is the sum of slot j over all companies; high and low over the slots.

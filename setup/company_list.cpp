@@ -94,10 +94,11 @@ CompanyList parseCompanyList(std::string_view text) {
       continue;
     }
     const float price = decimalValue(priceText);
+    const std::string starting = "starting price \"" + priceText + "\" is ";
     if (!(price >= kLowestStartingPrice)) {
-      list.refused.push_back({name, priceText, "starting price \"" + priceText + "\" is below 0.75"});
-    } else if (!(price <= kHighestStartingPrice)) {
-      list.refused.push_back({name, priceText, "starting price \"" + priceText + "\" is above 1,000,000"});
+      list.refused.push_back({name, priceText, starting + "below " + plainPriceText(kLowestStartingPrice)});
+    } else if (!isStartingPrice(price)) {
+      list.refused.push_back({name, priceText, starting + "above " + plainPriceText(kHighestCompanyPrice)});
     } else {
       list.companies.push_back({name, price});
     }

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "market/price_rule.h"
+
 constexpr const char* kCompanyListFileName = "QXSETUP.ini";
 constexpr int kMaxCompanies = 500;
-constexpr float kLowestStartingPrice = 0.75f;    // below it the walk could never reach 1.00
-constexpr float kHighestStartingPrice = 1000000.0f;  // keeps every step a whole number of eighths
 
 struct CompanyEntry {
   std::string nameField;  // as read; stored cut to 32 characters
@@ -35,5 +35,5 @@ std::vector<std::string> splitFields(std::string_view text);
 
 // Pairs the fields into companies until the text ends or kMaxCompanies are
 // accepted. A price that is not a plain decimal number, or lies outside
-// 0.75 ... 1,000,000, refuses its entry; so does a name left without a price.
+// the starting prices of market/price_rule.h, refuses its entry; so does a name left without a price.
 CompanyList parseCompanyList(std::string_view text);

@@ -30,6 +30,7 @@ void completeValuation(AccountValuation& v, float cash) {
 // back would cost: the commission either way.
 AccountValuation valueHoldings(const MarketFiles& m, int trader, float cash, const ClockReading& today) {
   AccountValuation v;
+  v.valuedAt = today;
   for (int n = 2; n <= m.ownerHighest; ++n) {
     SharePosition p = readPosition(m, n);
     if (p.trader != trader || p.shares == 0) continue;

@@ -12,6 +12,7 @@ struct AccountValuation {
   float currentWorth = 0;
   float buyingPower = 0;
   float marginCredit = 0;
+  ClockReading valuedAt{};  // the moment the options were priced for
 };
 
 // Values the current trader's account and prints the money summary.

@@ -3,6 +3,7 @@
 #include "door/colours.h"
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
+#include "game/dialogue/trade_check.h"
 #include "market/market_files.h"
 
 namespace {
@@ -70,6 +71,7 @@ int chooseCompany(GameState& g, const std::string& verbText) {
       listCompanies(g);
       continue;
     }
+    readMarketAfresh(g);
     if (int record = findCompany(g.market, answer)) return record;
     printSymbolNotFound(g, answer, true);
   }

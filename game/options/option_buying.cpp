@@ -9,6 +9,7 @@
 #include "game/dialogue/account_valuation.h"
 #include "game/dialogue/bad_command.h"
 #include "game/dialogue/quantity_question.h"
+#include "game/dialogue/trade_check.h"
 #include "game/dialogue/trade_confirmation.h"
 #include "game/options/exchange_prompts.h"
 #include "game/options/premium_table.h"
@@ -121,7 +122,15 @@ ExchangeExit buyOptions(GameState& g) {
   if (!bought) return ExchangeExit::exchangeEntry;
   int quantity = *bought;
   float v = static_cast<float>(quantity);
+  TradeCheck check = TradeCheck::unchanged;
   changeMarket(g.market, [&](MarketFiles& m) {
+    // The premium follows the stock's price and trend; the cost must still fit the buying power.
+    check = checkQuote(m, record, company);
+    if (check == TradeCheck::unchanged &&
+        affordableOptions(premium, valueAgain(m, g.traderRecord, account).buyingPower) < quantity) {
+      check = TradeCheck::buyingPowerMoved;
+    }
+    if (check != TradeCheck::unchanged) return;
     TraderRecord t = readTrader(m, g.traderRecord);
     t.cash -= kPurchaseFactor * v * premium;
     t.netWorth -= kCommissionRate * v * premium;
@@ -129,6 +138,11 @@ ExchangeExit buyOptions(GameState& g) {
     storeOptionPurchase(g, series, quantity, premium);
   });
   g.trader = readTrader(g.market, g.traderRecord);
+  if (check != TradeCheck::unchanged) {
+    readMarketAfresh(g);
+    printTradeRefused(g.session, check, company.symbol());
+    return ExchangeExit::exchangeEntry;
+  }
   printTradeConfirmation(g.session, kPurchaseWords, company.symbol(), quantity, premium);
   return ExchangeExit::exchangeEntry;
 }

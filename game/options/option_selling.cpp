@@ -7,6 +7,7 @@
 #include "game/dialogue/bad_command.h"
 #include "game/dialogue/company_choice.h"
 #include "game/dialogue/quantity_question.h"
+#include "game/dialogue/trade_check.h"
 #include "game/dialogue/trade_confirmation.h"
 #include "game/options/exchange_prompts.h"
 #include "game/options/option_trade_rules.h"
@@ -102,11 +103,15 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   int quantity = *sold;
   float v = static_cast<float>(quantity);
   bool stillHeld = true;
+  TradeCheck check = TradeCheck::unchanged;
   changeMarket(g.market, [&](MarketFiles& m) {
     // The same trader on another line may have sold these options since they were counted.
     const OptionPosition now = readOption(m, record);
     stillHeld = sameSeries(now, holding) && now.quantity >= quantity;
     if (!stillHeld) return;
+    // The premium follows the stock's price and trend.
+    check = checkQuote(m, holding.company, company);
+    if (check != TradeCheck::unchanged) return;
     TraderRecord t = readTrader(m, g.traderRecord);
     t.cash += kSaleFactor * v * premium;
     t.netWorth -= kCommissionRate * v * premium;
@@ -116,6 +121,11 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   g.trader = readTrader(g.market, g.traderRecord);
   if (!stillHeld) {
     printErrorLine(g.session, "   You do not have that many to sell!");
+    return ExchangeExit::exchangeEntry;
+  }
+  if (check != TradeCheck::unchanged) {
+    readMarketAfresh(g);
+    printTradeRefused(g.session, check, company.symbol());
     return ExchangeExit::exchangeEntry;
   }
   printTradeConfirmation(g.session, kSaleWords, company.symbol(), quantity, premium);
@@ -170,6 +180,7 @@ ExchangeExit sellOptions(GameState& g, int portfolioCount, int portfolioCompany)
   for (;;) {
     std::string symbol = askTickerSymbol(g, "] of option to sell [", false);
     if (symbol.empty()) return ExchangeExit::commandPrompt;
+    readMarketAfresh(g);
     HoldingFilter filter;
     filter.company = findCompany(g.market, symbol);
     if (filter.company == 0) printSymbolNotFound(g, symbol, false);

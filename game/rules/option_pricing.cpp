@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/rules/option_kind.h"
+#include "market/price_rule.h"
 
 namespace {
 
@@ -36,9 +37,10 @@ std::string monthName(int month) {
 
 bool isOptionable(float price) { return price >= 20.0f; }
 
+// The highest of them is what bounds a company's price (market/price_rule.h).
 std::array<int, 3> offeredStrikes(float price) {
-  int lowest = static_cast<int>(std::floor(price / 10.0f)) * 10;
-  return {lowest, lowest + 10, lowest + 20};
+  int lowest = static_cast<int>(std::floor(price / static_cast<float>(kStrikeStep))) * kStrikeStep;
+  return {lowest, lowest + kStrikeStep, lowest + kHighestStrikeAbove};
 }
 
 int offeredExpiry(int choice, int month, int day) {

@@ -1,5 +1,6 @@
 #include "game/session/log_on.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/session/financial_status.h"
 #include "game/session/registration.h"
 #include "market/broker_messages.h"
+#include "market/maintenance_notice.h"
 #include "market/market_files.h"
 #include "market/market_switch.h"
 #include "market/market_transaction.h"
@@ -99,9 +101,15 @@ void printGreeting(DoorSession& s) {
 
 // Maintenance or setup has the market, or waits for it: the caller may come back when it is done.
 [[noreturn]] void marketInUse(DoorSession& s) {
+  if (secondsUntilMaintenance()) {
+    endBeforeTrading(s, "The stock exchange is closed for maintenance right now.",
+                     "It will reopen shortly: please try again in a few minutes.");
+  }
   endBeforeTrading(s, "The stock exchange is busy with another trader or with its books right now.",
                    "Please try again in a few minutes.");
 }
+
+std::optional<double> maintenanceClosing() { return secondsUntilMaintenance(); }
 
 }  // namespace
 
@@ -124,6 +132,8 @@ void logOn(GameState& g) {
 
   g.marketLock = tryLockCall();
   if (!g.marketLock) marketInUse(s);
+  // From now on the call is one of those maintenance waits for, and is told when it closes the market.
+  s.marketClosing = maintenanceClosing;
   try {
     g.market = openMarketFiles();
   } catch (const Failure& e) {

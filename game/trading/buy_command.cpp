@@ -13,12 +13,12 @@
 
 namespace {
 
-enum class BuyEnd { bought, symbolPrompt };
+enum class BuyEnd { bought, symbolPrompt, quoteAgain };
 
 // The affordable quantity and the quantity prompt for one company.
-BuyEnd buyFrom(GameState& g, int companyRecord, CompanyRecord& company, float buyingPower) {
+BuyEnd buyFrom(GameState& g, int companyRecord, CompanyRecord& company, const AccountValuation& valuation) {
   DoorSession& s = g.session;
-  long long affordable = affordableShares(company.price, buyingPower);
+  long long affordable = affordableShares(company.price, valuation.buyingPower);
   if (affordable == 0) {
     printErrorLine(s, "   You can not afford to buy any shares of " + company.symbol() + "!");
     return BuyEnd::symbolPrompt;
@@ -31,26 +31,38 @@ BuyEnd buyFrom(GameState& g, int companyRecord, CompanyRecord& company, float bu
     return checkPurchaseQuantity(answer, affordable);
   });
   if (!n) return BuyEnd::symbolPrompt;
-  recordPurchase(g, companyRecord, company, *n);
+  if (recordPurchase(g, companyRecord, company, *n, valuation) != TradeCheck::unchanged) return BuyEnd::quoteAgain;
   return BuyEnd::bought;
+}
+
+// The quote of one company and its purchase or cover.
+BuyEnd buyCompany(GameState& g, int companyRecord) {
+  CompanyRecord company = readCompany(g.market, companyRecord);
+  showQuote(g, company);
+  AccountValuation valuation = valueAccount(g);
+
+  int shortRecord = firstShortRecord(readPositionTable(g.market), g.traderRecord, companyRecord);
+  if (shortRecord != 0) {
+    switch (cover(g, companyRecord, company, shortRecord)) {
+      case CoverEnd::symbolPrompt:
+        return BuyEnd::symbolPrompt;
+      case CoverEnd::quoteAgain:
+        return BuyEnd::quoteAgain;
+      case CoverEnd::commandPrompt:
+        return BuyEnd::bought;
+    }
+  }
+  return buyFrom(g, companyRecord, company, valuation);
 }
 
 }  // namespace
 
 PromptEntry buyShares(GameState& g) {
   while (int companyRecord = chooseCompany(g, "] of stock to buy [")) {
-    CompanyRecord company = readCompany(g.market, companyRecord);
-    showQuote(g, company);
-    AccountValuation valuation = valueAccount(g);
-
-    int shortRecord = firstShortRecord(readPositionTable(g.market), g.traderRecord, companyRecord);
-    if (shortRecord != 0) {
-      if (cover(g, companyRecord, company, shortRecord) == CoverEnd::symbolPrompt) continue;
-      return PromptEntry::commandPrompt;
-    }
-    if (buyFrom(g, companyRecord, company, valuation.buyingPower) == BuyEnd::bought) {
-      return PromptEntry::commandPrompt;
-    }
+    BuyEnd end = BuyEnd::quoteAgain;
+    // A trade refused because the market moved quotes the company again as it now is.
+    while (end == BuyEnd::quoteAgain) end = buyCompany(g, companyRecord);
+    if (end == BuyEnd::bought) return PromptEntry::commandPrompt;
   }
   return PromptEntry::commandPrompt;
 }

@@ -47,7 +47,8 @@ SellEnd sellFrom(GameState& g, int companyRecord, const CompanyRecord& company, 
     return checkSaleQuantity(answer, held);
   });
   if (!n) return SellEnd::portfolio;
-  recordSale(g, companyRecord, company, position, *n);
+  // A price moved meanwhile shows the portfolio at the new prices.
+  if (recordSale(g, companyRecord, company, position, *n) == TradeCheck::priceMoved) return SellEnd::portfolio;
   return SellEnd::sold;
 }
 
@@ -92,6 +93,7 @@ PromptEntry sellShares(GameState& g) {
     printLine(s, "");
     std::string symbol = askTickerSymbol(g, "] of stock to sell [", false);
     if (symbol.empty()) return PromptEntry::commandPrompt;
+    readMarketAfresh(g);
     int companyRecord = findCompany(g.market, symbol);
     if (companyRecord == 0) {
       printSymbolNotFound(g, symbol, true);

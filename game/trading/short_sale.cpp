@@ -32,6 +32,7 @@ PromptEntry offerShortSale(GameState& g) {
     if (!wantsToSellShort(g)) return PromptEntry::commandPrompt;
     std::string symbol = askTickerSymbol(g, "] of stock to sell short [", false);
     if (symbol.empty()) return PromptEntry::commandPrompt;
+    readMarketAfresh(g);
     int companyRecord = findCompany(g.market, symbol);
     if (companyRecord == 0) {
       printSymbolNotFound(g, symbol, false);
@@ -52,14 +53,17 @@ PromptEntry offerShortSale(GameState& g) {
   }
 }
 
-PromptEntry shortSale(GameState& g, int companyRecord, CompanyRecord& company) {
+namespace {
+
+// The quote, the limit and the quantity; false when the sale was refused because the market moved.
+bool shortSaleOnce(GameState& g, int companyRecord, CompanyRecord& company) {
   DoorSession& s = g.session;
   showQuote(g, company);
   AccountValuation valuation = valueAccount(g);
   long long limit = affordableShares(company.price, valuation.buyingPower / kShortSaleShare);
   if (limit == 0) {
     printErrorLine(s, "   You can not afford to short any shares of " + company.symbol() + "!");
-    return PromptEntry::commandPrompt;
+    return true;
   }
   printPart(s, "   You can afford to sell short");
   printPart(s, numberText(static_cast<float>(limit)), kDoorRed);
@@ -68,7 +72,13 @@ PromptEntry shortSale(GameState& g, int companyRecord, CompanyRecord& company) {
   std::optional<int> n = askCheckedQuantity(s, shareQuantityQuestion("sell short"), [limit](float answer) {
     return checkShortSaleQuantity(answer, limit);
   });
-  if (n) recordShortSale(g, companyRecord, company, *n);
+  return !n || recordShortSale(g, companyRecord, company, *n, valuation, kShortSaleShare) == TradeCheck::unchanged;
+}
+
+}  // namespace
+
+PromptEntry shortSale(GameState& g, int companyRecord, CompanyRecord& company) {
+  while (!shortSaleOnce(g, companyRecord, company)) company = readCompany(g.market, companyRecord);
   return PromptEntry::commandPrompt;
 }
 
@@ -84,6 +94,6 @@ CoverEnd cover(GameState& g, int companyRecord, CompanyRecord& company, int shor
   });
   if (!n) return CoverEnd::symbolPrompt;
   // Into the short record itself, not an earlier record of the company left at 0 shares.
-  recordPurchase(g, companyRecord, company, *n, shortRecord);
+  if (recordCover(g, companyRecord, company, *n, shortRecord) != TradeCheck::unchanged) return CoverEnd::quoteAgain;
   return CoverEnd::commandPrompt;
 }

@@ -50,56 +50,115 @@ PositionTable readPositionTable(const MarketFiles& m) {
 
 // Each trade is one transaction on the records as they are now, committed
 // before its confirmation is shown.
-void recordPurchase(GameState& g, int companyRecord, CompanyRecord& company, int n, int intoPosition) {
-  float shares = static_cast<float>(n);
-  float price = company.price;
-  const std::string symbol = company.symbol();
-  changeMarket(g.market, [&](MarketFiles& m) {
-    chargeTrader(g, m, -kPurchaseFactor * shares * price, kCommissionRate * shares * price);
-    moveSharesOutstanding(m, companyRecord, shares);
-    int target = intoPosition;
-    if (target != 0) {
-      // The covered short, unless another call of the same trader changed it meanwhile.
-      const SharePosition held = readPosition(m, target);
-      if (held.trader != g.traderRecord || held.company != companyRecord) target = 0;
-    }
-    if (target == 0) target = purchaseTarget(readPositionTable(m), g.traderRecord, companyRecord, n);
-    if (target != 0) {
-      writePosition(m, target, withPurchase(readPosition(m, target), n, price));
-    } else {
-      writeNewPosition(m, newPosition(g.traderRecord, companyRecord, n, g.today, price));
-    }
-  });
-  afterTrade(g, companyRecord, company);
-  printTradeConfirmation(g.session, kPurchaseWords, symbol, n, price);
+
+namespace {
+
+// The purchase's writes: trader, company, then the position `intoPosition`
+// (0: the first of this trader and company that stays below 32001 shares).
+void writePurchase(GameState& g, MarketFiles& m, int companyRecord, int n, float price, int intoPosition) {
+  const float shares = static_cast<float>(n);
+  chargeTrader(g, m, -kPurchaseFactor * shares * price, kCommissionRate * shares * price);
+  moveSharesOutstanding(m, companyRecord, shares);
+  int target = intoPosition;
+  if (target == 0) target = purchaseTarget(readPositionTable(m), g.traderRecord, companyRecord, n);
+  if (target != 0) {
+    writePosition(m, target, withPurchase(readPosition(m, target), n, price));
+  } else {
+    writeNewPosition(m, newPosition(g.traderRecord, companyRecord, n, g.today, price));
+  }
 }
 
-void recordSale(GameState& g, int companyRecord, const CompanyRecord& company, int position, int n) {
+// The quote, then whether n shares still fit `powerShare` of the buying power.
+TradeCheck checkPurchase(const GameState& g, const MarketFiles& m, int companyRecord, const CompanyRecord& company,
+                         int n, const AccountValuation& shown, float powerShare) {
+  TradeCheck check = checkQuote(m, companyRecord, company);
+  if (check != TradeCheck::unchanged) return check;
+  const float power = valueAgain(m, g.traderRecord, shown).buyingPower;
+  if (affordableShares(company.price, power / powerShare) < n) return TradeCheck::buyingPowerMoved;
+  return TradeCheck::unchanged;
+}
+
+// After a trade refused: the alert, and the market as it is now for the dialogue.
+TradeCheck refused(GameState& g, TradeCheck check, const std::string& symbol) {
+  readMarketAfresh(g);
+  printTradeRefused(g.session, check, symbol);
+  return check;
+}
+
+}  // namespace
+
+TradeCheck recordPurchase(GameState& g, int companyRecord, CompanyRecord& company, int n,
+                          const AccountValuation& shown) {
+  const float price = company.price;
+  const std::string symbol = company.symbol();
+  TradeCheck check = TradeCheck::unchanged;
+  changeMarket(g.market, [&](MarketFiles& m) {
+    check = checkPurchase(g, m, companyRecord, company, n, shown, 1);
+    if (check == TradeCheck::unchanged) writePurchase(g, m, companyRecord, n, price, 0);
+  });
+  if (check != TradeCheck::unchanged) return refused(g, check, symbol);
+  afterTrade(g, companyRecord, company);
+  printTradeConfirmation(g.session, kPurchaseWords, symbol, n, price);
+  return check;
+}
+
+TradeCheck recordCover(GameState& g, int companyRecord, CompanyRecord& company, int n, int shortRecord) {
+  const float price = company.price;
+  const std::string symbol = company.symbol();
+  TradeCheck check = TradeCheck::unchanged;
+  changeMarket(g.market, [&](MarketFiles& m) {
+    check = checkQuote(m, companyRecord, company);
+    // Covered meanwhile, in part or whole, by the same trader on another line.
+    const SharePosition held = readPosition(m, shortRecord);
+    if (check == TradeCheck::unchanged &&
+        (held.trader != g.traderRecord || held.company != companyRecord || held.shares > -n)) {
+      check = TradeCheck::holdingMoved;
+    }
+    if (check == TradeCheck::unchanged) writePurchase(g, m, companyRecord, n, price, shortRecord);
+  });
+  if (check != TradeCheck::unchanged) return refused(g, check, symbol);
+  afterTrade(g, companyRecord, company);
+  printTradeConfirmation(g.session, kPurchaseWords, symbol, n, price);
+  return check;
+}
+
+TradeCheck recordSale(GameState& g, int companyRecord, const CompanyRecord& company, int position, int n) {
   const float shares = static_cast<float>(n);
   const float price = company.price;
-  bool stillHeld = true;
+  TradeCheck check = TradeCheck::unchanged;
   changeMarket(g.market, [&](MarketFiles& m) {
     // The same trader on another line may have sold these shares since they were counted.
     const SharePosition held = readPosition(m, position);
-    stillHeld = held.trader == g.traderRecord && held.company == companyRecord && held.shares >= n;
-    if (!stillHeld) return;
+    if (held.trader != g.traderRecord || held.company != companyRecord || held.shares < n) {
+      check = TradeCheck::holdingMoved;
+      return;
+    }
+    check = checkQuote(m, companyRecord, company);
+    if (check != TradeCheck::unchanged) return;
     chargeTrader(g, m, kSaleFactor * shares * price, kCommissionRate * shares * price);
     moveSharesOutstanding(m, companyRecord, -shares);
     writePosition(m, position, withSale(held, n));
   });
-  g.trader = readTrader(g.market, g.traderRecord);
-  if (!stillHeld) {
+  if (check == TradeCheck::holdingMoved) {
+    readMarketAfresh(g);
     printErrorLine(g.session, "You do not have that many to sell!");
-    return;
+    return check;
   }
+  if (check != TradeCheck::unchanged) return refused(g, check, company.symbol());
+  g.trader = readTrader(g.market, g.traderRecord);
   printTradeConfirmation(g.session, kSaleWords, company.symbol(), n, price);
+  return check;
 }
 
-void recordShortSale(GameState& g, int companyRecord, CompanyRecord& company, int n) {
+TradeCheck recordShortSale(GameState& g, int companyRecord, CompanyRecord& company, int n,
+                           const AccountValuation& shown, float powerShare) {
   const float shares = static_cast<float>(n);
   const float price = company.price;
   const std::string symbol = company.symbol();
+  TradeCheck check = TradeCheck::unchanged;
   changeMarket(g.market, [&](MarketFiles& m) {
+    check = checkPurchase(g, m, companyRecord, company, n, shown, powerShare);
+    if (check != TradeCheck::unchanged) return;
     chargeTrader(g, m, kSaleFactor * shares * price, kCommissionRate * shares * price);
     moveSharesOutstanding(m, companyRecord, -shares);
     int target = shortSaleTarget(readPositionTable(m), g.traderRecord, companyRecord, n);
@@ -109,6 +168,8 @@ void recordShortSale(GameState& g, int companyRecord, CompanyRecord& company, in
       writeNewPosition(m, newPosition(g.traderRecord, companyRecord, -n, g.today, price));
     }
   });
+  if (check != TradeCheck::unchanged) return refused(g, check, symbol);
   afterTrade(g, companyRecord, company);
   printTradeConfirmation(g.session, kShortSaleWords, symbol, n, price);
+  return check;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "door/supervision.h"
 #include "door/terminal.h"
 #include "tests/support/fake_door.h"
@@ -96,6 +98,72 @@ TEST(TimeLimit, ExpiryDuringALineEndsTheCall) {
   EXPECT_NE(sent.find("CAUTION! [3] minutes"), std::string::npos);
   EXPECT_NE(sent.find("CAUTION! [1] minute remaining"), std::string::npos);
   EXPECT_NE(sent.find("Sorry but your time has expired!"), std::string::npos);
+}
+
+namespace {
+
+std::optional<double> closingIn;  // what the program answers when the door asks
+std::optional<double> askedClosing() { return closingIn; }
+
+}  // namespace
+
+// Maintenance's notice: told at the tick after it is given, once, in the words
+// and colour of the time warnings; the time left becomes at most what it says.
+TEST(MaintenanceNotice, IsToldOnceAndCutsTheTimeLeftButNeverLengthensIt) {
+  struct Case {
+    std::optional<double> closing;
+    float secondsAllowed;   // with nothing elapsed
+    const char* told;       // "" for nothing
+    float allowedAfter;
+  };
+  const Case cases[] = {
+      {std::nullopt, 3000, "", 3000},
+      {300, 3000, "NOTICE! The market closes for maintenance in [5] minutes...", 300},
+      {290, 3000, "NOTICE! The market closes for maintenance in [5] minutes...", 290},
+      {60, 3000, "NOTICE! The market closes for maintenance in [1] minute...", 60},
+      {0, 3000, "NOTICE! The market closes for maintenance in [0] minutes...", 0},
+      {600, 400, "NOTICE! The market closes for maintenance in [10] minutes...", 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    FakeDoor door;
+    door.s.farewell = testFarewell;
+    door.s.secondsAllowed = c.secondsAllowed;
+    door.s.marketClosing = askedClosing;
+    closingIn = c.closing;
+    checkMarketClosing(door.s);
+    const std::string told = c.told;
+    EXPECT_EQ(door.takeLine(), told.empty() ? "" : "\r\n\a" + told + "\r\n\r\n");
+    EXPECT_FLOAT_EQ(door.s.secondsAllowed, c.allowedAfter);
+    EXPECT_EQ(door.s.closingTold, !told.empty());
+    checkMarketClosing(door.s);
+    EXPECT_EQ(door.takeLine(), "") << "told twice";
+  }
+  closingIn.reset();
+}
+
+TEST(MaintenanceNotice, TheTimeWarningsAndTheFarewellFollowIt) {
+  FakeDoor door;
+  door.s.farewell = testFarewell;
+  door.s.secondsAllowed = 3000;
+  door.s.marketClosing = askedClosing;
+  door.s.closingAdvice = "Finish or leave.";
+  closingIn = 100;
+  EXPECT_EQ(runToEnd([&] { readLine(door.s); }), 0);
+  closingIn.reset();
+  const std::string sent = door.takeLine();
+  const char* const inOrder[] = {"NOTICE! The market closes for maintenance in [2] minutes...\r\n",
+                                 "Finish or leave.\r\n",
+                                 "CAUTION! [2] minutes remaining before time expires...",
+                                 "CAUTION! [1] minute remaining before time expires...",
+                                 "Sorry but your time has expired!", kThanks.c_str()};
+  std::size_t from = 0;
+  for (const char* text : inOrder) {
+    const std::size_t at = sent.find(text, from);
+    ASSERT_NE(at, std::string::npos) << text << " in\n" << sent;
+    from = at;
+  }
+  EXPECT_EQ(sent.find("Keyboard timeout"), std::string::npos);
 }
 
 TEST(Midnight, ElapsedAndIdleTimesCrossIt) {

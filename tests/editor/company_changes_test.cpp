@@ -10,6 +10,7 @@
 
 #include "door/number_text.h"
 #include "editor/trader_edits.h"
+#include "editor/company_edits.h"
 #include "market/market_validation.h"
 #include "tests/editor/editor_call.h"
 
@@ -117,6 +118,27 @@ TEST(EditorCompanies, ANewCompanyIsListedWithAWalkedHistoryAndTradesInTheDoor) {
   closeMarketFiles(files);
 }
 
+// The editor sets only prices maintenance's move keeps and whose option strikes fit their 16 bits;
+// a new company's simulated days may start from setup's lowest starting price.
+TEST(EditorCompanies, PricesKeepTheOneRuleEveryProgramChecks) {
+  struct Case {
+    double price;
+    const char* company;   // "" when accepted
+    const char* starting;
+  };
+  const char* const low = "A price is at least 1 and at most 32749.875 dollars.";
+  const char* const lowStart = "A price is at least 0.75 and at most 32749.875 dollars.";
+  const char* const eighths = "A price is a whole number of eighths (.125, .25, .375, .5, .625, .75, .875).";
+  const Case cases[] = {
+      {0.625, low, lowStart}, {0.75, low, ""},         {0.875, low, ""},        {1, "", ""},
+      {1.0625, eighths, eighths}, {32749.875, "", ""}, {32750, low, lowStart}, {-1, low, lowStart},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(priceProblem(c.price), c.company) << c.price;
+    EXPECT_EQ(startingPriceProblem(c.price), c.starting) << c.price;
+  }
+}
+
 TEST(EditorCompanies, APriceChangeIsQuotedInTheDoor) {
   EditorMarket market;
   market.d.traders = {builtTrader("JOHN SMITH", 10000, kEditorToday)};
@@ -127,8 +149,10 @@ TEST(EditorCompanies, APriceChangeIsQuotedInTheDoor) {
   ASSERT_TRUE(waitForConsole(run, "QRN Quarn Holdings is at 35.000.")) << consoleOutput(run);
   ASSERT_TRUE(atConsole(run, "New price", "40.1"));
   ASSERT_TRUE(waitForConsole(run, "A price is a whole number of eighths")) << consoleOutput(run);
-  ASSERT_TRUE(atConsole(run, "New price", "1000000001"));
-  ASSERT_TRUE(waitForConsole(run, "A price is at least 0.75 and at most 1000000000 dollars.")) << consoleOutput(run);
+  for (const char* outside : {"0.875", "32750"}) {
+    ASSERT_TRUE(atConsole(run, "New price", outside));
+    ASSERT_TRUE(waitForConsole(run, "A price is at least 1 and at most 32749.875 dollars.")) << consoleOutput(run);
+  }
   ASSERT_TRUE(atConsole(run, "New price", "40.125"));
   ASSERT_TRUE(atConsole(run, "Set the price of QRN Quarn Holdings to 40.125", "y"));
   ASSERT_TRUE(waitForConsole(run, "Written.")) << consoleOutput(run);

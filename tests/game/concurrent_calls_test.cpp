@@ -27,10 +27,11 @@ constexpr float kStartingCash = 10000;
 using Script = std::vector<std::pair<std::string, std::string>>;  // prompt, then what is typed
 
 // Node n's configuration file names its own drop file, in a folder of its own.
-PtyRun startNode(int n, const std::string& name, std::vector<std::pair<std::string, std::string>> env = {}) {
+PtyRun startNode(int n, const std::string& name, std::vector<std::pair<std::string, std::string>> env = {},
+                 const std::string& fakeTime = kFakeTime) {
   Caller c;
   c.name = name;
-  c.fakeTime = kFakeTime;
+  c.fakeTime = fakeTime;
   writeCallFiles(c);
   const std::string cfg = "NODE" + std::to_string(n) + ".CFG";
   const std::string drop = "node" + std::to_string(n) + "/DOOR.SYS";
@@ -41,7 +42,7 @@ PtyRun startNode(int n, const std::string& name, std::vector<std::pair<std::stri
   o.program = builtProgram("QXJORVO");
   o.args = {cfg};
   o.callerLine = true;
-  o.fakeTime = kFakeTime;
+  o.fakeTime = fakeTime;
   o.env = std::move(env);
   return startPtyRun(o);
 }
@@ -234,22 +235,34 @@ TEST_F(CallersAtOnce, ASecondCallerPlaysWhileTheFirstSitsAtThePrompt) {
   stopPtyRun(first);
 }
 
-TEST_F(CallersAtOnce, MaintenanceWaitsForTheCallsAndTurnsNewCallersAway) {
-  PtyRun call = startNode(1, "ALICE ABLE");
-  ASSERT_TRUE(answer(call, "] To Continue...", ""));
-  ASSERT_TRUE(answer(call, "] To Continue...", ""));
-  ASSERT_TRUE(waitForLine(call, kCommandPrompt));
+// A caller logged on, at the command prompt.
+PtyRun callerAtPrompt(int node, const std::string& name, const std::string& fakeTime) {
+  PtyRun call = startNode(node, name, {}, fakeTime);
+  EXPECT_TRUE(answer(call, "] To Continue...", ""));
+  EXPECT_TRUE(answer(call, "] To Continue...", ""));
+  EXPECT_TRUE(waitForLine(call, kCommandPrompt)) << lineOutput(call);
+  return call;
+}
+
+// QXMAINT on the night after the market's last day, its clock at its normal pace.
+PtyRun nextNightsMaintenance(std::vector<std::pair<std::string, std::string>> env) {
   PtyRunOptions o;
   o.program = builtProgram("QXMAINT");
   o.fakeTime = "2027-03-17 23:30:00";
-  o.env = {{"QXMAINT_WAIT_SECONDS", "30"}};
-  PtyRun maint = startPtyRun(o);
-  ASSERT_TRUE(waitForConsole(maint, "waiting up to 30 seconds")) << consoleOutput(maint);
+  o.env = std::move(env);
+  return startPtyRun(o);
+}
+
+TEST_F(CallersAtOnce, MaintenanceWaitsForTheCallsAndTurnsNewCallersAway) {
+  PtyRun call = callerAtPrompt(1, "ALICE ABLE", kFakeTime);
+  PtyRun maint = nextNightsMaintenance({{"QXMAINT_WAIT_SECONDS", "600"}});
+  ASSERT_TRUE(waitForConsole(maint, "waiting up to 600 seconds")) << consoleOutput(maint);
+  ASSERT_TRUE(waitForLine(call, "NOTICE! The market closes for maintenance in [5] minutes...")) << lineOutput(call);
 
   PtyRun late = startNode(2, "BOB BAKER");
   ASSERT_TRUE(answer(late, "] To Continue...", ""));
-  ASSERT_TRUE(waitForLine(late, "The stock exchange is busy with another trader or with its books right now."))
-      << lineOutput(late);
+  ASSERT_TRUE(waitForLine(late, "The stock exchange is closed for maintenance right now.")) << lineOutput(late);
+  ASSERT_TRUE(waitForLine(late, "It will reopen shortly: please try again in a few minutes.")) << lineOutput(late);
   waitForExit(late);
   EXPECT_FALSE(maint.exited);
 
@@ -257,6 +270,54 @@ TEST_F(CallersAtOnce, MaintenanceWaitsForTheCallsAndTurnsNewCallersAway) {
   waitForExit(call);
   EXPECT_EQ(waitForExit(maint, 30000), 0) << consoleOutput(maint);
   EXPECT_NE(consoleOutput(maint).find("Maintenance program complete!"), std::string::npos);
+}
+
+// The nightly event with the door's clock running fast: the call in progress is
+// told when the market closes, given the time warnings and ended by its own
+// time limit; a caller who comes meanwhile is told the market is closed for
+// maintenance; maintenance then runs, long before its wait would have ended.
+TEST_F(CallersAtOnce, MaintenanceWarnsTheCallsEndsThemInTimeAndThenRuns) {
+  PtyRun call = callerAtPrompt(1, "ALICE ABLE", "2027-03-16 10:00:00 x50");
+  const auto started = std::chrono::steady_clock::now();
+  PtyRun maint = nextNightsMaintenance({{"QXMAINT_NOTICE_MINUTES", "2"}});
+  ASSERT_TRUE(waitForConsoleInOrder(maint, "waiting up to 180 seconds...",
+                                    "the calls in progress are told that it closes for maintenance in 2 minutes"))
+      << consoleOutput(maint);
+
+  PtyRun late = startNode(2, "BOB BAKER");
+  ASSERT_TRUE(answer(late, "] To Continue...", ""));
+  ASSERT_TRUE(waitForLine(late, "The stock exchange is closed for maintenance right now.")) << lineOutput(late);
+  EXPECT_EQ(waitForExit(late), 0);
+
+  // The caller keeps answering the prompt, so only the time limit can end the call.
+  const std::vector<std::string> ending = {"NOTICE! The market closes for maintenance in [2] minutes...",
+                                           "CAUTION! [1] minute remaining before time expires...",
+                                           "Sorry but your time has expired!", "Returning to Test Board"};
+  for (int waited = 0; lineOutput(call).find(ending.back()) == std::string::npos && waited < kPatientWaitMs;
+       waited += 300) {
+    typeOnLine(call, "\r");
+    drainFor(call, 300);
+  }
+  EXPECT_EQ(waitForExit(call), 0);
+  std::size_t from = 0;
+  for (const std::string& text : ending) {
+    const std::size_t at = lineOutput(call).find(text, from);
+    ASSERT_NE(at, std::string::npos) << text << " after " << from << ":\n" << lineOutput(call);
+    from = at + text.size();
+  }
+  EXPECT_EQ(lineOutput(call).find("Keyboard timeout"), std::string::npos);
+
+  EXPECT_EQ(waitForExit(maint, 30000), 0) << consoleOutput(maint);
+  EXPECT_NE(consoleOutput(maint).find("Maintenance program complete!"), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+  const MarketHeader h = decodeMarketHeader(record(kStocksFileName, kStockRecordLength, 1));
+  EXPECT_EQ(h.lastMarketDay, kToday + 1);
+  // The market is open again for the next caller.
+  PtyRun next = startNode(3, "CAROL CLARK");
+  ASSERT_TRUE(answer(next, "] To Continue...", ""));
+  ASSERT_TRUE(answer(next, "] To Continue...", ""));
+  EXPECT_TRUE(waitForLine(next, kCommandPrompt)) << lineOutput(next);
+  stopPtyRun(next);
 }
 
 TEST_F(CallersAtOnce, SetupRefusesWhileACallIsOn) {

@@ -72,6 +72,17 @@ TEST(PriceDraw, APriceBelowOneIsDrawnAgainWithAllDraws) {
   EXPECT_EQ(s->unexpected, 0);
 }
 
+TEST(PriceDraw, APriceAboveTheHighestIsDrawnAgain) {
+  // 32749.875, the highest price: step 6551, so r = 1 (+6551 eighths) would pass it and is
+  // drawn again; r = 6552 is no move and stands. Higher, an option strike would not fit.
+  auto s = draws({{13103, 1}, {13103, 6552}});
+  EXPECT_EQ(drawNewPrice(32749.875f, 0, 0, fixed(s)), 32749.875f);
+  EXPECT_TRUE(s->done());
+  EXPECT_EQ(s->unexpected, 0);
+  auto down = draws({{13103, 13103}});
+  EXPECT_EQ(drawNewPrice(32749.875f, 0, 0, fixed(down)), 32749.875f - 6551 * 0.125f);
+}
+
 TEST(NewsItems, TablesPadTheirTextsAndCarryTheirEffects) {
   auto s = draws({{12, 1}, {12, 12}, {14, 4}, {14, 13}});
   NewsItem a = companyNewsItem(fixed(s));

@@ -268,3 +268,34 @@ TEST_F(QxmaintProgram, SaysWhenTheSysopLogOrTheMessageFileIsNearItsLimit) {
     }
   }
 }
+
+// The company price rule every program keeps: maintenance runs on a price at either
+// bound and keeps it within them; one an eighth outside stops it as a damaged file.
+TEST_F(QxmaintProgram, PricesAtTheBoundsRunAndAnEighthOutsideStopsTheRun) {
+  struct Case { float price; bool runs; };
+  const Case cases[] = {{1.0f, true}, {32749.875f, true}, {0.875f, false}, {32750.0f, false}};
+  for (const Case& c : cases) {
+    f.market.companies[0] = flatCompany("ABC", c.price);
+    writeMarketFiles(f.market);
+    const std::string before = fileBytes("QXSTOCKS.dat");
+    PtyRunOptions o;
+    o.program = builtProgram("QXMAINT");
+    o.workDir = folder.path;
+    o.fakeTime = "2026-03-18 23:30:00";
+    PtyRun r = startPtyRun(o);
+    ASSERT_EQ(waitForExit(r, 30000), c.runs ? 0 : 1) << c.price << consoleOutput(r);
+    if (!c.runs) {
+      EXPECT_NE(consoleOutput(r).find("company record 3 has the price"), std::string::npos) << consoleOutput(r);
+      EXPECT_NE(consoleOutput(r).find("not 1 ... 32749.875 - nothing was changed"), std::string::npos)
+          << consoleOutput(r);
+      EXPECT_EQ(fileBytes("QXSTOCKS.dat"), before) << c.price;
+      continue;
+    }
+    MarketFiles files = openMarketFiles();
+    const CompanyRecord co = readCompany(files, 3);
+    EXPECT_GE(co.price, 1.0f) << c.price;
+    EXPECT_LE(co.price, 32749.875f) << c.price;
+    EXPECT_EQ(readMarketHeader(files).lastMarketDay, 77.0f);
+    closeMarketFiles(files);
+  }
+}

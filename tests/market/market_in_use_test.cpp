@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "market/maintenance_notice.h"
 #include "market/market_lock.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
@@ -62,6 +63,40 @@ TEST_F(MarketInUse, MaintenanceRunsOnceTheMarketIsFree) {
   EXPECT_NE(consoleOutput(r).find("Maintenance program complete!"), std::string::npos) << consoleOutput(r);
   // Once it has ended, the kernel has let go of its lock.
   EXPECT_TRUE(tryLockMarket(folder.path));
+}
+
+// Maintenance waits for the calls no longer than the notice it gives them and
+// the minute they take to end, unless told another wait; the notice it gives
+// stands while it waits.
+TEST_F(MarketInUse, MaintenanceWaitsAsLongAsItsNoticeAndAMinute) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> env;
+    const char* waiting;
+    const char* told;
+    double closesIn;
+  };
+  const Case cases[] = {
+      {{}, "waiting up to 360 seconds...", "closes for maintenance in 5 minutes", 300},
+      {{{"QXMAINT_NOTICE_MINUTES", "1"}}, "waiting up to 120 seconds...", "closes for maintenance in 1 minute", 60},
+      {{{"QXMAINT_NOTICE_MINUTES", "ten"}}, "waiting up to 360 seconds...", "in 5 minutes", 300},
+      {{{"QXMAINT_WAIT_SECONDS", "1800"}}, "waiting up to 1800 seconds...", "in 5 minutes", 300},
+      {{{"QXMAINT_WAIT_SECONDS", "180"}}, "waiting up to 180 seconds...", "in 2 minutes", 120},
+  };
+  auto held = tryLockMarket(folder.path);
+  ASSERT_TRUE(held);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.waiting);
+    PtyRun r = start("QXMAINT", c.env);
+    ASSERT_TRUE(waitForConsole(r, c.told)) << consoleOutput(r);
+    EXPECT_NE(consoleOutput(r).find(c.waiting), std::string::npos) << consoleOutput(r);
+    const std::optional<double> left = secondsUntilMaintenance(folder.path);
+    ASSERT_TRUE(left);
+    EXPECT_GT(*left, c.closesIn - 30);
+    EXPECT_LE(*left, c.closesIn + 0.01);
+    stopPtyRun(r);
+    waitForExit(r);
+    EXPECT_FALSE(secondsUntilMaintenance(folder.path)) << "a notice left standing";
+  }
 }
 
 }  // namespace

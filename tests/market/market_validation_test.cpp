@@ -66,6 +66,16 @@ TEST_F(ValidationTest, AMarketOneRecordShortOfItsCountOpens) {
   closeMarketFiles(m);
 }
 
+TEST_F(ValidationTest, PricesAtTheBoundsOfTheRuleOpen) {
+  for (float price : {1.0f, 32749.875f}) {
+    market.write();
+    patchSingle(kStocksFileName, 2 * 320 + 44, price);
+    MarketFiles m = openMarketFiles();
+    EXPECT_EQ(readCompany(m, 3).price, price);
+    closeMarketFiles(m);
+  }
+}
+
 struct Damage {
   const char* what;
   std::function<void()> apply;
@@ -95,8 +105,10 @@ TEST_F(ValidationTest, DamagedFilesAreNamedAndLeftAsTheyAre) {
       {"four-digit starting year", [] { patchSingle(kStocksFileName, 32, 1993); }, "starting year 1993 is not 0 ... 99"},
       {"starting day 0", [] { patchSingle(kStocksFileName, 36, 0); }, "starting day 0 is not 1 ... 366"},
       {"last market day far back", [] { patchSingle(kStocksFileName, 40, -1e30f); }, "last market day"},
-      {"price below 0.75", [] { patchSingle(kStocksFileName, 2 * 320 + 44, 0.5f); },
-       "QXSTOCKS.dat: company record 3 has the price 0.5, not 0.75 ... 1000000000"},
+      {"price below 1.00", [] { patchSingle(kStocksFileName, 2 * 320 + 44, 0.875f); },
+       "QXSTOCKS.dat: company record 3 has the price 0.875, not 1 ... 32749.875"},
+      {"price whose strikes would not fit", [] { patchSingle(kStocksFileName, 2 * 320 + 44, 32750); },
+       "QXSTOCKS.dat: company record 3 has the price 32750, not 1 ... 32749.875"},
       {"negative price", [] { patchSingle(kStocksFileName, 3 * 320 + 44, -3); }, "company record 4 has the price -3"},
       {"price not a number", [] { patchSingle(kStocksFileName, 3 * 320 + 44, std::nanf("")); },
        "has the price not a number"},

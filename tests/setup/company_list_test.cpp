@@ -44,18 +44,22 @@ TEST(CompanyList, PricesAreCheckedAndBadEntriesRefused) {
       "FFF Exponent,1.5E1\n"
       "GGG Huge,2000000\n"
       "HHH Negative,-3\n"
+      "TOP Highest,32749.875\n"
+      "OVR Above,32750\n"
       "III Empty,,\n"
       "JJJ Last");
-  ASSERT_EQ(list.companies.size(), 3u);
+  ASSERT_EQ(list.companies.size(), 4u);
   EXPECT_EQ(list.companies[0].nameField, "AAA Good");
   EXPECT_EQ(list.companies[0].price, 20.0f);
   EXPECT_EQ(list.companies[1].nameField, "DDD Edge");
   EXPECT_EQ(list.companies[1].price, 0.75f);
   EXPECT_EQ(list.companies[2].price, 15.0f);
+  EXPECT_EQ(list.companies[3].price, 32749.875f);
   const std::vector<std::string> reasons = {
       "starting price \"0.5\" is below 0.75",       "starting price \"twelve\" is not a number",
-      "starting price \"12abc\" is not a number",   "starting price \"2000000\" is above 1,000,000",
-      "starting price \"-3\" is below 0.75",        "starting price \"\" is not a number",
+      "starting price \"12abc\" is not a number",   "starting price \"2000000\" is above 32749.875",
+      "starting price \"-3\" is below 0.75",        "starting price \"32750\" is above 32749.875",
+      "starting price \"\" is not a number",
       "no starting price"};
   ASSERT_EQ(list.refused.size(), reasons.size());
   for (std::size_t i = 0; i < reasons.size(); ++i) EXPECT_EQ(list.refused[i].reason, reasons[i]);
@@ -91,7 +95,7 @@ TEST(CompanyList, AnyBytesAreReadSafely) {
     EXPECT_LE(list.companies.size(), static_cast<std::size_t>(kMaxCompanies));
     for (const CompanyEntry& c : list.companies) {
       EXPECT_GE(c.price, kLowestStartingPrice);
-      EXPECT_LE(c.price, kHighestStartingPrice);
+      EXPECT_LE(c.price, kHighestCompanyPrice);
     }
   }
 }

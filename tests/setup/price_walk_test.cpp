@@ -18,6 +18,7 @@ void expectWalkRules(float start, const WalkedHistory& w) {
     EXPECT_EQ(move, static_cast<float>(static_cast<int>(move))) << "slot " << j + 1;
     EXPECT_LE(std::abs(move), step) << "slot " << j + 1;
     EXPECT_GE(w.slots[j], 1.0f);
+    EXPECT_LE(w.slots[j], 32749.875f);
   }
   EXPECT_EQ(w.high, *std::max_element(w.slots.begin(), w.slots.end()));
   EXPECT_EQ(w.low, *std::min_element(w.slots.begin(), w.slots.end()));
@@ -66,8 +67,21 @@ TEST(PriceWalk, AMoveBelowOneIsDrawnAgain) {
   EXPECT_EQ(w.low, 0.75f);
 }
 
+TEST(PriceWalk, AMoveAboveTheHighestPriceIsDrawnAgain) {
+  // Start 32749.875, the highest price, step 6551: draw 1 would pass it and is repeated.
+  std::deque<int> script = {1, 1, 6552};
+  const WalkedHistory w = walkPrices(32749.875f, [&](int n) {
+    if (script.empty()) return n;  // every later day moves down as far as it can
+    const int r = script.front();
+    script.pop_front();
+    return r;
+  });
+  EXPECT_EQ(w.slots[1], 32749.875f);
+  EXPECT_EQ(w.high, 32749.875f);
+}
+
 TEST(PriceWalk, RandomWalksKeepTheRules) {
-  for (float start : {0.75f, 1.0f, 4.0f, 20.0f, 20.125f, 99.5f, 1000.0f}) {
+  for (float start : {0.75f, 1.0f, 4.0f, 20.0f, 20.125f, 99.5f, 1000.0f, 32000.0f, 32749.875f}) {
     for (int run = 0; run < 20; ++run) expectWalkRules(start, walkPrices(start, randomInt));
   }
 }
