@@ -48,6 +48,7 @@ constexpr std::array<Wide, 40> powers(Wide base) {
 }
 constexpr std::array<Wide, 40> kPowersOf5 = powers(5);
 constexpr std::array<Wide, 40> kPowersOf10 = powers(10);
+constexpr std::array<float, 7> kFloatPowersOf10 = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
 // Any value from 1 to below 10,000,000 (money, rates): its exact decimal
 // expansion, rounded half up to 7 significant digits, then cut, as the number
@@ -63,13 +64,23 @@ bool quickFromOne(float value, int decimals, bool plusSign, std::string& text) {
   Wide digits = shift >= 0 ? Wide{mantissa} * kPowersOf5[static_cast<std::size_t>(shift)]
                            : Wide{mantissa} << -shift;
   int places = shift > 0 ? shift : 0;  // decimal places of `digits`
-  int count = 1;
-  while (count < 40 && digits >= kPowersOf10[static_cast<std::size_t>(count)]) ++count;
+  // digits / 10^places is the magnitude, so its digits are the whole part's and the places.
+  int wholeDigits = 1;
+  while (wholeDigits < 7 && magnitude >= kFloatPowersOf10[static_cast<std::size_t>(wholeDigits)]) ++wholeDigits;
+  const int count = wholeDigits + places;
   if (count > 7) {
-    const Wide unit = kPowersOf10[static_cast<std::size_t>(count - 7)];
-    const Wide kept = digits / unit;
-    digits = kept + ((digits - kept * unit) * 2 >= unit ? 1 : 0);
-    places -= count - 7;
+    const int dropped = count - 7;
+    if (count <= 19) {  // the usual money values: no wide division
+      const auto narrow = static_cast<std::uint64_t>(digits);
+      const auto unit = static_cast<std::uint64_t>(kPowersOf10[static_cast<std::size_t>(dropped)]);
+      const std::uint64_t kept = narrow / unit;
+      digits = kept + ((narrow - kept * unit) * 2 >= unit ? 1 : 0);
+    } else {
+      const Wide unit = kPowersOf10[static_cast<std::size_t>(dropped)];
+      const Wide kept = digits / unit;
+      digits = kept + ((digits - kept * unit) * 2 >= unit ? 1 : 0);
+    }
+    places -= dropped;
   }
   // A value of at least 1 has more digits than places, so at most 6 places are left.
   auto rounded = static_cast<std::uint64_t>(digits);
