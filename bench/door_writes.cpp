@@ -1,5 +1,5 @@
-// Counts the write() calls of the game door for one R at 32,000 traders and
-// one C, under strace: three calls on one market (log on and quit; the same
+// Counts the write() and poll() calls of the game door for one R at 32,000
+// traders and one C, under strace: three calls on one market (log on and quit; the same
 // with R; the same with C), each command's count being its call's count less
 // the plain call's. Run from the build folder: qx_door_writes [traders].
 
@@ -36,13 +36,22 @@ bool reply(PtyRun& run, const std::string& prompt, const std::string& text) {
   return true;
 }
 
+struct CallCounts {
+  long writes = 0;
+  long polls = 0;
+};
+
+bool isCall(const std::string& line, const std::string& name) {
+  return line.find(" " + name + "(") != std::string::npos || line.rfind(name + "(", 0) == 0;
+}
+
 // One call; `commands` are (prompt to wait for, answer) pairs after the log-on.
-long countWrites(const std::vector<std::pair<std::string, std::string>>& commands) {
+CallCounts countCalls(const std::vector<std::pair<std::string, std::string>>& commands) {
   const std::string log = "writes.strace";
   std::remove(log.c_str());
   PtyRunOptions o;
   o.program = "/usr/bin/strace";
-  o.args = {"-f", "-qq", "--seccomp-bpf", "-e", "trace=write", "-o", log, doorProgram(), "QXJORVO.CFG"};
+  o.args = {"-f", "-qq", "--seccomp-bpf", "-e", "trace=write,poll", "-o", log, doorProgram(), "QXJORVO.CFG"};
   o.callerLine = true;
   o.fakeTime = "2026-03-14 10:00:00";
   PtyRun run = startPtyRun(o);
@@ -53,9 +62,12 @@ long countWrites(const std::vector<std::pair<std::string, std::string>>& command
   waitForExit(run, kLongWaitMs);
   if (!ok) std::cerr << "the call did not go as planned; line:\n" << lineOutput(run) << "\nconsole:\n" << consoleOutput(run) << "\n";
   std::ifstream in(log);
-  long writes = 0;
-  for (std::string l; std::getline(in, l);) writes += l.find(" write(") != std::string::npos || l.rfind("write(", 0) == 0;
-  return writes;
+  CallCounts counts;
+  for (std::string l; std::getline(in, l);) {
+    counts.writes += isCall(l, "write");
+    counts.polls += isCall(l, "poll");
+  }
+  return counts;
 }
 
 }  // namespace
@@ -74,11 +86,13 @@ int main(int argc, char** argv) {
   buildMarket(folder.path, m);
   writeBenchCallFiles("JOHN SMITH");
 
-  long plain = countWrites({});
-  long rankings = countWrites({{kCommandPrompt, "R"}, {kPagePrompt, "N"}});
-  long quotes = countWrites({{kCommandPrompt, "C"}, {kPagePrompt, "NS"}});
-  std::cout << "log-on and quit: " << plain << " writes\n"
-            << "R at " << traders << " traders: " << rankings - plain << " writes\n"
-            << "C (30 companies): " << quotes - plain << " writes\n";
+  const CallCounts plain = countCalls({});
+  const CallCounts rankings = countCalls({{kCommandPrompt, "R"}, {kPagePrompt, "N"}});
+  const CallCounts quotes = countCalls({{kCommandPrompt, "C"}, {kPagePrompt, "NS"}});
+  std::cout << "log-on and quit: " << plain.writes << " writes, " << plain.polls << " polls\n"
+            << "R at " << traders << " traders: " << rankings.writes - plain.writes << " writes, "
+            << rankings.polls - plain.polls << " polls\n"
+            << "C (30 companies): " << quotes.writes - plain.writes << " writes, " << quotes.polls - plain.polls
+            << " polls\n";
   return 0;
 }

@@ -5,6 +5,8 @@
 // in time and in bytes written, alone and as part of a whole run.
 //
 //   qx_maint_bench [rounds]
+//   qx_maint_bench --market FOLDER   only writes that market into FOLDER, for
+//                                    timing or tracing QXMAINT there from outside
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -166,6 +168,12 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--market") {
+    std::filesystem::create_directories(argv[2]);
+    std::filesystem::current_path(argv[2]);
+    buildMarket();
+    return 0;
+  }
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qx-maint-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);

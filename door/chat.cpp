@@ -1,6 +1,7 @@
 // The sysop's chat with the caller: both sides' keys are echoed to both
 // sides until the sysop presses Esc.
 
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/key_wait.h"
 #include "door/line_input.h"
@@ -32,7 +33,7 @@ void startChat(DoorSession& s) {
   printLine(s, "\r\nSysop CHAT active at " + hourMinuteStamp(doorClock(s)), kChatColour);
   printLine(s, "");
   s.chatMode = true;
-  s.pendingColour = 3;  // waits for the next print, as the chat echo has its own colour
+  s.pendingColour = kEchoColour;  // waits for the next print, as the chat echo has its own colour
   chatUntilEsc(s);
   printLine(s, "\r\nSysop CHAT ended at " + hourMinuteStamp(doorClock(s)), kChatColour);
   printLine(s, "");

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "door/colours.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
 
 namespace {
 
-constexpr int kEchoColour = 3;
 constexpr double kLargestWholeNumber = 1000000;
 
 bool isSeparator(char c) { return c == ' ' || c == ';'; }

@@ -20,6 +20,7 @@ struct DoorPlatform {
   KeyDecoder lineKeys{.pending = {}, .pendingSince = 0, .timeoutSeconds = kLineEscapeTimeoutSeconds};  // the caller's keys
   std::deque<Key> keysTyped;  // keys the sysop typed while output ran, for the next input
   std::string lineOutput;     // for the caller, gathered until the next flush
+  double lastKeyLook = -1;    // monotonic seconds of the last look at the keyboard during output
 
   std::function<ClockReading()> clock = readClock;
   std::function<double()> keyClock = monotonicSeconds;  // times the caller's escape sequences

@@ -1,6 +1,7 @@
 // The orderly end of a call, and the unwinding of every end back to runDoor.
 
 #include "door/call_end.h"
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/supervision.h"
 #include "door/terminal.h"
@@ -31,12 +32,12 @@ void returnToBbs(DoorSession& s) {
     if (s.elapsedSeconds >= kFinalPauseSeconds) break;
     pauseFor(s, kFinalPauseSeconds - s.elapsedSeconds);
   }
-  printLine(s, "POOF %#$@&!", 5);
-  printPart(s, "Returning to ", 3);
-  printPart(s, s.bbsName, 7);
-  printPart(s, ". Please ", 3);
-  printPart(s, "stand by ", 4);
-  printLine(s, "for a moment . . .", 3);
+  printLine(s, "POOF %#$@&!", kDoorMagenta);
+  printPart(s, "Returning to ", kDoorCyan);
+  printPart(s, s.bbsName, kDoorWhite);
+  printPart(s, ". Please ", kDoorCyan);
+  printPart(s, "stand by ", kDoorRed);
+  printLine(s, "for a moment . . .", kDoorCyan);
   closeLine(s);
   endCall(s);
 }

@@ -1,6 +1,7 @@
 #include "door/sysop_keys.h"
 
 #include "door/call_end.h"
+#include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/line_input.h"
 #include "door/local_screen.h"
@@ -8,6 +9,8 @@
 #include "platform/terminal_mode.h"
 
 namespace {
+
+constexpr double kKeyLookSeconds = 0.05;
 
 // Keeps a sysop key from acting again while its own output runs.
 struct SysopKeyScope {
@@ -69,6 +72,11 @@ void takeSysopKeysBetweenSteps(DoorSession& s) {
   if (!s.sysopKeysActive || s.sysopKeyDepth > 0) return;
   DoorPlatform& p = platformOf(s);
   if (!keyboardActive(p.keyboard) && p.keyboard.decoder.pending.empty()) return;
+  // A listing prints piece after piece: looking a few times a second is soon
+  // enough for the sysop, where a look at every piece cost a system call each.
+  const double now = monotonicSeconds();
+  if (p.lastKeyLook >= 0 && now - p.lastKeyLook < kKeyLookSeconds) return;
+  p.lastKeyLook = now;
   while (std::optional<Key> key = readConsoleKey(p.keyboard)) {
     if (key->kind == KeyKind::character) {
       p.keysTyped.push_back(*key);
@@ -81,11 +89,11 @@ void takeSysopKeysBetweenSteps(DoorSession& s) {
 void sysopReturnToBbs(DoorSession& s) {
   printLine(s, "");
   printLine(s, "");
-  printPart(s, "The Sysop ", 7);
-  printPart(s, "has requested that you ", 6);
-  printPart(s, "return ", 3);
-  printPart(s, "to ", 6);
-  printLine(s, "the BBS . . .", 4);
+  printPart(s, "The Sysop ", kDoorWhite);
+  printPart(s, "has requested that you ", kDoorYellow);
+  printPart(s, "return ", kDoorCyan);
+  printPart(s, "to ", kDoorYellow);
+  printLine(s, "the BBS . . .", kDoorRed);
   runFarewell(s);
 }
 

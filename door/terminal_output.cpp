@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kAlertColour = 5;
+constexpr int kAlertColour = kDoorMagenta;
 constexpr char kBell = 7;
 constexpr int kScreenWidth = 80;
 constexpr char kFormFeed = 12;

@@ -12,6 +12,7 @@
 #include "editor/editor_dialogue.h"
 #include "editor/editor_lock.h"
 #include "editor/editor_menu.h"
+#include "game/dialogue/screen_pieces.h"
 #include "market/market_switch.h"
 #include "market/maintenance_notice.h"
 #include "market/market_validation.h"
@@ -45,8 +46,7 @@ void startLocalSession(DoorSession& s) {
 void printBanner(DoorSession& s) {
   printLine(s, "");
   printPart(s, "The ");
-  printPart(s, "Quarn Street ", kDoorCyan);
-  printPart(s, "Jorvo ", kDoorBlue);
+  printGameName(s);
   printLine(s, "Sysop Editor " + s.versionText, kDoorWhite);
   printLine(s, "");
 }
@@ -71,8 +71,7 @@ void editorFarewell(DoorSession& s) {
   s.maskedInput = false;
   printLine(s, "");
   printPart(s, "Leaving The ", kDoorGreen);
-  printPart(s, "Quarn Street ", kDoorCyan);
-  printPart(s, "Jorvo ", kDoorBlue);
+  printGameName(s);
   printPart(s, "Editor, ", kDoorGreen);
   printPart(s, s.firstName + " . . . ", kDoorYellow);
   if (s.localMode && s.arguments.empty()) {

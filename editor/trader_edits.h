@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "editor/market_scan.h"
+#include "game/rules/game_rules.h"
 #include "market/market_files.h"
 #include "market/records.h"
-
-constexpr float kStartingCash = 10000;
 
 struct TraderHoldings {
   Numbered<SharePosition> positions;

@@ -1,10 +1,5 @@
 #include "maint/maint_run.h"
-
-namespace {
-
-constexpr int kInactiveDays = 30;
-
-}  // namespace
+#include "game/rules/game_rules.h"
 
 void deleteInactiveTraders(MaintRun& run) {
   MaintMarket& mk = run.market;

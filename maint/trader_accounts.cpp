@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/rules/commission.h"
+#include "game/rules/game_rules.h"
 #include "game/rules/option_pricing.h"
 #include "maint/maint_run.h"
 #include "market/broker_messages.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kCallsBeforeSale = 5;
-constexpr int kLot = 100;
 
 // The first of the trader's positions holding shares, or 0.
 int firstLongPosition(MaintMarket& mk, int r) {
@@ -33,7 +33,7 @@ void sellToCover(MaintRun& run, int r, int p, float worth) {
   int sold = 0;
   float proceeds = 0;
   while (sold < h.shares && worth + t.cash + proceeds < 0) {
-    sold = std::min(sold + kLot, static_cast<int>(h.shares));
+    sold = std::min(sold + kLotSize, static_cast<int>(h.shares));
     proceeds = co.price * static_cast<float>(sold) * kSaleFactor;
   }
   co.sharesOutstanding -= static_cast<float>(sold);

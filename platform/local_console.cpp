@@ -1,6 +1,7 @@
 #include "platform/local_console.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -59,8 +60,20 @@ void installExitHandlers() {
 
 }  // namespace
 
-// Asked each time, not kept: a test forks units onto terminals of their own.
-bool consoleIsPlain() { return isatty(STDOUT_FILENO) == 0; }
+namespace {
+
+// Standard output is asked once whether it is a terminal: maintenance prints a
+// dot per trader. A forked child (a test's unit on a terminal of its own) asks again.
+int plainOutput = -1;  // -1 not yet asked
+void forgetOutputKind() { plainOutput = -1; }
+[[maybe_unused]] const int forgetInChildren = pthread_atfork(nullptr, nullptr, forgetOutputKind);
+
+}  // namespace
+
+bool consoleIsPlain() {
+  if (plainOutput < 0) plainOutput = isatty(STDOUT_FILENO) == 0 ? 1 : 0;
+  return plainOutput == 1;
+}
 
 namespace {
 

@@ -2,13 +2,12 @@
 
 #include <string>
 
+#include "game/rules/game_rules.h"
 #include "market/market_files.h"
 
 namespace {
 
 constexpr int kNewsRingLines = 100;
-constexpr int kStartingCash = 10000;
-constexpr int kInactiveDays = 30;
 
 // A file of a count header saying 2 and one free record 2.
 void createCountedFile(const std::string& name, int recordLength, const Bytes& freeRecord) {
@@ -22,7 +21,7 @@ void createCountedFile(const std::string& name, int recordLength, const Bytes& f
 
 void createTraderFile(const std::string& path) {
   RecordFile f = openRecordFile(path, kTraderRecordLength, OpenMode::createEmpty);
-  writeRecordBytes(f, 1, encodeTraderFileHeader({2, kStartingCash, kInactiveDays}));
+  writeRecordBytes(f, 1, encodeTraderFileHeader({2, kStartingCash, static_cast<float>(kInactiveDays)}));
   writeRecordBytes(f, 2, encodeTraderRecord(TraderRecord{}));
   closeRecordFile(f);
 }

@@ -3,6 +3,11 @@
 #include "door/number_text.h"
 #include "door/terminal.h"
 
+void printGameName(DoorSession& s, int firstColour, int secondColour) {
+  printPart(s, "Quarn Street ", firstColour);
+  printPart(s, "Jorvo ", secondColour);
+}
+
 std::string joinedText(const Pieces& pieces) {
   std::string text;
   for (const Piece& p : pieces) text += p.text;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "door/colours.h"
 #include "door/door_session.h"
 
 struct Piece {
@@ -22,6 +23,10 @@ std::string joinedText(const Pieces& pieces);
 // Prints every piece but the last and leaves the last (text and colour) as
 // the prompt of the input that follows.
 void leavePrompt(DoorSession& s, const Pieces& pieces);
+
+// The game's name as the titles print it, line left open: "Quarn Street " then
+// "Jorvo ", each in its own colour (cyan and blue on most screens).
+void printGameName(DoorSession& s, int firstColour = kDoorCyan, int secondColour = kDoorBlue);
 
 // The rightmost `width` characters of `width` blanks followed by `text`.
 std::string rightAligned(const std::string& text, int width);

@@ -7,6 +7,7 @@
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
+#include "game/dialogue/screen_pieces.h"
 #include "market/market_files.h"
 #include "platform/failure.h"
 
@@ -23,8 +24,7 @@ struct NewsFile {
 
 void printTitle(DoorSession& s, int page) {
   printPart(s, "The ");
-  printPart(s, "Quarn Street ", kDoorWhite);
-  printPart(s, "Jorvo ", kDoorCyan);
+  printGameName(s, kDoorWhite, kDoorCyan);
   printPart(s, "Financial News ", kDoorRed);
   printLine(s, "for " + fullDateText(doorClock(s)) + " Page" + numberText(static_cast<float>(page)));
 }

@@ -7,13 +7,13 @@
 std::int64_t affordableOptions(float premium, float buyingPower) {
   if (!(premium > 0)) return 0;
   std::int64_t n = 0;
-  while (static_cast<float>(n + kOptionLot) * premium * kPurchaseFactor < buyingPower / 2) n += kOptionLot;
+  while (static_cast<float>(n + kLotSize) * premium * kPurchaseFactor < buyingPower / 2) n += kLotSize;
   return n;
 }
 
 bool isOptionRoundLot(float quantity) {
   if (!(quantity > 0)) return false;
-  float lots = quantity / kOptionLot;
+  float lots = quantity / kLotSize;
   return std::floor(lots) == lots;
 }
 

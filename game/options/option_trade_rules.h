@@ -8,10 +8,10 @@
 
 #include "game/dialogue/quantity_question.h"
 #include "game/rules/commission.h"
+#include "game/rules/game_rules.h"
 #include "game/rules/option_kind.h"
 #include "market/records.h"
 
-constexpr int kOptionLot = 100;
 constexpr int kMostOptionsPerTrade = 32000;
 constexpr int kMostOptionsPerRecord = 32000;
 

@@ -1,7 +1,5 @@
 #include "game/session/command_loop.h"
 
-#include <cstring>
-
 #include "door/colours.h"
 #include "door/terminal.h"
 #include "game/dialogue/bad_command.h"
@@ -13,8 +11,6 @@
 
 namespace {
 
-constexpr const char* kAcceptedCommands = "ABCDEGHIMNOPQRSXZ?";
-
 PromptEntry runCommandPrompt(GameState& g) {
   DoorSession& s = g.session;
   leavePrompt(s, {{"Your Command, Sir [", kDoorGrey},
@@ -25,9 +21,8 @@ PromptEntry runCommandPrompt(GameState& g) {
   readCommandWord(s);
   const std::string& word = s.commandWord;
   if (word.empty()) return PromptEntry::commandPrompt;
-  CommandAction action = nullptr;
-  if (word.size() == 1 && std::strchr(kAcceptedCommands, word[0]) != nullptr) action = commandFor(word[0]);
-  if (action == nullptr) {
+  const CommandEntry* command = commandFor(word);
+  if (command == nullptr) {
     badCommand(s);
     return PromptEntry::commandPrompt;
   }
@@ -35,7 +30,11 @@ PromptEntry runCommandPrompt(GameState& g) {
   refreshMarket(g.market);
   tellRecovery(g);
   g.trader = readTrader(g.market, g.traderRecord);
-  return action(g);
+  if (command->sysopOnly && !callerIsSysop(s)) {
+    badCommand(s);
+    return PromptEntry::commandPrompt;
+  }
+  return command->action(g);
 }
 
 }  // namespace

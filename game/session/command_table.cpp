@@ -5,7 +5,6 @@
 // Trading commands' headers:
 #include "game/trading/buy_command.h"
 #include "game/trading/sell_command.h"
-
 // Information commands' headers:
 #include "game/info/exchange_report.h"
 #include "game/info/history.h"
@@ -19,43 +18,35 @@
 
 namespace {
 
-struct CommandEntry {
-  char letter;
-  CommandAction action;
-};
-
-// One group per kind of command, so that each can grow without touching the others.
 constexpr CommandEntry kCommands[] = {
-    // The prompt's own.
-    {'E', sysopEditorCommand},
-    {'I', financialStatusCommand},
-    {'M', brokerMessagesCommand},
-    {'Q', quitCommand},
-    {'?', mainMenuCommand},
-    // Trading: B, S.
-    {'B', buyShares},
-    {'S', sellShares},
-
-    // Information: A, C, D, G, H, N, P, R, X, Z.
-    {'A', analysisCommand},
-    {'C', quotesCommand},
-    {'D', marketStatisticsCommand},
-    {'G', chartCommand},
-    {'H', instructionsCommand},
-    {'N', newsCommand},
-    {'P', portfolioCommand},
-    {'R', rankingsCommand},
-    {'X', exchangeReportCommand},
-    {'Z', instructionsCommand},
-    // Options: O.
-    {'O', optionsExchange},
+    {'A', "   A - [A]nalyse history of issue", false, analysisCommand},
+    {'B', "   B - [B]uy shares of a security", false, buyShares},
+    {'C', "   C - [C]urrent quotes for all shares", false, quotesCommand},
+    {'D', "   D - [D]isplay market statistics", false, marketStatisticsCommand},
+    {'E', "   E - Quarn Street [E]ditor", true, sysopEditorCommand},
+    {'G', "   G - [G]raphical history of issue", false, chartCommand},
+    {'H', nullptr, false, instructionsCommand},
+    {'I', "   I - [I]nformation about your account", false, financialStatusCommand},
+    {'M', "   M - [M]essages received from broker", false, brokerMessagesCommand},
+    {'N', "   N - [N]ews of financial interest", false, newsCommand},
+    {'O', "   O - [O]ptions Market (QXOE)", false, optionsExchange},
+    {'P', "   P - [P]ortfolio analysis", false, portfolioCommand},
+    {'Q', "   Q - [Q]uit Quarn Street Jorvo", false, quitCommand},
+    {'R', "   R - [R]ank players by ROR", false, rankingsCommand},
+    {'S', "   S - [S]ell shares of a security", false, sellShares},
+    {'X', "   X - Quarn Street e[X]change report", false, exchangeReportCommand},
+    {'Z', "   Z - playing instructions", false, instructionsCommand},
+    {'?', nullptr, false, mainMenuCommand},
 };
 
 }  // namespace
 
-CommandAction commandFor(char letter) {
+std::span<const CommandEntry> commandTable() { return kCommands; }
+
+const CommandEntry* commandFor(const std::string& word) {
+  if (word.size() != 1) return nullptr;
   for (const CommandEntry& entry : kCommands) {
-    if (entry.letter == letter) return entry.action;
+    if (entry.letter == word[0]) return &entry;
   }
   return nullptr;
 }

@@ -1,10 +1,21 @@
 #pragma once
-// The commands the prompt dispatches to, by letter. Each command file adds
-// its own entry in command_table.cpp; letters without one answer as a bad command.
+// The commands of the prompt, in one table: the letter the prompt accepts, the
+// line of the help menu, whether only the sysop may use it, and its action.
+
+#include <span>
 
 #include "game/dialogue/game_state.h"
 
 using CommandAction = PromptEntry (*)(GameState& g);
 
-// The action for an accepted command letter, or nullptr when none is built in.
-CommandAction commandFor(char letter);
+struct CommandEntry {
+  char letter;
+  const char* helpLine;  // nullptr: accepted, but not listed in the help menu
+  bool sysopOnly;        // anyone else gets the bad-command answer
+  CommandAction action;
+};
+
+// Every command, in the order of the help menu.
+std::span<const CommandEntry> commandTable();
+// The entry of an accepted command word, or nullptr.
+const CommandEntry* commandFor(const std::string& word);

@@ -8,5 +8,5 @@ PromptEntry brokerMessagesCommand(GameState& g);   // M
 PromptEntry quitCommand(GameState& g);             // Q
 PromptEntry mainMenuCommand(GameState& g);         // ?
 
-// The help menu: 15 commands, and the editor for the sysop.
+// The help menu: the listed commands of the table, the sysop-only ones for the sysop alone.
 void showMainMenu(DoorSession& s);

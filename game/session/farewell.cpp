@@ -3,6 +3,7 @@
 #include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/terminal.h"
+#include "game/dialogue/screen_pieces.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ void farewell(DoorSession& s) {
   if (s.presentationAtExit) showPresentationScreen(s);
   printLine(s, "");
   printPart(s, "Thanks For Playing The ", kDoorGreen);
-  printPart(s, "Quarn Street ", kDoorCyan);
-  printPart(s, "Jorvo ", kDoorBlue);
+  printGameName(s);
   printPart(s, ", ");
   printPart(s, s.firstName + " . . . ", kDoorYellow);
   // The return to the BBS times its pause from here.

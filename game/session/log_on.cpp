@@ -10,6 +10,7 @@
 #include "door/local_screen.h"
 #include "door/number_text.h"
 #include "door/terminal.h"
+#include "game/dialogue/screen_pieces.h"
 #include "game/session/broker_message_display.h"
 #include "game/session/farewell.h"
 #include "game/session/financial_status.h"
@@ -26,8 +27,7 @@ namespace {
 void printBanner(DoorSession& s) {
   printLine(s, "");
   printPart(s, "The ");
-  printPart(s, "Quarn Street ", kDoorCyan);
-  printPart(s, "Jorvo ", kDoorBlue);
+  printGameName(s);
   printLine(s, "Stock Market Simulation");
   printPart(s, "Release ");
   printPart(s, s.versionText, kDoorRed);

@@ -9,6 +9,7 @@
 #include "door/door_platform.h"
 #include "door/terminal.h"
 #include "game/info/instructions.h"
+#include "game/rules/game_rules.h"
 #include "game/session/farewell.h"
 #include "market/broker_messages.h"
 #include "market/market_files.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr float kStartingCash = 10000;
 constexpr std::size_t kWelcomeWidth = 75;
 
 constexpr std::array<const char*, 6> kWelcomeLines = {
@@ -103,14 +103,14 @@ void registerTrader(GameState& g) {
   printLine(s, "");
   askToRegister(s);
 
-  printPart(s, "Entering a new player...", 7);
+  printPart(s, "Entering a new player...", kDoorWhite);
   // A deleted trader's record is reused before the file grows.
   writeNewTrader(g);
   printLine(s, "");
   printLine(s, "");
   for (const char* line : kNoticeLines) printLine(s, line);
   printLine(s, "");
-  printLine(s, "You have been registered as a new trader. Have fun!", 7);
+  printLine(s, "You have been registered as a new trader. Have fun!", kDoorWhite);
   printLine(s, "");
 
   offerInstructions(g);

@@ -8,9 +8,8 @@
 #include "door/colours.h"
 #include "door/door_platform.h"
 #include "door/terminal.h"
-#include "game/dialogue/bad_command.h"
+#include "game/dialogue/screen_pieces.h"
 #include "game/dialogue/yes_no_question.h"
-#include "game/session/command_loop.h"
 #include "platform/failure.h"
 #include "platform/terminal_mode.h"
 
@@ -44,15 +43,10 @@ constexpr const char* kEditorName = "QXREPORT";
 
 PromptEntry sysopEditorCommand(GameState& g) {
   DoorSession& s = g.session;
-  if (!callerIsSysop(s)) {
-    badCommand(s);
-    return PromptEntry::commandPrompt;
-  }
   printPart(s, "Do you really wish to use the editor [");
   if (!answeredYes(g)) return PromptEntry::commandPrompt;
   printPart(s, "Loading The ");
-  printPart(s, "Quarn Street ", kDoorCyan);
-  printPart(s, "Jorvo ", kDoorBlue);
+  printGameName(s);
   printLine(s, "Editor...", kDoorWhite);
   startEditor(g);
 }

@@ -7,9 +7,9 @@
 
 #include "game/dialogue/quantity_question.h"
 #include "game/rules/commission.h"
+#include "game/rules/game_rules.h"
 #include "market/records.h"
 
-constexpr int kLotSize = 100;
 constexpr int kMostSharesPerTrade = 32000;
 constexpr int kMostSharesPerRecord = 32000;
 

@@ -35,6 +35,7 @@ struct ProbeCall {
     options.workDir = folder.path;
     options.callerLine = deviceLine;
     options.env = {{"LANG", "C"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}};
+    options.fakeTime = "2026-03-14 10:00:00 x10";  // the farewell's pause passes quickly
   }
   std::string errorLog() const { return readTestFile(folder.path + "/DOORPRGM.err"); }
 };
@@ -255,7 +256,6 @@ TEST(DoorProgram, BadStartsEndThroughTheErrorTrap) {
   };
   for (const Case& c : cases) {
     ProbeCall call({{1, "COM2:"}}, false);
-    call.options.fakeTime = "2026-03-14 10:00:00 x10";  // the farewell's pause passes quickly
     const std::string systemFile = "root:x:0:0:root:/root:/bin/sh\n";
     writeTestFile(call.folder.path + "/passwd", systemFile);
     c.spoil(call);
@@ -339,6 +339,7 @@ TEST(DoorProgram, InactivityAcrossMidnightOnAFastClock) {
 
 TEST(DoorProgram, AnIdleDoorCostsAlmostNoCpu) {
   ProbeCall call({{1, "COM1:"}}, true);
+  call.options.fakeTime.clear();  // waits as long as a real call's
   PtyRun run = startPtyRun(call.options);
   ASSERT_TRUE(waitForLine(run, "]? "));
   auto cpuTicks = [&run] {

@@ -47,6 +47,25 @@ TEST(SysopKeys, F8ActsDuringOutputToo) {
   EXPECT_EQ(count(door.takeLine(), "listing"), 1u);
 }
 
+// The keyboard is not asked at every piece of a long listing, but often enough
+// that F8 pressed in the middle of one ends it there.
+TEST(SysopKeys, F8PressedInTheMiddleOfALongListingEndsIt) {
+  FakeDoor door;
+  door.s.farewell = testFarewell;
+  constexpr int kPieces = 1000000;
+  int printed = 0;
+  EXPECT_EQ(runToEnd([&] {
+              for (; printed < kPieces; ++printed) {
+                if (printed == 1000) door.typeOnKeyboard(kF8);
+                if (printed % 1000 == 0) door.takeLine();  // the caller reads along
+                printPart(door.s, ".");
+              }
+            }),
+            0);
+  EXPECT_GT(printed, 1000);
+  EXPECT_LT(printed, kPieces);
+}
+
 TEST(SysopKeys, KeysTypedDuringOutputWaitForTheNextInput) {
   FakeDoor door;
   door.typeOnKeyboard("ok\r");

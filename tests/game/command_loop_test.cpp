@@ -30,9 +30,23 @@ TEST(CommandLoop, EightDifferentBadCommandAnswers) {
 }
 
 TEST(CommandLoop, EveryAcceptedLetterHasItsCommand) {
-  for (char letter : std::string("ABCDEGHIMNOPQRSXZ?")) EXPECT_NE(commandFor(letter), nullptr) << letter;
-  for (char letter : std::string("FJKLTUVWY1")) EXPECT_EQ(commandFor(letter), nullptr) << letter;
-  EXPECT_EQ(commandFor('H'), commandFor('Z'));
+  for (char letter : std::string("ABCDEGHIMNOPQRSXZ?")) EXPECT_NE(commandFor(std::string(1, letter)), nullptr) << letter;
+  for (char letter : std::string("FJKLTUVWY1")) EXPECT_EQ(commandFor(std::string(1, letter)), nullptr) << letter;
+  for (const char* word : {"", "12", "AB", "??"}) EXPECT_EQ(commandFor(word), nullptr) << word;
+  EXPECT_EQ(commandFor("H")->action, commandFor("Z")->action);
+}
+
+// The prompt, the dispatch and the help menu read one table: each listed line
+// names its own letter, and only the editor is the sysop's.
+TEST(CommandLoop, TheHelpMenuIsTheTablesListedLines) {
+  std::string listed;
+  for (const CommandEntry& command : commandTable()) {
+    EXPECT_EQ(command.sysopOnly, command.letter == 'E') << command.letter;
+    if (command.helpLine == nullptr) continue;
+    listed += command.letter;
+    EXPECT_EQ(std::string(command.helpLine).substr(0, 7), std::string("   ") + command.letter + " - ") << command.letter;
+  }
+  EXPECT_EQ(listed, "ABCDEGIMNOPQRSXZ");
 }
 
 }  // namespace

@@ -6,23 +6,23 @@
 #include <chrono>
 #include <cmath>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "game/rules/game_rules.h"
 #include "market/market_files.h"
 #include "market/records.h"
 #include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/text_patterns.h"
 
 namespace {
 
 const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
 const std::string kFakeTime = "2027-03-16 10:00:00";
 constexpr int kToday = 75;  // 16 March 2027 in a market started in 27
-constexpr float kStartingCash = 10000;
 
 using Script = std::vector<std::pair<std::string, std::string>>;  // prompt, then what is typed
 
@@ -96,11 +96,10 @@ struct Node {
 
 // The money the caller's screens confirmed: credits minus costs.
 double confirmedMoney(const std::string& seen) {
-  static const std::regex total("Total (cost of|credit from) this transaction: \\$ ?(-?[0-9.]+)");
   double sum = 0;
-  for (auto it = std::sregex_iterator(seen.begin(), seen.end(), total); it != std::sregex_iterator(); ++it) {
-    const double amount = std::stod((*it)[2]);
-    sum += (*it)[1] == "cost of" ? -amount : amount;
+  for (const auto& m : allMatches(seen, "Total (cost of|credit from) this transaction: \\$ ?(-?[0-9.]+)")) {
+    const double amount = std::stod(m[2]);
+    sum += m[1] == "cost of" ? -amount : amount;
   }
   return sum;
 }

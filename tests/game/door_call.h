@@ -14,7 +14,7 @@
 struct Caller {
   std::string name = "JOHN SMITH";
   bool ansi = false;
-  std::string fakeTime = "2027-03-14 10:00:00";
+  std::string fakeTime = "2027-03-14 10:00:00 x10";  // the farewell's pause passes quickly
   bool copyScreens = true;
   bool displayOn = true;  // DOOR.SYS line 6
 };

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <regex>
 
 #include "game/rules/ranking.h"
 #include "door/number_text.h"
 #include "maint/pictures.h"
 #include "tests/support/maint_fixture.h"
+#include "tests/support/text_patterns.h"
 
 TEST(Pictures, RoundRightAlignAndGrowWhenTooWide) {
   struct Case { float value; int width; int decimals; const char* text; };
@@ -31,7 +31,7 @@ std::string row(const std::string& name, const std::string& worth, const std::st
   return std::string(8, ' ') + padText(name, 25) + "   " + worth + "    " + days + "    " + rate + "\r\n";
 }
 
-std::string withoutColours(const std::string& s) { return std::regex_replace(s, std::regex("\x1b\\[[0-9;]*m"), ""); }
+std::string withoutColours(const std::string& s) { return replacePattern(s, "\x1b\\[[0-9;]*m", ""); }
 
 }  // namespace
 

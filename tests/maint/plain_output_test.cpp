@@ -5,13 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include "tests/support/maint_fixture.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/text_patterns.h"
 
 namespace {
 
@@ -62,11 +62,11 @@ TEST(PlainOutput, MaintenanceIntoALogWritesPlainLinesWithCountsAndSaysHowItEnded
             std::string::npos)
       << text;
   // Three days of two companies; news flashes, if any, are counted on the same line.
-  EXPECT_TRUE(std::regex_search(text, std::regex("\nUpdating Stock Prices\\.\\.\\. \\(6\\)( with [0-9]+ news flash\\(es\\))?\n")))
+  EXPECT_TRUE(containsPattern(text, "\nUpdating Stock Prices\\.\\.\\. \\(6\\)( with [0-9]+ news flash\\(es\\))?\n"))
       << text;
   EXPECT_NE(text.find("\nUpdating Player Records... (300)\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nGenerating Exchange Report... (2)\n"), std::string::npos) << text;
-  EXPECT_TRUE(std::regex_search(text, std::regex("\nMaintenance program complete!\nQXMAINT ended after [0-9]+\\.[0-9] s: completed\n$")))
+  EXPECT_TRUE(containsPattern(text, "\nMaintenance program complete!\nQXMAINT ended after [0-9]+\\.[0-9] s: completed\n$"))
       << text;
   EXPECT_EQ(consoleOutput(r), "");  // nothing on the terminal it was started from
 
@@ -77,7 +77,7 @@ TEST(PlainOutput, MaintenanceIntoALogWritesPlainLinesWithCountsAndSaysHowItEnded
   const std::string second = logText(log).substr(text.size());
   expectPlainLines(second, 200);
   EXPECT_NE(second.find("QXMAINT stopped: "), std::string::npos) << second;
-  EXPECT_TRUE(std::regex_search(second, std::regex("\nQXMAINT ended after [0-9]+\\.[0-9] s: failed, exit status 1\n$")))
+  EXPECT_TRUE(containsPattern(second, "\nQXMAINT ended after [0-9]+\\.[0-9] s: failed, exit status 1\n$"))
       << second;
 }
 
@@ -97,6 +97,6 @@ TEST(PlainOutput, SetupIntoALogWritesPlainLines) {
       << text;
   EXPECT_NE(text.find("\nLoading QXSETUP.ini... (3)\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nInitializing 3 companies... (3) Trading began 60 days ago!\n"), std::string::npos) << text;
-  EXPECT_TRUE(std::regex_search(text, std::regex("\nInitialization completed\nQXSETUP ended after [0-9]+\\.[0-9] s: completed\n$")))
+  EXPECT_TRUE(containsPattern(text, "\nInitialization completed\nQXSETUP ended after [0-9]+\\.[0-9] s: completed\n$"))
       << text;
 }

@@ -24,7 +24,7 @@
 namespace {
 
 const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
-const std::string kFakeTime = "2027-03-16 10:00:00";
+const std::string kFakeTime = "2027-03-16 10:00:00 x10";  // the farewell's pause passes quickly
 constexpr int kToday = 75;  // 16 March 2027 in a market started in 27
 constexpr int kKilled = 128 + SIGKILL;
 

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "tests/support/text_patterns.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ bool isSource(const fs::path& p) { return p.extension() == ".h" || p.extension()
 
 TEST(IncludeDirection, EveryIncludePointsAtItsOwnRoomOrBelow) {
   const fs::path root = QX_SOURCE_DIR;
-  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  const std::string include = R"re(^\s*#\s*include\s*"([^"]+)")re";
   std::vector<std::string> wrong;
   int files = 0;
   for (const auto& top : fs::directory_iterator(root)) {
@@ -88,9 +90,9 @@ TEST(IncludeDirection, EveryIncludePointsAtItsOwnRoomOrBelow) {
       int lineNumber = 0;
       for (std::string line; std::getline(in, line);) {
         ++lineNumber;
-        std::smatch m;
-        if (!std::regex_search(line, m, include)) continue;
-        const std::string target = m[1];
+        const std::optional<std::vector<std::string>> m = firstMatch(line, include);
+        if (!m) continue;
+        const std::string target = (*m)[1];
         const Room* to = roomOf(target);
         if (to == nullptr) {
           if (target.find('/') != std::string::npos) wrong.push_back(file + ":" + std::to_string(lineNumber) + ": " + target + " is in no room");
