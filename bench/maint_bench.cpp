@@ -1,6 +1,8 @@
 // Times one full maintenance run on a market at the files' limits (500
 // companies, 32,000 traders, share positions and option holdings) against the
-// floor of reading every data file once and writing every record back.
+// floor of reading every data file once and writing every record back; and
+// the web pages of that market against the text bulletins of the same run,
+// in time and in bytes written, alone and as part of a whole run.
 //
 //   qx_maint_bench [rounds]
 //   qx_maint_bench --market FOLDER   only writes that market into FOLDER, for
@@ -18,10 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/ranking.h"
+#include "maint/bulletins.h"
 #include "maint/maint_program.h"
 #include "market/market_files.h"
+#include "market/news_ring.h"
 #include "market/record_block.h"
 #include "tests/support/maint_fixture.h"
+#include "web/site_writer.h"
 
 namespace {
 
@@ -128,6 +134,32 @@ double maintenanceRun(int& status) {
   return secondsSince(start);
 }
 
+struct Written {
+  double seconds = 0;
+  std::size_t bytes = 0;
+  int files = 4;
+};
+
+std::size_t sizeOf(const std::string& name) { return std::filesystem::file_size(name); }
+
+// The four bulletin files of the committed market, as the run writes them.
+Written bulletinsAlone(MaintRun& run, int head) {
+  const auto start = std::chrono::steady_clock::now();
+  writeRankingBulletins(run, head, "QXJORVO");
+  writeExchangeReport(run);
+  Written w{secondsSince(start), 0};
+  for (const char* name : {"QXJORVO", "QXJORVOG", "QXRPT", "QXRPTG"}) w.bytes += sizeOf(name);
+  return w;
+}
+
+Written siteAlone(const MaintRun& run, int head) {
+  const MaintMarket& mk = run.market;
+  const auto start = std::chrono::steady_clock::now();
+  const SiteWritten site = writeMarketSite(
+      "web", SiteMarket{run.now, run.today, mk.header, mk.index, mk.companies, mk.traders, head, readNewsLines()});
+  return Written{secondsSince(start), site.bytes, site.files};
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -146,15 +178,42 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qx-maint-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
-  std::vector<double> floors, bulkFloors, runs;
+  std::vector<double> floors, bulkFloors, runs, webRuns, bulletinTimes, siteTimes;
+  std::size_t bulletinBytes = 0, siteBytes = 0;
+  int siteFiles = 0;
   for (int k = 0; k < rounds; ++k) {
     buildMarket();
     bulkFloors.push_back(bulkFloorRun());
     floors.push_back(floorRun());
     int status = 0;
+    unsetenv("QXMAINT_WEB_FOLDER");
     runs.push_back(maintenanceRun(status));
     if (status != 0) {
       std::fprintf(stderr, "maintenance failed with status %d\n", status);
+      return 1;
+    }
+    {
+      // The bulletins and the pages again, alone, from the market the run committed.
+      MarketFiles files = openMarketFiles();
+      MaintMarket market = loadMaintMarket(files);
+      std::vector<TraderRecord> relinked = market.traders;
+      const int head = linkRanking(relinked);
+      MaintRun run{market, runDate(), 79, [](int n) { return n; }, {}, {}, {}, {}};
+      const Written bulletins = bulletinsAlone(run, head);
+      const Written site = siteAlone(run, head);
+      closeMarketFiles(files);
+      bulletinTimes.push_back(bulletins.seconds);
+      siteTimes.push_back(site.seconds);
+      bulletinBytes = bulletins.bytes;
+      siteBytes = site.bytes;
+      siteFiles = site.files;
+    }
+    buildMarket();
+    setenv("QXMAINT_WEB_FOLDER", "web", 1);
+    webRuns.push_back(maintenanceRun(status));
+    unsetenv("QXMAINT_WEB_FOLDER");
+    if (status != 0) {
+      std::fprintf(stderr, "maintenance with web pages failed with status %d\n", status);
       return 1;
     }
   }
@@ -169,5 +228,12 @@ int main(int argc, char** argv) {
   std::printf("floor, read whole + write whole + sync: %8.1f ms\n", bulk * 1000);
   std::printf("full maintenance run:                   %8.1f ms  (%.1f x record floor, %.1f x bulk floor)\n",
               run * 1000, run / floor, run / bulk);
+  std::printf("text bulletins alone (4 files):         %8.1f ms  %9zu bytes\n", median(bulletinTimes) * 1000,
+              bulletinBytes);
+  std::printf("web pages alone (%d files):            %8.1f ms  %9zu bytes  (%.2f x time, %.2f x bytes)\n",
+              siteFiles, median(siteTimes) * 1000, siteBytes, median(siteTimes) / median(bulletinTimes),
+              static_cast<double>(siteBytes) / static_cast<double>(bulletinBytes));
+  std::printf("full maintenance run with web pages:    %8.1f ms  (+%.1f ms)\n", median(webRuns) * 1000,
+              (median(webRuns) - run) * 1000);
   return 0;
 }

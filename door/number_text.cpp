@@ -1,8 +1,10 @@
 #include "door/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -30,17 +32,18 @@ float showable(float value) {
 // Rounds half up on the exact decimal expansion of the float, so results do
 // not depend on the C library's tie rule.
 Digits roundedDigits(float magnitude) {
-  // 120 significant digits hold the exact expansion of every float.
+  // 120 significant digits hold the exact expansion of every float; to_chars
+  // gives the same digits as printf's %.119e at a fraction of its cost.
   char text[160];
-  std::snprintf(text, sizeof text, "%.119e", static_cast<double>(magnitude));
-  std::string all;
-  all += text[0];
-  const char* p = text + 2;
-  while (*p != 'e') all += *p++;
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text - 1, static_cast<double>(magnitude), std::chars_format::scientific, 119);
+  *written.ptr = '\0';
+  // "d.ddd...e+XX": the first digit, the point, then the others.
   Digits d;
-  d.exponent = std::atoi(p + 1);
-  d.digits = all.substr(0, kSignificantDigits);
-  if (all[kSignificantDigits] >= '5') {
+  d.exponent = std::atoi(std::strchr(text, 'e') + 1);
+  d.digits.assign(1, text[0]);
+  d.digits.append(text + 2, kSignificantDigits - 1);
+  if (text[kSignificantDigits + 1] >= '5') {
     int i = kSignificantDigits - 1;
     while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
     if (i >= 0) {

@@ -21,6 +21,7 @@
 #include "market/market_transaction.h"
 #include "platform/failure.h"
 #include "platform/local_console.h"
+#include "web/site_writer.h"
 
 namespace {
 
@@ -127,6 +128,33 @@ int changeMarketOfRun(MaintRun& run, const MaintConsole& con, MarketFiles& files
   return head;
 }
 
+// The folder of the market's web pages: QXMAINT_WEB_FOLDER, none when unset or empty.
+std::string webFolderSetting() {
+  const char* setting = std::getenv("QXMAINT_WEB_FOLDER");
+  return setting ? setting : "";
+}
+
+// The web pages, from the market as committed; a failure is told and leaves
+// the market and the bulletins as they are. Returns the run's exit status.
+int writeWebPages(MaintRun& run, int head, const MaintConsole& con) {
+  const std::string folder = webFolderSetting();
+  if (folder.empty()) return 0;
+  const MaintMarket& mk = run.market;
+  run.show("Generating Web Pages...");
+  try {
+    const SiteMarket site{run.now, run.today, mk.header, mk.index, mk.companies, mk.traders, head, readNewsLines()};
+    const SiteWritten written = writeMarketSite(folder, site);
+    run.show(" " + std::to_string(written.files) + " files");
+    con.endLine();
+    return 0;
+  } catch (const Failure& e) {
+    con.endLine();
+    con.print(kLightRed, std::string("The web pages were not written: ") + e.what());
+    con.endLine();
+    return kWebPagesFailedStatus;
+  }
+}
+
 // `loaded` tells a failure in reading the market (nothing done yet) from one in the run.
 int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, MarketFiles& files,
                   const ClockReading& now, const RandomDraw& draw, bool& loaded) {
@@ -145,23 +173,20 @@ int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Mark
     head = changeMarketOfRun(*run, con, m);
   });
   // The bulletins are for the BBS to show: made from the committed market.
-  if (head == 0) {
-    printLimitWarnings(con);
-    con.print(kGrey, "Maintenance program complete!");
+  if (head != 0) {
+    run->show("Generating Bulletins...");
+    writeRankingBulletins(*run, head, bulletinName);
     con.endLine();
-    return 0;
+    run->show("Generating Exchange Report...");
+    writeExchangeReport(*run);
+    con.endLine();
   }
-  run->show("Generating Bulletins...");
-  writeRankingBulletins(*run, head, bulletinName);
-  con.endLine();
-  run->show("Generating Exchange Report...");
-  writeExchangeReport(*run);
-  con.endLine();
+  const int status = writeWebPages(*run, head, con);
   printLimitWarnings(con);
-  con.endLine();
+  if (head != 0) con.endLine();
   con.print(kGrey, "Maintenance program complete!");
   con.endLine();
-  return 0;
+  return status;
 }
 
 void reportStop(const MaintConsole& con, const std::string& message) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>  // renameat2
 
 #include "platform/failure.h"
 #include "platform/file_system.h"
@@ -80,4 +81,51 @@ bool putTemporaryFileInPlace(const std::string& path) {
 
 void removeTemporaryFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) (void)fileCalls().unlink(temporaryNameFor(path).c_str());
+}
+
+void writeSpareFile(const std::string& path, const std::string& content, unsigned mode) {
+  const std::string spare = temporaryNameFor(path);
+  int fd = openRetrying(spare, O_WRONLY | O_NOFOLLOW);
+  struct stat st{};
+  // Only a plain file of its own is written over; a link (or a file linked
+  // elsewhere too) is removed, never written through.
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
+    closeFile(fd);
+    fd = -1;
+    errno = ELOOP;
+  }
+  if (fd < 0 && errno != ENOENT && fileCalls().unlink(spare.c_str()) != 0) throwErrnoFailure(errno, spare);
+  if (fd < 0) {
+    fd = openRetrying(spare, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    st.st_size = 0;
+  }
+  if (fd < 0) throwErrnoFailure(errno, path);
+  try {
+    writeFileAt(fd, reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), 0, path);
+    // Only a longer old text needs cutting; the new one is written over it from the start.
+    if (st.st_size > static_cast<off_t>(content.size())) truncateFile(fd, static_cast<off_t>(content.size()), path);
+    closeFile(fd);
+  } catch (...) {
+    closeFile(fd);
+    (void)fileCalls().unlink(spare.c_str());
+    throw;
+  }
+}
+
+void swapSpareIntoPlace(const std::string& path) {
+  const std::string spare = temporaryNameFor(path);
+  if (renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) return;
+  // Nothing in place yet, or a file system that cannot exchange: the spare simply moves.
+  renameFile(spare, path);
+}
+
+void syncFileSystemOf(const std::string& folder) {
+  const int fd = openRetrying(folder, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) throwErrnoFailure(errno, folder);
+  if (syncfs(fd) != 0) {
+    const int err = errno;
+    closeFile(fd);
+    throwErrnoFailure(err, folder);
+  }
+  closeFile(fd);
 }

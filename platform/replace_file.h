@@ -21,6 +21,24 @@ std::string createTemporaryFor(const std::string& path, unsigned mode);
 // Throws Failure naming `path`; the old file is then as it was.
 void replaceFileWhole(const std::string& path, const std::string& content, unsigned mode = 0644);
 
+// For hundreds of files rewritten together night after night, each file has
+// a spare beside it under its temporary name: written over in place, then
+// exchanged with the file, which becomes the next spare. So no file's blocks
+// are freed and allocated anew every night (slow on disks that discard freed
+// blocks), and a reader sees the old file or the new one, never a cut one.
+//
+// Writes `content` into the spare of `path`, made with `mode` when there is
+// none; a link or a file with other links in its place is removed, never
+// written through. Not synced: syncFileSystemOf syncs them all at once.
+// Throws Failure naming `path`; the spare is removed then.
+void writeSpareFile(const std::string& path, const std::string& content, unsigned mode);
+// Exchanges the spare of `path` with it (or moves it there when there is
+// nothing to exchange with). Throws Failure naming `path`.
+void swapSpareIntoPlace(const std::string& path);
+// Puts everything written on the file system of `folder` on the disk: one
+// wait for hundreds of files instead of one each. Throws Failure naming `folder`.
+void syncFileSystemOf(const std::string& folder);
+
 // Syncs the written temporary file of each of `paths`; throws Failure naming the file.
 void syncTemporaryFiles(const std::vector<std::string>& paths);
 // Renames the temporary file of `path` over it; false when there is none (it

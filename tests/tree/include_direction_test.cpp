@@ -37,8 +37,9 @@ const std::vector<Room> kRooms = {
      {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue", "game/options"}},
     {"game", {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue", "game/trading",
               "game/options", "game/info"}},
+    {"web", {"platform", "door/number_text", "market"}},
     {"maint", {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue", "game/trading",
-               "game/options", "game/info", "game"}},
+               "game/options", "game/info", "game", "web"}},
     {"setup", {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue", "game/trading",
                "game/options", "game/info", "game"}},
     {"editor", {"platform", "door/number_text", "market", "door", "game/rules", "game/dialogue", "game/trading",
@@ -117,4 +118,5 @@ TEST(IncludeDirection, TheRuleSeesAnUpwardInclude) {
   // The game's own folders stack too: a trade may not reach up into the session.
   EXPECT_EQ(roomOf("game/trading/buy_command.cpp")->mayInclude.count(roomOf("game/session/play_game.h")->name), 0u);
   EXPECT_EQ(roomOf("editor/report_main.cpp")->mayInclude.count("maint"), 0u);
+  EXPECT_EQ(roomOf("web/site_writer.cpp")->mayInclude.count("maint"), 0u);
 }
