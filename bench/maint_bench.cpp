@@ -1,14 +1,19 @@
-// Times one full maintenance run on a market at the files' limits (500
-// companies, 32,000 traders, share positions and option holdings) against the
-// floor of reading every data file once and writing every record back; and
-// the web pages of that market against the text bulletins of the same run,
-// in time and in bytes written, alone and as part of a whole run.
+// Times one day of maintenance on a market at the files' limits (500
+// companies, 32,000 traders, share positions and option holdings): QXMAINT as
+// cron runs it, a whole process from its start to its exit with its output to a
+// log file, against the floor of reading every data file whole and writing it
+// back whole with as many syncs as the run makes, measured in the same round.
+// Besides: the run inside this process, the older floors, and the web pages
+// of that market against the text bulletins of the same run, in time and in
+// bytes written, alone and as part of a whole run.
 //
 //   qx_maint_bench [rounds]
 //   qx_maint_bench --market FOLDER   only writes that market into FOLDER, for
 //                                    timing or tracing QXMAINT there from outside
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +42,12 @@ constexpr int kHoldings = 32000;
 
 // 20 March 2026 is day 79 of a market started in 26.
 ClockReading runDate() { return clockAt(2026, 3, 20, 23, 30); }
+const char* const kRunDateText = "2026-03-20 23:30:00";
+constexpr const char* kFakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+// The syncs of one day's run on this market (strace -c of QXMAINT): the
+// journal's body, seal and rest, each data file's writes, the bulletins
+// replaced whole and their folder.
+constexpr int kRunSyncs = 18;
 
 void buildMarket() {
   std::mt19937 gen(20260320);
@@ -97,29 +108,92 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Every data file read once, every record written back one at a time.
-double floorRun() {
-  const auto start = std::chrono::steady_clock::now();
-  MarketFiles files = openMarketFiles();
-  for (const RecordFile* f : {&files.stocks, &files.traders, &files.owners, &files.options}) {
-    const std::vector<Bytes> records = readRecordRange(*f, 1, recordCount(*f));
-    for (std::size_t k = 0; k < records.size(); ++k) writeRecordBytes(*f, static_cast<int>(k) + 1, records[k]);
+// The data files of the market in the current folder.
+std::vector<std::string> dataFileNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().extension() == ".dat") names.push_back(entry.path().filename().string());
   }
-  closeMarketFiles(files);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void syncOrStop(int fd) {
+  if (fdatasync(fd) != 0) std::abort();
+}
+
+// The floor of one day's run: every data file read whole and written back
+// whole, each write synced; then the rest of the run's syncs, each after
+// writing a file's first 512 bytes again (the least a sync can make durable),
+// the files taken in turn.
+double wholeFilesFloorRun() {
+  const std::vector<std::string> names = dataFileNames();
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<int> fds;
+  std::vector<std::string> contents;
+  for (const std::string& name : names) {
+    const int fd = open(name.c_str(), O_RDWR);
+    if (fd < 0) std::abort();
+    const off_t size = lseek(fd, 0, SEEK_END);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) std::abort();
+    fds.push_back(fd);
+    contents.push_back(std::move(bytes));
+  }
+  for (std::size_t k = 0; k < fds.size(); ++k) {
+    if (pwrite(fds[k], contents[k].data(), contents[k].size(), 0) != static_cast<ssize_t>(contents[k].size())) {
+      std::abort();
+    }
+    syncOrStop(fds[k]);
+  }
+  for (std::size_t k = fds.size(); k < static_cast<std::size_t>(kRunSyncs); ++k) {
+    const std::size_t f = k % fds.size();
+    const std::size_t length = std::min<std::size_t>(512, contents[f].size());
+    if (pwrite(fds[f], contents[f].data(), length, 0) != static_cast<ssize_t>(length)) std::abort();
+    syncOrStop(fds[f]);
+  }
+  for (int fd : fds) close(fd);
   return secondsSince(start);
 }
 
-// Every data file read once and written back whole in one write, then synced.
-double bulkFloorRun() {
-  const auto start = std::chrono::steady_clock::now();
-  for (const char* name : {kStocksFileName, kTradersFileName, kOwnersFileName, kOptionsFileName}) {
-    const std::string bytes = fileBytes(name);
-    const int fd = open(name, O_WRONLY);
-    if (fd < 0 || pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) std::abort();
-    if (fdatasync(fd) != 0) std::abort();
-    close(fd);
+// The program beside this bench in the build folder.
+std::string siblingProgram(const std::string& name) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+// `program` with `args` as cron starts it: its output to a log file, the run's
+// date from libfaketime; from the start of the process to its exit.
+double processRun(const std::string& program, const std::vector<std::string>& args, int& status) {
+  std::vector<std::string> settings;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("QXMAINT_WEB_FOLDER=", 0) != 0) settings.push_back(entry);
   }
-  return secondsSince(start);
+  settings.push_back(std::string("LD_PRELOAD=") + kFakeTimeLibrary);
+  settings.push_back(std::string("FAKETIME=@") + kRunDateText);
+  settings.push_back("FAKETIME_DONT_RESET=1");
+  settings.push_back("DONT_FAKE_MONOTONIC=1");
+  if (const char* web = std::getenv("QXMAINT_WEB_FOLDER")) settings.push_back(std::string("QXMAINT_WEB_FOLDER=") + web);
+  std::vector<char*> envp, argv{const_cast<char*>(program.c_str())};
+  for (std::string& s : settings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argCopies = args;
+  for (std::string& a : argCopies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "QXMAINT.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) std::abort();
+  int wait = 0;
+  if (waitpid(pid, &wait, 0) != pid) std::abort();
+  const double seconds = secondsSince(start);
+  posix_spawn_file_actions_destroy(&actions);
+  status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128;
+  return seconds;
 }
 
 double maintenanceRun(int& status) {
@@ -174,24 +248,32 @@ int main(int argc, char** argv) {
     buildMarket();
     return 0;
   }
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qx-maint-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
-  std::vector<double> floors, bulkFloors, runs, webRuns, bulletinTimes, siteTimes;
+  const std::string program = siblingProgram("QXMAINT");
+  std::vector<double> floors, starts, processRuns, webProcessRuns, runs, bulletinTimes, siteTimes;
   std::size_t bulletinBytes = 0, siteBytes = 0;
   int siteFiles = 0;
+  auto stopIf = [](int status, const char* what) {
+    if (status == 0) return;
+    std::fprintf(stderr, "%s failed with status %d\n", what, status);
+    std::exit(1);
+  };
+  unsetenv("QXMAINT_WEB_FOLDER");
   for (int k = 0; k < rounds; ++k) {
-    buildMarket();
-    bulkFloors.push_back(bulkFloorRun());
-    floors.push_back(floorRun());
     int status = 0;
-    unsetenv("QXMAINT_WEB_FOLDER");
+    buildMarket();
+    floors.push_back(wholeFilesFloorRun());
+    starts.push_back(processRun(program, {"--version"}, status));
+    stopIf(status, "QXMAINT --version");
+    buildMarket();
+    processRuns.push_back(processRun(program, {}, status));
+    stopIf(status, "QXMAINT");
+    buildMarket();
     runs.push_back(maintenanceRun(status));
-    if (status != 0) {
-      std::fprintf(stderr, "maintenance failed with status %d\n", status);
-      return 1;
-    }
+    stopIf(status, "maintenance in this process");
     {
       // The bulletins and the pages again, alone, from the market the run committed.
       MarketFiles files = openMarketFiles();
@@ -210,30 +292,28 @@ int main(int argc, char** argv) {
     }
     buildMarket();
     setenv("QXMAINT_WEB_FOLDER", "web", 1);
-    webRuns.push_back(maintenanceRun(status));
+    webProcessRuns.push_back(processRun(program, {}, status));
     unsetenv("QXMAINT_WEB_FOLDER");
-    if (status != 0) {
-      std::fprintf(stderr, "maintenance with web pages failed with status %d\n", status);
-      return 1;
-    }
+    stopIf(status, "QXMAINT with web pages");
   }
   std::filesystem::current_path(folder.parent_path());
   std::filesystem::remove_all(folder);
-  const double run = median(runs);
   const double floor = median(floors);
-  const double bulk = median(bulkFloors);
+  const double whole = median(processRuns);
   std::printf("market: %d companies, %d traders, %d positions, %d options; median of %d rounds\n", kCompanies,
               kTraders, kHoldings, kHoldings, rounds);
-  std::printf("floor, read whole + write each record:  %8.1f ms\n", floor * 1000);
-  std::printf("floor, read whole + write whole + sync: %8.1f ms\n", bulk * 1000);
-  std::printf("full maintenance run:                   %8.1f ms  (%.1f x record floor, %.1f x bulk floor)\n",
-              run * 1000, run / floor, run / bulk);
-  std::printf("text bulletins alone (4 files):         %8.1f ms  %9zu bytes\n", median(bulletinTimes) * 1000,
+  std::printf("floor, every data file read + written whole, %d syncs: %8.1f ms\n", kRunSyncs, floor * 1000);
+  std::printf("QXMAINT --version, a process started and ended:  %8.1f ms\n", median(starts) * 1000);
+  std::printf("QXMAINT, one day, start to exit:                 %8.1f ms  (%.1f x floor)\n", whole * 1000,
+              whole / floor);
+  std::printf("the same run inside this process:                %8.1f ms  (%.1f x floor)\n", median(runs) * 1000,
+              median(runs) / floor);
+  std::printf("text bulletins alone (4 files):                  %8.1f ms  %9zu bytes\n", median(bulletinTimes) * 1000,
               bulletinBytes);
-  std::printf("web pages alone (%d files):            %8.1f ms  %9zu bytes  (%.2f x time, %.2f x bytes)\n",
+  std::printf("web pages alone (%d files):                     %8.1f ms  %9zu bytes  (%.2f x time, %.2f x bytes)\n",
               siteFiles, median(siteTimes) * 1000, siteBytes, median(siteTimes) / median(bulletinTimes),
               static_cast<double>(siteBytes) / static_cast<double>(bulletinBytes));
-  std::printf("full maintenance run with web pages:    %8.1f ms  (+%.1f ms)\n", median(webRuns) * 1000,
-              (median(webRuns) - run) * 1000);
+  std::printf("QXMAINT with web pages, start to exit:           %8.1f ms  (+%.1f ms, %.1f x floor)\n",
+              median(webProcessRuns) * 1000, (median(webProcessRuns) - whole) * 1000, median(webProcessRuns) / floor);
   return 0;
 }

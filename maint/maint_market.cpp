@@ -93,23 +93,40 @@ void indexHoldings(MaintMarket& m) {
   }
 }
 
-void saveHeader(MaintMarket& m) {
-  if (m.files) writeMarketHeader(*m.files, m.header);
+namespace {
+
+void mark(std::vector<bool>& changed, int record) {
+  const std::size_t at = static_cast<std::size_t>(record);
+  if (changed.size() <= at) changed.resize(at + 1, false);
+  changed[at] = true;
 }
-void saveIndex(MaintMarket& m) {
-  if (m.files) writeIndexRecord(*m.files, m.index);
+
+template <typename Write>
+void writeMarked(std::vector<bool>& changed, Write write) {
+  for (std::size_t at = 0; at < changed.size(); ++at) {
+    if (changed[at]) write(static_cast<int>(at));
+  }
+  changed.clear();
 }
-void saveCompany(MaintMarket& m, int c) {
-  if (m.files) writeCompany(*m.files, c, m.company(c));
-}
-void saveTrader(MaintMarket& m, int r) {
-  if (m.files) writeTrader(*m.files, r, m.trader(r));
-}
-void savePosition(MaintMarket& m, int p) {
-  if (m.files) writePosition(*m.files, p, m.position(p));
-}
-void saveOption(MaintMarket& m, int o) {
-  if (m.files) writeOption(*m.files, o, m.option(o));
+
+}  // namespace
+
+void saveHeader(MaintMarket& m) { m.headerChanged = true; }
+void saveIndex(MaintMarket& m) { m.indexChanged = true; }
+void saveCompany(MaintMarket& m, int c) { mark(m.companyChanged, c); }
+void saveTrader(MaintMarket& m, int r) { mark(m.traderChanged, r); }
+void savePosition(MaintMarket& m, int p) { mark(m.positionChanged, p); }
+void saveOption(MaintMarket& m, int o) { mark(m.optionChanged, o); }
+
+void writeChangedRecords(MaintMarket& m) {
+  const MarketFiles* f = m.files;
+  if (f && m.headerChanged) writeMarketHeader(*f, m.header);
+  if (f && m.indexChanged) writeIndexRecord(*f, m.index);
+  m.headerChanged = m.indexChanged = false;
+  writeMarked(m.companyChanged, [&](int c) { if (f) writeCompany(*f, c, m.company(c)); });
+  writeMarked(m.traderChanged, [&](int r) { if (f) writeTrader(*f, r, m.trader(r)); });
+  writeMarked(m.positionChanged, [&](int p) { if (f) writePosition(*f, p, m.position(p)); });
+  writeMarked(m.optionChanged, [&](int o) { if (f) writeOption(*f, o, m.option(o)); });
 }
 
 OptionPosition freedOption() { return OptionPosition{}; }

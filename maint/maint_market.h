@@ -1,7 +1,8 @@
 #pragma once
 // The market as maintenance works on it: every data record read once into
-// memory, holdings indexed by trader and by company, and each change written
-// to its file at once through the save functions.
+// memory, holdings indexed by trader and by company. The save functions mark
+// a record changed; writeChangedRecords writes each changed record once, so
+// a record changed by several steps is encoded and journalled once.
 
 #include <functional>
 #include <string>
@@ -22,6 +23,9 @@ struct MaintMarket {
   // company record c at [c]; built once, entries stay when a record is freed.
   std::vector<std::vector<int>> positionsOfTrader, optionsOfTrader;
   std::vector<std::vector<int>> positionsOfCompany, optionsOfCompany;
+  // Marked by the save functions, per record number; cleared when written.
+  bool headerChanged = false, indexChanged = false;
+  std::vector<bool> companyChanged, traderChanged, positionChanged, optionChanged;
 
   CompanyRecord& company(int c) { return companies[static_cast<std::size_t>(c - 3)]; }
   TraderRecord& trader(int r) { return traders[static_cast<std::size_t>(r - 2)]; }
@@ -41,12 +45,16 @@ MaintMarket loadMaintMarket(const MarketFiles& files);
 // The holdings indexes of a market filled by hand (loadMaintMarket builds them itself).
 void indexHoldings(MaintMarket& market);
 
+// Mark a record changed, to be written by writeChangedRecords.
 void saveHeader(MaintMarket& market);
 void saveIndex(MaintMarket& market);
 void saveCompany(MaintMarket& market, int c);
 void saveTrader(MaintMarket& market, int r);
 void savePosition(MaintMarket& market, int p);
 void saveOption(MaintMarket& market, int o);
+// Writes every record marked since the last call to its file, in record order
+// (nothing without files).
+void writeChangedRecords(MaintMarket& market);
 
 // An option record as freed: five int16 zeros, two blanks, 0.0.
 OptionPosition freedOption();

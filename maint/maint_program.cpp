@@ -118,12 +118,13 @@ void runDailySteps(MaintRun& run, const MaintConsole& con) {
 // at any point leaves the market as it was before it, so that no day is ever
 // counted without the interest, valuation, margin calls and ranking that
 // follow it. Returns the ranking's head.
-int changeMarketOfRun(MaintRun& run, const MaintConsole& con, MarketFiles& files) {
+int changeMarketOfRun(MaintRun& run, const MaintConsole& con) {
   MaintMarket& mk = run.market;
   printStatusBlock(con, mk, run.today);
   if (mk.header.lastMarketDay != static_cast<float>(run.today)) runDailySteps(run, con);
   run.show("Ranking Players...");
-  const int head = rankTraders(files, mk.traders, [&] { run.show("."); });
+  const int head = rankTraders(mk.traders, [&] { run.show("."); }, [&](int r) { saveTrader(mk, r); });
+  writeChangedRecords(mk);
   con.endLine();
   return head;
 }
@@ -170,7 +171,7 @@ int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Mark
     run->progress = [&](const std::string& text) { con.print(kGrey, text); };
     run->appendNews = [](const std::string& line) { appendNewsLine(line); };
     run->dropMessages = [](const std::vector<int>& traders) { dropBrokerMessages(traders); };
-    head = changeMarketOfRun(*run, con, m);
+    head = changeMarketOfRun(*run, con);
   });
   // The bulletins are for the BBS to show: made from the committed market.
   if (head != 0) {

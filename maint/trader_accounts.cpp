@@ -116,7 +116,6 @@ void updateTraderAccounts(MaintRun& run) {
     TraderRecord& t = mk.trader(r);
     if (t.isFree()) continue;
     t.cash = chargeInterest(t.cash, prime);
-    saveTrader(mk, r);
     settleAccount(run, r);
   }
 }

@@ -33,8 +33,8 @@ int linkRanking(std::vector<TraderRecord>& traders) {
   return order.empty() ? 0 : order.front() + 2;
 }
 
-int rankTraders(const MarketFiles& m, std::vector<TraderRecord>& traders,
-                const std::function<void()>& eachRecord) {
+int rankTraders(std::vector<TraderRecord>& traders, const std::function<void()>& eachRecord,
+                const std::function<void(int record)>& relinked) {
   std::vector<std::int16_t> before;
   before.reserve(traders.size());
   for (const TraderRecord& t : traders) before.push_back(t.nextRanked);
@@ -43,7 +43,7 @@ int rankTraders(const MarketFiles& m, std::vector<TraderRecord>& traders,
   }
   const int head = linkRanking(traders);
   for (std::size_t k = 0; k < traders.size(); ++k) {
-    if (traders[k].nextRanked != before[k]) writeTrader(m, static_cast<int>(k) + 2, traders[k]);
+    if (traders[k].nextRanked != before[k]) relinked(static_cast<int>(k) + 2);
   }
   return head;
 }
@@ -51,5 +51,5 @@ int rankTraders(const MarketFiles& m, std::vector<TraderRecord>& traders,
 int rankTraders(const MarketFiles& m, const std::function<void()>& eachRecord) {
   std::vector<TraderRecord> traders;
   for (int r = 2; r <= m.traderHighest; ++r) traders.push_back(readTrader(m, r));
-  return rankTraders(m, traders, eachRecord);
+  return rankTraders(traders, eachRecord, [&](int r) { writeTrader(m, r, traders[static_cast<std::size_t>(r - 2)]); });
 }

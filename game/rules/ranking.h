@@ -15,10 +15,10 @@
 int rankTraders(const MarketFiles& m, const std::function<void()>& eachRecord);
 
 // The same over traders already in memory (traders[k] is record k + 2, as in
-// the file): links them, writes every record whose nextRanked changed, and
-// returns the head. `eachRecord` as above.
-int rankTraders(const MarketFiles& m, std::vector<TraderRecord>& traders,
-                const std::function<void()>& eachRecord);
+// the file): links them, calls `relinked` with every record whose nextRanked
+// changed, and returns the head. `eachRecord` as above.
+int rankTraders(std::vector<TraderRecord>& traders, const std::function<void()>& eachRecord,
+                const std::function<void(int record)>& relinked);
 
 // The links alone: sets nextRanked of every trader in use in `traders`
 // (traders[k] is record k + 2) and returns the head; free records keep theirs.

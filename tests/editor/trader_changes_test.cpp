@@ -50,6 +50,7 @@ std::map<std::string, std::string> deletedByMaintenance(const MarketDescription&
   MaintRun run{market, {}, kEditorToday, {},
                {},     {}, {},           [](const std::vector<int>& traders) { dropBrokerMessages(traders); }};
   deleteInactiveTraders(run);
+  writeChangedRecords(market);
   closeMarketFiles(files);
   std::map<std::string, std::string> bytes;
   for (const char* name : kComparedFiles) bytes[name] = wholeFile(name);

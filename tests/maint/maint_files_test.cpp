@@ -57,6 +57,7 @@ TEST_F(MaintFiles, LoadsEveryRecordAndIndexesHoldings) {
   EXPECT_EQ(m.optionsOfCompany[3], std::vector<int>{2});
   m.trader(2).cash = 5;
   saveTrader(m, 2);
+  writeChangedRecords(m);
   EXPECT_EQ(readTrader(files, 2).cash, 5.0f);
   closeMarketFiles(files);
 }
