@@ -108,13 +108,15 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The data files of the market in the current folder.
-std::vector<std::string> dataFileNames() {
+// The files of the market in the current folder: its data files, and with
+// `bulletins` the four bulletin files a run leaves.
+std::vector<std::string> marketFileNames(bool bulletins) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     if (entry.path().extension() == ".dat") names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
+  if (bulletins) names.insert(names.end(), {"QXJORVO", "QXJORVOG", "QXRPT", "QXRPTG"});
   return names;
 }
 
@@ -122,12 +124,11 @@ void syncOrStop(int fd) {
   if (fdatasync(fd) != 0) std::abort();
 }
 
-// The floor of one day's run: every data file read whole and written back
-// whole, each write synced; then the rest of the run's syncs, each after
-// writing a file's first 512 bytes again (the least a sync can make durable),
-// the files taken in turn.
-double wholeFilesFloorRun() {
-  const std::vector<std::string> names = dataFileNames();
+// The floor of one day's run: each file read whole and written back whole,
+// each write synced; then the rest of the run's syncs, each after writing a
+// file's first 512 bytes again (the least a sync can make durable), the files
+// taken in turn.
+double wholeFilesFloorRun(const std::vector<std::string>& names) {
   const auto start = std::chrono::steady_clock::now();
   std::vector<int> fds;
   std::vector<std::string> contents;
@@ -253,7 +254,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
   const std::string program = siblingProgram("QXMAINT");
-  std::vector<double> floors, starts, processRuns, webProcessRuns, runs, bulletinTimes, siteTimes;
+  std::vector<double> floors, outputFloors, starts, processRuns, webProcessRuns, runs, bulletinTimes, siteTimes;
   std::size_t bulletinBytes = 0, siteBytes = 0;
   int siteFiles = 0;
   auto stopIf = [](int status, const char* what) {
@@ -265,12 +266,13 @@ int main(int argc, char** argv) {
   for (int k = 0; k < rounds; ++k) {
     int status = 0;
     buildMarket();
-    floors.push_back(wholeFilesFloorRun());
+    floors.push_back(wholeFilesFloorRun(marketFileNames(false)));
     starts.push_back(processRun(program, {"--version"}, status));
     stopIf(status, "QXMAINT --version");
     buildMarket();
     processRuns.push_back(processRun(program, {}, status));
     stopIf(status, "QXMAINT");
+    outputFloors.push_back(wholeFilesFloorRun(marketFileNames(true)));
     buildMarket();
     runs.push_back(maintenanceRun(status));
     stopIf(status, "maintenance in this process");
@@ -302,10 +304,11 @@ int main(int argc, char** argv) {
   const double whole = median(processRuns);
   std::printf("market: %d companies, %d traders, %d positions, %d options; median of %d rounds\n", kCompanies,
               kTraders, kHoldings, kHoldings, rounds);
-  std::printf("floor, every data file read + written whole, %d syncs: %8.1f ms\n", kRunSyncs, floor * 1000);
+  std::printf("floor, every data file read + written whole, %d syncs:%8.1f ms\n", kRunSyncs, floor * 1000);
+  std::printf("floor, the same with the 4 bulletins written whole: %8.1f ms\n", median(outputFloors) * 1000);
   std::printf("QXMAINT --version, a process started and ended:  %8.1f ms\n", median(starts) * 1000);
-  std::printf("QXMAINT, one day, start to exit:                 %8.1f ms  (%.1f x floor)\n", whole * 1000,
-              whole / floor);
+  std::printf("QXMAINT, one day, start to exit:                 %8.1f ms  (%.1f x floor, %.1f x with bulletins)\n",
+              whole * 1000, whole / floor, whole / median(outputFloors));
   std::printf("the same run inside this process:                %8.1f ms  (%.1f x floor)\n", median(runs) * 1000,
               median(runs) / floor);
   std::printf("text bulletins alone (4 files):                  %8.1f ms  %9zu bytes\n", median(bulletinTimes) * 1000,

@@ -1,5 +1,7 @@
 #include "maint/bulletins.h"
 
+#include <string_view>
+
 #include "door/number_text.h"
 #include "game/rules/option_kind.h"
 #include "game/rules/option_pricing.h"
@@ -23,12 +25,12 @@ const std::string kIndent(8, ' ');
 // Appends to both texts, the colour sequence to the colour file only.
 struct PairWriter {
   BulletinText& out;
-  PairWriter& put(const std::string& text) {
+  PairWriter& put(std::string_view text) {
     out.plain += text;
     out.colour += text;
     return *this;
   }
-  PairWriter& put(const std::string& colour, const std::string& text) {
+  PairWriter& put(std::string_view colour, std::string_view text) {
     out.colour += colour;
     return put(text);
   }
@@ -70,9 +72,11 @@ BulletinText exchangeReport(MaintRun& run) {
   text.colour.reserve(2 * estimate);
   PairWriter w{text};
   for (int c = mk.firstCompany(); c <= mk.lastCompany(); ++c) {
-    run.show(".");
+    // One dot for the company and one per holding line, shown together.
+    std::size_t dots = 1;
     const CompanyRecord& co = mk.company(c);
-    w.put(kWhite, co.displayName() + co.symbol()).end();
+    const std::string_view name(co.nameField);
+    w.put(kWhite, name.substr(4)).put(name.substr(0, 3)).end();
     w.put(kBlue, std::string(31, '-')).end();
     w.put(kGrey, "   High: ").put(kGreen, formatFixed3(co.high60, 0));
     w.put(kGrey, "   Low: ").put(kRed, formatFixed3(co.low60, 0));
@@ -86,7 +90,7 @@ BulletinText exchangeReport(MaintRun& run) {
       for (int p : positions) {
         const SharePosition& h = mk.position(p);
         if (h.trader == 0 || h.company != c || (longSide ? h.shares <= 0 : h.shares >= 0)) continue;
-        run.show(".");
+        ++dots;
         w.put("     ").put(longSide ? kGreen : kRed, wholePicture(h.shares, 5));
         w.put(kGrey, longSide ? " shares owned by " : " shares short by ");
         w.put(kCyan, mk.trader(h.trader).name).end();
@@ -99,10 +103,9 @@ BulletinText exchangeReport(MaintRun& run) {
       for (int o : options) {
         const OptionPosition& h = mk.option(o);
         if (h.trader == 0 || h.company != c || h.quantity <= 0 || optionKindOf(h) != kind) continue;
-        run.show(".");
+        ++dots;
         w.put("     ").put(kWhite, wholePicture(h.quantity, 5));
-        w.put(call ? kGreen : kRed,
-              " " + monthName(h.expiryMonth) + wholeNumberText(h.strike));
+        w.put(call ? kGreen : kRed, " ").put(monthName(h.expiryMonth)).put(wholeNumberText(h.strike));
         w.put(kGrey, call ? " call options owned by " : " put  options owned by ");
         w.put(kCyan, mk.trader(h.trader).name).end();
         listed = true;
@@ -110,6 +113,7 @@ BulletinText exchangeReport(MaintRun& run) {
     }
     if (!listed) w.put(kBlue, "            No Current Activity").end();
     w.end().end();
+    run.show(std::string(dots, '.'));
   }
   return text;
 }

@@ -160,9 +160,12 @@ void putIntoCopy(FileCopy& copy, int record, const Bytes& bytes) {
   const std::size_t start = static_cast<std::size_t>(record - 1) * length;
   if (copy.inTransaction) {
     // (2) The record's bytes as they are on the disk, kept the first time the transaction changes it.
-    if (start + length <= copy.sizeOnDisk && !copy.before.count(record)) {
-      copy.before.emplace(record, Bytes(copy.bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                                        copy.bytes.begin() + static_cast<std::ptrdiff_t>(start + length)));
+    if (start + length <= copy.sizeOnDisk) {
+      const auto [image, first] = copy.before.try_emplace(record);
+      if (first) {
+        image->second.assign(copy.bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                             copy.bytes.begin() + static_cast<std::ptrdiff_t>(start + length));
+      }
     }
     if (copy.changed.size() <= static_cast<std::size_t>(record)) copy.changed.resize(static_cast<std::size_t>(record) + 1);
     copy.changed[static_cast<std::size_t>(record)] = true;
