@@ -174,7 +174,8 @@ std::vector<RefusedRow> refusedChanges() {
   return {
       {"cash of a trader deleted meanwhile", "Traders", 't',
        {{"Traders Command", "c"}, {"record number or part of name", "mary"}, {"New cash balance", "100"}},
-       "Set the cash of MARY JONES (3) to 100.00", maryDeleted, "That trader has been deleted meanwhile. Nothing was written."},
+       "Set the cash of MARY JONES (3) to 100.00", maryDeleted,
+       "That trader has been deleted meanwhile. Nothing was written."},
       {"a message to a trader deleted meanwhile", "Traders", 't',
        {{"Traders Command", "m"}, {"record number or part of name", "mary"}, {"Message to MARY JONES (3)", "Hello"}},
        "Send this message", maryDeleted, "That trader has been deleted meanwhile. Nothing was written."},
