@@ -16,7 +16,7 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-constexpr const char* kEditorFakeTime = "2027-03-14 10:00:00";
+constexpr const char* kEditorFakeTime = "2027-03-14 10:00:00 x10";  // the farewell's pause passes quickly
 constexpr int kEditorToday = 73;  // 14 March 2027 in a market started in 27
 
 // A market started on 1 January 2027 in a scratch folder that is the current directory.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kFakeTime = "2027-03-14 10:00:00";
+constexpr const char* kFakeTime = "2027-03-14 10:00:00 x10";  // the farewell's pause passes quickly
 constexpr int kToday = 73;  // 14 March 2027 in a market started in 27
 
 struct BbsCall {
