@@ -2,6 +2,7 @@
 // Random-access record files in the current directory and the four main
 // data files with their cached counts.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,6 +74,12 @@ void readWholeFile(RecordFile& f);
 int recordCount(const RecordFile& f);
 // The file's length in bytes.
 std::size_t fileSize(const RecordFile& f);
+// Room for the longest record of any data file.
+using RecordBuffer = std::array<std::uint8_t, kStockRecordLength>;
+// Record n (from 1) where it lies in the file's whole copy, or else read into
+// `buffer`; nothing when the file ends before it. The view lasts until the
+// file or `buffer` is next written.
+std::optional<RecordView> viewRecord(const RecordFile& f, int n, RecordBuffer& buffer);
 // Record n (from 1), or nothing when the file ends before it.
 std::optional<Bytes> readRecordBytes(const RecordFile& f, int n);
 // Writes record n whole; writing the record after the last extends the file. Throws Failure.
