@@ -133,7 +133,8 @@ void buyRecords(MarketFiles& m) {
 }
 
 // The figures in the order they are printed; the indented ones are parts of the one above.
-constexpr const char* kFigures[] = {"log-on to the prompt",    "P", "I", "X", "  X: key to symbol prompt",
+constexpr const char* kFigures[] = {"log-on to the prompt",    "  start to opening screen", "  screen to welcome",
+                                    "  welcome to prompt",     "P", "I", "X", "  X: key to symbol prompt",
                                     "  X: symbol to report",   "one whole purchase",
                                     "  B: key to symbol prompt", "  B: symbol to quantity",
                                     "  B: quantity to prompt", "S (to the symbol prompt)", "R (to the first page)"};
@@ -149,10 +150,13 @@ void timeOneCall(const std::string& door, std::map<std::string, std::vector<doub
   o.fakeTime = "2027-03-16 10:00:00";
   const auto started = Clock::now();
   PtyRun run = startPtyRun(o);
-  double logOn = timeToPrompt(run, started);  // the opening screen's pause
-  logOn += timeAnswer(run, "");                // the market opened, the trader found: the welcome's pause
-  logOn += timeAnswer(run, "");                // the financial status and the command prompt
-  times["log-on to the prompt"].push_back(logOn);
+  const double opening = timeToPrompt(run, started);  // the opening screen's pause
+  const double welcome = timeAnswer(run, "");          // the market opened, the trader found: the welcome's pause
+  const double status = timeAnswer(run, "");           // the financial status and the command prompt
+  times["log-on to the prompt"].push_back(opening + welcome + status);
+  times["  start to opening screen"].push_back(opening);
+  times["  screen to welcome"].push_back(welcome);
+  times["  welcome to prompt"].push_back(status);
   times["I"].push_back(timeAnswer(run, "i"));
   backToCommandPrompt(run);
   times["P"].push_back(timeAnswer(run, "p"));

@@ -10,10 +10,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "market/byte_coding.h"
 #include "market/file_io.h"
 #include "market/market_switch.h"
 #include "market/market_transaction.h"
 #include "market/market_validation.h"
+#include "market/position_layout.h"
+#include "market/record_block.h"
 #include "market/stock_layout.h"
 #include "market/trader_layout.h"
 #include "platform/failure.h"
@@ -312,6 +315,25 @@ int findTrader(const MarketFiles& m, const std::string& paddedName) {
 int freeTraderRecord(const MarketFiles& m) {
   const int free = firstTraderRecord(m, [](std::string_view n) { return n.find_first_not_of(' ') == n.npos; });
   return free != 0 ? free : m.traderHighest + 1;
+}
+
+std::vector<int> positionRecordsWith(const RecordFile& f, int highestRecord, PositionField field, std::int16_t value) {
+  static_assert(kOwnerTraderOffset == kOptionTraderOffset && kOwnerCompanyOffset == kOptionCompanyOffset);
+  if (f.recordLength != kOwnerRecordLength && f.recordLength != kOptionRecordLength) {
+    throwFailure(kFailBadFileMode, f.path + ": no share positions or option holdings");
+  }
+  const int offset = field == PositionField::trader ? kOwnerTraderOffset : kOwnerCompanyOffset;
+  std::vector<int> found;
+  Bytes block;
+  const RecordRun run = readRecordRun(f, 2, highestRecord, block);
+  const std::size_t length = static_cast<std::size_t>(f.recordLength);
+  for (std::size_t k = 0; k < run.records; ++k) {
+    if (getInt16Le(RecordView(run.bytes + k * length, length), offset) == value) found.push_back(static_cast<int>(k) + 2);
+  }
+  if (value == 0) {
+    for (int record = static_cast<int>(run.records) + 2; record <= highestRecord; ++record) found.push_back(record);
+  }
+  return found;
 }
 
 int takeRecord(const RecordFile& f, std::int16_t& highestRecord) {

@@ -143,6 +143,13 @@ void writeCountHeader(const RecordFile& f, std::int16_t highestRecord);
 int findCompany(const MarketFiles& m, const std::string& symbol);
 // The trader record whose 25-character name equals `paddedName`, or 0.
 int findTrader(const MarketFiles& m, const std::string& paddedName);
+// Which field of a share position or option holding a scan looks at.
+enum class PositionField { trader, company };
+// The data records 2 ... highestRecord of QXOWNERS.dat or QXOPTION.dat, in
+// file order, whose trader (or company) field holds `value`, found from those
+// two bytes alone; a record the file does not reach yet is free (all zeros).
+std::vector<int> positionRecordsWith(const RecordFile& f, int highestRecord, PositionField field, std::int16_t value);
+
 // The first free trader record in 2 ... traderHighest, or traderHighest + 1 (not yet written).
 int freeTraderRecord(const MarketFiles& m);
 // A free record (first int16 = 0) among 2 ... highestRecord, or else highestRecord
