@@ -217,6 +217,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  // What every command does first: the market read afresh under the read lock.
+  {
+    MarketFiles m = openMarketFiles();
+    std::vector<double> afresh;
+    for (int k = 0; k < 50; ++k) {
+      const auto start = Clock::now();
+      refreshMarket(m);
+      afresh.push_back(msSince(start));
+    }
+    std::printf("%-26s %8.2f ms  %5.1f x  (in this process)\n", "market read afresh", median(afresh),
+                median(afresh) / floor);
+  }
   // One trade's records written straight (as before transactions) and committed.
   std::vector<double> straight, committed;
   for (int k = 0; k < 50; ++k) {

@@ -82,7 +82,15 @@ void readWholeFile(RecordFile& f) {
   copy->path = f.path;
   copy->recordLength = f.recordLength;
   copy->fd = duplicateFile(f.fd, f.path);
-  copy->bytes = readWholeFileBytes(copy->fd, f.path);
+  // The copy this one replaces lends it its buffer when nothing else holds
+  // it: every command reads the market again, and a buffer of the same length
+  // is then neither allocated nor zeroed anew. A read that fails leaves the
+  // file without a copy, so later reads go to the disk.
+  if (f.copy && f.copy.use_count() == 1 && !f.copy->inTransaction) {
+    copy->bytes = std::move(f.copy->bytes);
+    f.copy.reset();
+  }
+  readWholeFileInto(copy->fd, f.path, copy->bytes);
   copy->sizeOnDisk = copy->bytes.size();
   f.copy = std::move(copy);
 }

@@ -68,7 +68,8 @@ enum class OpenMode { existing, createEmpty };
 // a market transaction an existing file joins it (market_transaction.h).
 RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mode);
 void closeRecordFile(RecordFile& f);
-// Reads the whole file into a copy of its own that later reads use.
+// Reads the whole file into a copy of its own that later reads use; views of
+// the copy it replaces end.
 void readWholeFile(RecordFile& f);
 // Whole records in the file.
 int recordCount(const RecordFile& f);
