@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string colourSequence(int foreground, int background) {
-  int fg = (foreground < 8 ? 30 : 90) + ansiHueOfPcColour(foreground);
-  int bg = (background < 8 ? 40 : 100) + ansiHueOfPcColour(background);
-  return "\033[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
-}
-
 bool live(const ConsoleScreen& c) { return c.attached && (c.fd >= 0 || c.sink); }
 
 void applyRegion(ConsoleScreen& c) {
@@ -32,10 +26,7 @@ void applyRegion(ConsoleScreen& c) {
 }
 
 void applyColour(ConsoleScreen& c) {
-  if (c.foreground == c.shownForeground && c.background == c.shownBackground) return;
-  c.buffer += colourSequence(c.foreground, c.background);
-  c.shownForeground = c.foreground;
-  c.shownBackground = c.background;
+  c.buffer += colourChange(c.shownColour, ColourForm::brightCodes, c.foreground, c.background);
 }
 
 void append(ConsoleScreen& c, std::string_view text) {
@@ -99,7 +90,7 @@ void consoleRaw(ConsoleScreen& c, std::string_view bytes) {
   if (!live(c)) return;
   applyRegion(c);
   append(c, bytes);
-  c.shownForeground = c.shownBackground = -1;
+  c.shownColour = {};
 }
 
 void consoleMoveCursor(ConsoleScreen& c, int row, int column) {
@@ -125,7 +116,7 @@ void consoleSaveCursor(ConsoleScreen& c) {
 void consoleRestoreCursor(ConsoleScreen& c) {
   if (!live(c)) return;
   c.buffer += "\0338";
-  c.shownForeground = c.shownBackground = -1;  // the restore brings back the saved colours too
+  c.shownColour = {};  // the restore brings back the saved colours too
 }
 
 void consoleFlush(ConsoleScreen& c) {
@@ -153,5 +144,6 @@ void consoleRelease(ConsoleScreen& c) {
     consoleFlush(c);
   }
   clearConsoleResetBytes();
-  c.shownForeground = c.shownBackground = c.shownRegionTop = c.shownRegionBottom = -1;
+  c.shownColour = {};
+  c.shownRegionTop = c.shownRegionBottom = -1;
 }

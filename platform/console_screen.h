@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_output.h"
+
 constexpr int kConsoleRows = 25;
 constexpr int kConsoleColumns = 80;
 
@@ -22,7 +24,7 @@ struct ConsoleScreen {
   int foreground = 7, background = 0;
   int regionTop = 1, regionBottom = kConsoleRows;
   // What the terminal shows; -1 when unknown.
-  int shownForeground = -1, shownBackground = -1;
+  ShownColour shownColour;
   int shownRegionTop = -1, shownRegionBottom = -1;
 
   std::string buffer;

@@ -18,10 +18,9 @@
 
 namespace {
 
-constexpr char kEscape = 27;
 constexpr const char* kResetColours = "\x1b[0m";
 
-int shownColour = -1;  // what the console shows now; -1 unknown
+ShownColour shownColour;  // what the console shows now
 
 // Restored by every way out (the settings are saved by enterRawMode).
 volatile sig_atomic_t rawActive = 0;
@@ -115,36 +114,32 @@ void consolePlainEnd(std::string_view program, int exitStatus) {
 
 std::string colourSequence(int colour) {
   if (colour < 0 || colour >= kColourCount) return "";
-  std::string s(1, kEscape);
-  s += colour >= 8 ? "[1;3" : "[0;3";
-  s += static_cast<char>('0' + ansiHueOfPcColour(colour));
-  s += ";40m";
-  return s;
+  return colourSequence(ColourForm::boldOnBlack, colour, kBlack);
 }
 
 namespace {
 
 // The sequence that brings the console to `colour`, empty when it shows it already.
-std::string colourChange(int colour) {
-  if (consoleIsPlain()) return "";
-  if (colour < 0 || colour >= kColourCount || colour == shownColour) return "";
+std::string changeToColour(int colour) {
+  if (consoleIsPlain() || colour < 0 || colour >= kColourCount) return "";
+  std::string change = colourChange(shownColour, ColourForm::boldOnBlack, colour, kBlack);
+  if (change.empty()) return "";
   installExitHandlers();  // whatever way the program ends, the colours are put back
-  shownColour = colour;
   if (!coloursChanged) setConsoleResetBytes(STDOUT_FILENO, kResetColours);
   coloursChanged = 1;
-  return colourSequence(colour);
+  return change;
 }
 
 }  // namespace
 
-void setConsoleColour(int colour) { writeAll(colourChange(colour)); }
+void setConsoleColour(int colour) { writeAll(changeToColour(colour)); }
 
 void consolePrint(std::string_view text, int colour) {
   if (consoleIsPlain() && onlyDots(text)) {
     pendingDots += text.size();
     return;
   }
-  std::string out = colourChange(colour);
+  std::string out = changeToColour(colour);
   if (consoleIsPlain() && pendingDots > 0) out += takeDotCount() + (text.front() == '\n' ? "" : " ");
   out += text;
   writeAll(out);

@@ -24,3 +24,20 @@ bool writeWhole(int fd, std::string_view bytes) {
 }
 
 int ansiHueOfPcColour(int colour) { return kAnsiHueOfPcColour[colour & 7]; }
+
+std::string colourSequence(ColourForm form, int foreground, int background) {
+  const bool brightForeground = foreground >= 8;
+  if (form == ColourForm::boldOnBlack) {
+    return std::string("\033[") + (brightForeground ? "1" : "0") + ";3" +
+           static_cast<char>('0' + ansiHueOfPcColour(foreground)) + ";40m";
+  }
+  const int fg = (brightForeground ? 90 : 30) + ansiHueOfPcColour(foreground);
+  const int bg = (background < 8 ? 40 : 100) + ansiHueOfPcColour(background);
+  return "\033[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
+}
+
+std::string colourChange(ShownColour& shown, ColourForm form, int foreground, int background) {
+  if (foreground == shown.foreground && background == shown.background) return "";
+  shown = {foreground, background};
+  return colourSequence(form, foreground, background);
+}

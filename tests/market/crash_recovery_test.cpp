@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "market/market_journal.h"
+#include "market/sealed_envelope.h"
 #include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
@@ -114,7 +116,10 @@ struct Crash : ::testing::Test {
   static const PowerCutState* cutShort(const PowerCuts& cuts, const std::vector<std::string>& before) {
     for (const PowerCutState& s : cuts.states) {
       const auto j = s.image.find(kMarketJournalFileName);
-      if (j == s.image.end() || j->second.size() < 20 || j->second[12] == 0) continue;
+      // Sealed: a body length there (any of its four bytes, since the low one alone may be 0).
+      if (j == s.image.end() || j->second.size() < kEnvelopeHeaderLength) continue;
+      const auto seal = j->second.begin() + static_cast<std::ptrdiff_t>(kEnvelopeSealOffset);
+      if (std::all_of(seal, seal + 4, [](auto b) { return b == 0; })) continue;
       std::vector<std::string> data;
       for (const char* name : {"QXSTOCKS.dat", "QXTRADER.dat", "QXOWNERS.dat", "QXOPTION.dat", "QXSMSG.dat",
                                "QXPMSG.dat", "QXNEWS.dat"}) {
