@@ -1,12 +1,17 @@
 // Times the game door at the files' limits (500 companies, 32,000 traders,
-// share positions and option holdings): the log-on to the first prompt and
-// the commands I, P, B, S, X and R, each to the prompt that follows it,
-// against reading the four main files whole; and the cost of one trade's
-// commit (journal, data and syncs) against writing its records straight.
+// share positions and option holdings): the log-on from the program's start
+// to the command prompt, the commands I, P, X, a whole purchase, S and R, each
+// from its key to the prompt that follows it, against reading the four main
+// files whole in this process; and the cost of one trade's commit (journal,
+// data and syncs) against writing its records straight.
 //
-//   qx_door_bench [path of QXJORVO] [rounds]
+//   qx_door_bench [rounds] [QXJORVO ...]
+//
+// Several doors (an older build beside this one) take turns on the same market.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,26 +62,37 @@ void buildLimitsMarket(const std::string& folder) {
 
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// Types `text` and Enter, and waits until the door has shown a prompt and
-// fallen silent; returns the milliseconds to the prompt's last byte.
-double timeAnswer(PtyRun& run, const std::string& text) {
-  takeLineOutput(run);
-  const auto start = Clock::now();
-  typeOnLine(run, text + "\r");
-  std::size_t seen = 0;
+bool endsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Waits until the door has shown a prompt (a question's "? " or a pause's
+// "] To Continue...") and fallen silent; returns the milliseconds from `start`
+// to the prompt's last byte, each byte stamped as it arrives.
+double timeToPrompt(PtyRun& run, Clock::time_point start) {
+  std::size_t seen = lineOutput(run).size();
   double last = 0;
   auto quietSince = Clock::now();
   for (;;) {
-    drainFor(run, 2);
+    pollfd fd{run.lineMaster, POLLIN, 0};
+    if (poll(&fd, 1, 5) > 0) drainFor(run, 0);
     const std::string& out = lineOutput(run);
     if (out.size() != seen) {
       seen = out.size();
       last = msSince(start);
       quietSince = Clock::now();
     }
-    const bool prompt = out.size() >= 2 && out.compare(out.size() - 2, 2, "? ") == 0;
+    const bool prompt = endsWith(out, "? ") || endsWith(out, "] To Continue...");
     if ((prompt && msSince(quietSince) > 40) || msSince(start) > 20000 || run.exited) return last;
   }
+}
+
+// Types `text` and Enter; the milliseconds from the key to the next prompt's last byte.
+double timeAnswer(PtyRun& run, const std::string& text) {
+  takeLineOutput(run);
+  const auto start = Clock::now();
+  typeOnLine(run, text + "\r");
+  return timeToPrompt(run, start);
 }
 
 void backToCommandPrompt(PtyRun& run) {
@@ -87,12 +104,17 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The floor: the four main files read whole into this process, as a program
+// that held the market in memory would start (buffers not zeroed first).
 double readWhole() {
   const auto start = Clock::now();
   for (const char* name : {kStocksFileName, kTradersFileName, kOwnersFileName, kOptionsFileName}) {
     const int fd = open(name, O_RDONLY);
-    std::vector<char> b(std::filesystem::file_size(name));
-    if (fd < 0 || read(fd, b.data(), b.size()) != static_cast<ssize_t>(b.size())) std::abort();
+    struct stat st{};
+    if (fd < 0 || fstat(fd, &st) != 0) std::abort();
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::unique_ptr<char[]> b(new char[size]);
+    if (read(fd, b.get(), size) != static_cast<ssize_t>(size)) std::abort();
     close(fd);
   }
   return msSince(start);
@@ -110,52 +132,103 @@ void buyRecords(MarketFiles& m) {
   writeCountHeader(m.owners, m.ownerHighest);
 }
 
+// The figures in the order they are printed; the indented ones are parts of the one above.
+constexpr const char* kFigures[] = {"log-on to the prompt",    "  start to opening screen", "  screen to welcome",
+                                    "  welcome to prompt",     "P", "I", "X", "  X: key to symbol prompt",
+                                    "  X: symbol to report",   "one whole purchase",
+                                    "  B: key to symbol prompt", "  B: symbol to quantity",
+                                    "  B: quantity to prompt", "S (to the symbol prompt)", "R (to the first page)"};
+
+// One call of `door` at the files' limits; each figure is the door's own time
+// (from a key, or the program's start, to the prompt's last byte), the
+// caller's answers given the moment a prompt stands.
+void timeOneCall(const std::string& door, std::map<std::string, std::vector<double>>& times) {
+  PtyRunOptions o;
+  o.program = door;
+  o.args = {"QXJORVO.CFG"};
+  o.callerLine = true;
+  o.fakeTime = "2027-03-16 10:00:00";
+  const auto started = Clock::now();
+  PtyRun run = startPtyRun(o);
+  const double opening = timeToPrompt(run, started);  // the opening screen's pause
+  const double welcome = timeAnswer(run, "");          // the market opened, the trader found: the welcome's pause
+  const double status = timeAnswer(run, "");           // the financial status and the command prompt
+  times["log-on to the prompt"].push_back(opening + welcome + status);
+  times["  start to opening screen"].push_back(opening);
+  times["  screen to welcome"].push_back(welcome);
+  times["  welcome to prompt"].push_back(status);
+  times["I"].push_back(timeAnswer(run, "i"));
+  backToCommandPrompt(run);
+  times["P"].push_back(timeAnswer(run, "p"));
+  backToCommandPrompt(run);
+  const double xKey = timeAnswer(run, "x");
+  const double report = timeAnswer(run, "aaa");
+  times["X"].push_back(xKey + report);
+  times["  X: key to symbol prompt"].push_back(xKey);
+  times["  X: symbol to report"].push_back(report);
+  backToCommandPrompt(run);
+  const double bKey = timeAnswer(run, "b");
+  const double quote = timeAnswer(run, "aaa");
+  const double commit = timeAnswer(run, "100");
+  times["one whole purchase"].push_back(bKey + quote + commit);
+  times["  B: key to symbol prompt"].push_back(bKey);
+  times["  B: symbol to quantity"].push_back(quote);
+  times["  B: quantity to prompt"].push_back(commit);
+  backToCommandPrompt(run);
+  times["S (to the symbol prompt)"].push_back(timeAnswer(run, "s"));
+  backToCommandPrompt(run);
+  times["R (to the first page)"].push_back(timeAnswer(run, "r"));
+  hangUpLine(run);
+  waitForExit(run);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string door = argc > 1 ? argv[1] : builtProgram("QXJORVO");
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  std::vector<std::string> doors;
+  for (int k = 2; k < argc; ++k) doors.push_back(std::filesystem::absolute(argv[k]).string());
+  if (doors.empty()) doors.push_back(builtProgram("QXJORVO"));
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("qx-door-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   buildLimitsMarket(folder.string());
   std::filesystem::current_path(folder);
   writeBenchCallFiles("BENCH TRADER");
-  std::map<std::string, std::vector<double>> times;
+  std::vector<std::map<std::string, std::vector<double>>> times(doors.size());
   std::vector<double> floors;
+  // The doors take turns, round by round, so that each meets the machine as the others do.
   for (int round = 0; round < rounds; ++round) {
-    floors.push_back(readWhole());
-    PtyRunOptions o;
-    o.program = door;
-    o.args = {"QXJORVO.CFG"};
-    o.callerLine = true;
-    o.fakeTime = "2027-03-16 10:00:00";
-    PtyRun run = startPtyRun(o);
-    waitForLine(run, "] To Continue...");
-    timeAnswer(run, "");
-    times["log-on to the prompt"].push_back(timeAnswer(run, ""));
-    times["I"].push_back(timeAnswer(run, "i"));
-    backToCommandPrompt(run);
-    times["P"].push_back(timeAnswer(run, "p"));
-    backToCommandPrompt(run);
-    timeAnswer(run, "b");
-    times["B (symbol to quantity)"].push_back(timeAnswer(run, "aaa"));
-    backToCommandPrompt(run);
-    times["S"].push_back(timeAnswer(run, "s"));
-    backToCommandPrompt(run);
-    timeAnswer(run, "x");
-    times["X (symbol to report)"].push_back(timeAnswer(run, "aaa"));
-    backToCommandPrompt(run);
-    times["R (to the first page)"].push_back(timeAnswer(run, "r"));
-    hangUpLine(run);
-    waitForExit(run);
+    for (std::size_t d = 0; d < doors.size(); ++d) {
+      for (int k = 0; k < 5; ++k) floors.push_back(readWhole());
+      timeOneCall(doors[d], times[d]);
+    }
   }
   const double floor = median(floors);
-  std::printf("door: %s\nmarket: %d companies, %d traders, %d positions, %d options; median of %d rounds\n",
-              door.c_str(), kCompanies, kTraders, kHoldings, kHoldings, rounds);
-  std::printf("%-26s %8.2f ms\n", "read the 4 files whole", floor);
-  for (const auto& [what, v] : times) std::printf("%-26s %8.2f ms  (%.0f x)\n", what.c_str(), median(v), median(v) / floor);
+  std::printf("market: %d companies, %d traders, %d positions, %d options; medians of %d rounds\n", kCompanies,
+              kTraders, kHoldings, kHoldings, rounds);
+  std::printf("%-26s %8.2f ms  (the floor: open and read each whole, in this process)\n", "read the 4 files whole",
+              floor);
+  for (std::size_t d = 0; d < doors.size(); ++d) {
+    std::printf("door %zu: %s\n", d + 1, doors[d].c_str());
+    for (const char* what : kFigures) {
+      const double ms = median(times[d][what]);
+      std::printf("%-26s %8.2f ms  %5.1f x\n", what, ms, ms / floor);
+    }
+  }
 
+  // What every command does first: the market read afresh under the read lock.
+  {
+    MarketFiles m = openMarketFiles();
+    std::vector<double> afresh;
+    for (int k = 0; k < 50; ++k) {
+      const auto start = Clock::now();
+      refreshMarket(m);
+      afresh.push_back(msSince(start));
+    }
+    std::printf("%-26s %8.2f ms  %5.1f x  (in this process)\n", "market read afresh", median(afresh),
+                median(afresh) / floor);
+  }
   // One trade's records written straight (as before transactions) and committed.
   std::vector<double> straight, committed;
   for (int k = 0; k < 50; ++k) {

@@ -13,7 +13,7 @@ inline void putInt16Le(Bytes& b, int offset, std::int16_t value) {
   b[offset + 1] = static_cast<std::uint8_t>(u >> 8);
 }
 
-inline std::int16_t getInt16Le(const Bytes& b, int offset) {
+inline std::int16_t getInt16Le(RecordView b, int offset) {
   const auto u = static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
   return static_cast<std::int16_t>(u);
 }
@@ -23,7 +23,7 @@ inline void putSingleLe(Bytes& b, int offset, float value) {
   for (int i = 0; i < 4; ++i) b[offset + i] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-inline float getSingleLe(const Bytes& b, int offset) {
+inline float getSingleLe(RecordView b, int offset) {
   std::uint32_t u = 0;
   for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(b[offset + i]) << (8 * i);
   return std::bit_cast<float>(u);
@@ -37,7 +37,7 @@ inline void putText(Bytes& b, int offset, int width, const std::string& text) {
 }
 
 // All `width` bytes of a text field, padding included.
-inline std::string getText(const Bytes& b, int offset, int width) {
+inline std::string getText(RecordView b, int offset, int width) {
   return std::string(reinterpret_cast<const char*>(b.data()) + offset, width);
 }
 

@@ -21,3 +21,8 @@ std::size_t openFileSize(int fd, const std::string& path) {
 }
 
 Bytes readWholeFileBytes(int fd, const std::string& path) { return readFileBytes(fd, openFileSize(fd, path), path); }
+
+void readWholeFileInto(int fd, const std::string& path, Bytes& into) {
+  into.resize(openFileSize(fd, path));
+  into.resize(readFileAt(fd, into.data(), into.size(), 0, path));
+}

@@ -31,5 +31,8 @@ inline void writeBytesAt(int fd, const std::uint8_t* from, std::size_t length, o
 Bytes readFileBytes(int fd, std::size_t size, const std::string& path);
 // The whole file, however long it is now.
 Bytes readWholeFileBytes(int fd, const std::string& path);
+// The same into `into`, whose room is used again: only bytes beyond its
+// present length are allocated and zeroed.
+void readWholeFileInto(int fd, const std::string& path, Bytes& into);
 // The file's length in bytes.
 std::size_t openFileSize(int fd, const std::string& path);

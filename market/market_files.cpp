@@ -4,14 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cmath>
+#include <string_view>
 
+#include "market/byte_coding.h"
 #include "market/file_io.h"
 #include "market/market_switch.h"
 #include "market/market_transaction.h"
 #include "market/market_validation.h"
+#include "market/position_layout.h"
+#include "market/record_block.h"
+#include "market/stock_layout.h"
+#include "market/trader_layout.h"
 #include "platform/failure.h"
 #include "platform/file_names.h"
 
@@ -75,24 +82,38 @@ void readWholeFile(RecordFile& f) {
   copy->path = f.path;
   copy->recordLength = f.recordLength;
   copy->fd = duplicateFile(f.fd, f.path);
-  copy->bytes = readWholeFileBytes(copy->fd, f.path);
+  // The copy this one replaces lends it its buffer when nothing else holds
+  // it: every command reads the market again, and a buffer of the same length
+  // is then neither allocated nor zeroed anew. A read that fails leaves the
+  // file without a copy, so later reads go to the disk.
+  if (f.copy && f.copy.use_count() == 1 && !f.copy->inTransaction) {
+    copy->bytes = std::move(f.copy->bytes);
+    f.copy.reset();
+  }
+  readWholeFileInto(copy->fd, f.path, copy->bytes);
   copy->sizeOnDisk = copy->bytes.size();
   f.copy = std::move(copy);
 }
 
-std::optional<Bytes> readRecordBytes(const RecordFile& f, int n) {
+std::optional<RecordView> viewRecord(const RecordFile& f, int n, RecordBuffer& buffer) {
   if (n < 1) return std::nullopt;
   const std::size_t length = static_cast<std::size_t>(f.recordLength);
   const std::size_t start = static_cast<std::size_t>(n - 1) * length;
   if (f.copy) {
     const Bytes& all = f.copy->bytes;
     if (start + length > all.size()) return std::nullopt;
-    return Bytes(all.begin() + static_cast<std::ptrdiff_t>(start),
-                 all.begin() + static_cast<std::ptrdiff_t>(start + length));
+    return RecordView(all.data() + start, length);
   }
-  Bytes b(length);
-  if (readBytesAt(f.fd, b.data(), length, static_cast<off_t>(start), f.path) < length) return std::nullopt;
-  return b;
+  if (length > buffer.size()) throwFailure(kFailBadFileMode, f.path + ": records of " + std::to_string(length) + " bytes");
+  if (readBytesAt(f.fd, buffer.data(), length, static_cast<off_t>(start), f.path) < length) return std::nullopt;
+  return RecordView(buffer.data(), length);
+}
+
+std::optional<Bytes> readRecordBytes(const RecordFile& f, int n) {
+  RecordBuffer buffer;
+  const std::optional<RecordView> v = viewRecord(f, n, buffer);
+  if (!v) return std::nullopt;
+  return Bytes(v->begin(), v->end());
 }
 
 void writeRecordBytes(const RecordFile& f, int n, const Bytes& record) {
@@ -117,10 +138,13 @@ void writeRecordBytes(const RecordFile& f, int n, const Bytes& record) {
 
 namespace {
 
-Bytes readExisting(const RecordFile& f, int n) {
-  auto b = readRecordBytes(f, n);
-  if (!b) throwFailure(kFailInputPastEnd, f.path + ": no record " + std::to_string(n));
-  return *b;
+// Record n decoded where it lies; a file that ends before it is a failure.
+template <typename Decode>
+auto decodeExisting(const RecordFile& f, int n, Decode decode) {
+  RecordBuffer buffer;
+  const std::optional<RecordView> v = viewRecord(f, n, buffer);
+  if (!v) throwFailure(kFailInputPastEnd, f.path + ": no record " + std::to_string(n));
+  return decode(*v);
 }
 
 // Record 1 of every file is its header: data records are 2 ...
@@ -130,10 +154,12 @@ void requireDataRecord(const RecordFile& f, int n) {
 
 // A record the file does not reach yet, up to the header's count, reads as
 // free: a count raised one ahead of its file by a program stopped between the two writes.
-Bytes readDataRecord(const RecordFile& f, int n, int highestRecord, const Bytes& freeRecord) {
+template <typename Decode>
+auto decodeDataRecord(const RecordFile& f, int n, int highestRecord, const Bytes& freeRecord, Decode decode) {
   requireDataRecord(f, n);
-  if (auto b = readRecordBytes(f, n)) return *b;
-  if (n <= highestRecord) return freeRecord;
+  RecordBuffer buffer;
+  if (const std::optional<RecordView> v = viewRecord(f, n, buffer)) return decode(*v);
+  if (n <= highestRecord) return decode(freeRecord);
   throwFailure(kFailInputPastEnd, f.path + ": no record " + std::to_string(n));
 }
 
@@ -165,7 +191,7 @@ void readCachedCounts(MarketFiles& m) {
   requireHeaderRecords(m.stocks, kStocksFileName, 2);
   requireHeaderRecords(m.owners, kOwnersFileName, 1);
   requireHeaderRecords(m.traders, kTradersFileName, 1);
-  m.optionHighest = decodeCountHeader(readExisting(m.options, 1)).highestRecord;
+  m.optionHighest = decodeExisting(m.options, 1, decodeCountHeader).highestRecord;
   const MarketHeader header = readMarketHeader(m);
   m.startYear = header.startYear;
   m.startDay = header.startDay;
@@ -173,7 +199,7 @@ void readCachedCounts(MarketFiles& m) {
   m.currentSlot = header.currentSlot;
   m.companyCount = header.companyCount;
   m.primeRateStep = readIndexRecord(m).primeRateStep;
-  m.ownerHighest = decodeCountHeader(readExisting(m.owners, 1)).highestRecord;
+  m.ownerHighest = decodeExisting(m.owners, 1, decodeCountHeader).highestRecord;
   m.traderHighest = readTraderFileHeader(m).highestRecord;
 }
 
@@ -199,11 +225,11 @@ void closeMarketFiles(MarketFiles& m) {
   closeRecordFile(m.traders);
 }
 
-MarketHeader readMarketHeader(const MarketFiles& m) { return decodeMarketHeader(readExisting(m.stocks, 1)); }
+MarketHeader readMarketHeader(const MarketFiles& m) { return decodeExisting(m.stocks, 1, decodeMarketHeader); }
 void writeMarketHeader(const MarketFiles& m, const MarketHeader& r) {
   writeRecordBytes(m.stocks, 1, encodeMarketHeader(r));
 }
-IndexRecord readIndexRecord(const MarketFiles& m) { return decodeIndexRecord(readExisting(m.stocks, 2)); }
+IndexRecord readIndexRecord(const MarketFiles& m) { return decodeExisting(m.stocks, 2, decodeIndexRecord); }
 void writeIndexRecord(const MarketFiles& m, const IndexRecord& r) {
   writeRecordBytes(m.stocks, 2, encodeIndexRecord(r));
 }
@@ -211,7 +237,7 @@ void writeIndexRecord(const MarketFiles& m, const IndexRecord& r) {
 // Companies live in records 3 ...; records 1 and 2 are the header and the index.
 CompanyRecord readCompany(const MarketFiles& m, int record) {
   if (record < 3) throwFailure(kFailIllegalFunctionCall, m.stocks.path + ": company record " + std::to_string(record));
-  return decodeCompanyRecord(readExisting(m.stocks, record));
+  return decodeExisting(m.stocks, record, decodeCompanyRecord);
 }
 void writeCompany(const MarketFiles& m, int record, const CompanyRecord& r) {
   if (record < 3) throwFailure(kFailIllegalFunctionCall, m.stocks.path + ": company record " + std::to_string(record));
@@ -219,7 +245,7 @@ void writeCompany(const MarketFiles& m, int record, const CompanyRecord& r) {
 }
 
 TraderFileHeader readTraderFileHeader(const MarketFiles& m) {
-  return decodeTraderFileHeader(readExisting(m.traders, 1));
+  return decodeExisting(m.traders, 1, decodeTraderFileHeader);
 }
 void writeTraderFileHeader(const MarketFiles& m, const TraderFileHeader& r) {
   writeRecordBytes(m.traders, 1, encodeTraderFileHeader(r));
@@ -227,21 +253,21 @@ void writeTraderFileHeader(const MarketFiles& m, const TraderFileHeader& r) {
 
 TraderRecord readTrader(const MarketFiles& m, int record) {
   static const Bytes kFree = encodeTraderRecord(TraderRecord{});
-  return decodeTraderRecord(readDataRecord(m.traders, record, m.traderHighest, kFree));
+  return decodeDataRecord(m.traders, record, m.traderHighest, kFree, decodeTraderRecord);
 }
 void writeTrader(const MarketFiles& m, int record, const TraderRecord& r) {
   writeDataRecord(m.traders, record, encodeTraderRecord(r));
 }
 SharePosition readPosition(const MarketFiles& m, int record) {
   static const Bytes kFree = encodeSharePosition(SharePosition{});
-  return decodeSharePosition(readDataRecord(m.owners, record, m.ownerHighest, kFree));
+  return decodeDataRecord(m.owners, record, m.ownerHighest, kFree, decodeSharePosition);
 }
 void writePosition(const MarketFiles& m, int record, const SharePosition& r) {
   writeDataRecord(m.owners, record, encodeSharePosition(r));
 }
 OptionPosition readOption(const MarketFiles& m, int record) {
   static const Bytes kFree = encodeOptionPosition(OptionPosition{});
-  return decodeOptionPosition(readDataRecord(m.options, record, m.optionHighest, kFree));
+  return decodeDataRecord(m.options, record, m.optionHighest, kFree, decodeOptionPosition);
 }
 void writeOption(const MarketFiles& m, int record, const OptionPosition& r) {
   writeDataRecord(m.options, record, encodeOptionPosition(r));
@@ -249,7 +275,7 @@ void writeOption(const MarketFiles& m, int record, const OptionPosition& r) {
 
 void writeCountHeader(const RecordFile& f, std::int16_t highestRecord) {
   if (f.recordLength == kTraderRecordLength) {
-    TraderFileHeader header = decodeTraderFileHeader(readExisting(f, 1));
+    TraderFileHeader header = decodeExisting(f, 1, decodeTraderFileHeader);
     header.highestRecord = highestRecord;
     writeRecordBytes(f, 1, encodeTraderFileHeader(header));
     return;
@@ -259,21 +285,29 @@ void writeCountHeader(const RecordFile& f, std::int16_t highestRecord) {
 
 int findCompany(const MarketFiles& m, const std::string& symbol) {
   if (symbol.size() != 3) return 0;
+  RecordBuffer buffer;
   for (int record = 3; record <= m.companyCount + 2; ++record) {
-    if (readCompany(m, record).symbol() == symbol) return record;
+    const std::optional<RecordView> v = viewRecord(m.stocks, record, buffer);
+    if (!v) throwFailure(kFailInputPastEnd, m.stocks.path + ": no record " + std::to_string(record));
+    if (std::equal(symbol.begin(), symbol.end(), v->begin() + kStockNameOffset)) return record;
   }
   return 0;
 }
 
 namespace {
 
-// The first trader record in 2 ... traderHighest that `matches`, or 0.
+// The first trader record in 2 ... traderHighest whose 25-character name `matches`, or 0.
 template <typename Match>
 int firstTraderRecord(const MarketFiles& m, Match matches) {
+  static const std::string kFreeName(kTraderNameLength, ' ');
+  RecordBuffer buffer;
   for (int record = 2; record <= m.traderHighest; ++record) {
-    auto b = readRecordBytes(m.traders, record);
+    const std::optional<RecordView> v = viewRecord(m.traders, record, buffer);
     // A record the file does not reach counts as free.
-    if (matches(b ? decodeTraderRecord(*b) : TraderRecord{})) return record;
+    const std::string_view name =
+        v ? std::string_view(reinterpret_cast<const char*>(v->data()) + kTraderNameOffset, kTraderNameLength)
+          : std::string_view(kFreeName);
+    if (matches(name)) return record;
   }
   return 0;
 }
@@ -283,17 +317,37 @@ int firstTraderRecord(const MarketFiles& m, Match matches) {
 int findTrader(const MarketFiles& m, const std::string& paddedName) {
   const std::string name = padText(paddedName, kTraderNameLength);
   if (name == std::string(kTraderNameLength, ' ')) return 0;  // blank names are free records
-  return firstTraderRecord(m, [&](const TraderRecord& t) { return t.name == name; });
+  return firstTraderRecord(m, [&](std::string_view n) { return n == name; });
 }
 
 int freeTraderRecord(const MarketFiles& m) {
-  const int free = firstTraderRecord(m, [](const TraderRecord& t) { return t.isFree(); });
+  const int free = firstTraderRecord(m, [](std::string_view n) { return n.find_first_not_of(' ') == n.npos; });
   return free != 0 ? free : m.traderHighest + 1;
 }
 
+std::vector<int> positionRecordsWith(const RecordFile& f, int highestRecord, PositionField field, std::int16_t value) {
+  static_assert(kOwnerTraderOffset == kOptionTraderOffset && kOwnerCompanyOffset == kOptionCompanyOffset);
+  if (f.recordLength != kOwnerRecordLength && f.recordLength != kOptionRecordLength) {
+    throwFailure(kFailBadFileMode, f.path + ": no share positions or option holdings");
+  }
+  const int offset = field == PositionField::trader ? kOwnerTraderOffset : kOwnerCompanyOffset;
+  std::vector<int> found;
+  Bytes block;
+  const RecordRun run = readRecordRun(f, 2, highestRecord, block);
+  const std::size_t length = static_cast<std::size_t>(f.recordLength);
+  for (std::size_t k = 0; k < run.records; ++k) {
+    if (getInt16Le(RecordView(run.bytes + k * length, length), offset) == value) found.push_back(static_cast<int>(k) + 2);
+  }
+  if (value == 0) {
+    for (int record = static_cast<int>(run.records) + 2; record <= highestRecord; ++record) found.push_back(record);
+  }
+  return found;
+}
+
 int takeRecord(const RecordFile& f, std::int16_t& highestRecord) {
+  RecordBuffer buffer;
   for (int record = 2; record <= highestRecord; ++record) {
-    auto b = readRecordBytes(f, record);
+    const std::optional<RecordView> b = viewRecord(f, record, buffer);
     // A record the file does not reach yet is as free as one marked free.
     if (!b || decodeCountHeader(*b).highestRecord == 0) return record;
   }

@@ -2,6 +2,7 @@
 // Random-access record files in the current directory and the four main
 // data files with their cached counts.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,12 +68,19 @@ enum class OpenMode { existing, createEmpty };
 // a market transaction an existing file joins it (market_transaction.h).
 RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mode);
 void closeRecordFile(RecordFile& f);
-// Reads the whole file into a copy of its own that later reads use.
+// Reads the whole file into a copy of its own that later reads use; views of
+// the copy it replaces end.
 void readWholeFile(RecordFile& f);
 // Whole records in the file.
 int recordCount(const RecordFile& f);
 // The file's length in bytes.
 std::size_t fileSize(const RecordFile& f);
+// Room for the longest record of any data file.
+using RecordBuffer = std::array<std::uint8_t, kStockRecordLength>;
+// Record n (from 1) where it lies in the file's whole copy, or else read into
+// `buffer`; nothing when the file ends before it. The view lasts until the
+// file or `buffer` is next written.
+std::optional<RecordView> viewRecord(const RecordFile& f, int n, RecordBuffer& buffer);
 // Record n (from 1), or nothing when the file ends before it.
 std::optional<Bytes> readRecordBytes(const RecordFile& f, int n);
 // Writes record n whole; writing the record after the last extends the file. Throws Failure.
@@ -136,6 +144,13 @@ void writeCountHeader(const RecordFile& f, std::int16_t highestRecord);
 int findCompany(const MarketFiles& m, const std::string& symbol);
 // The trader record whose 25-character name equals `paddedName`, or 0.
 int findTrader(const MarketFiles& m, const std::string& paddedName);
+// Which field of a share position or option holding a scan looks at.
+enum class PositionField { trader, company };
+// The data records 2 ... highestRecord of QXOWNERS.dat or QXOPTION.dat, in
+// file order, whose trader (or company) field holds `value`, found from those
+// two bytes alone; a record the file does not reach yet is free (all zeros).
+std::vector<int> positionRecordsWith(const RecordFile& f, int highestRecord, PositionField field, std::int16_t value);
+
 // The first free trader record in 2 ... traderHighest, or traderHighest + 1 (not yet written).
 int freeTraderRecord(const MarketFiles& m);
 // A free record (first int16 = 0) among 2 ... highestRecord, or else highestRecord

@@ -69,13 +69,13 @@ void checkMarketHeader(const MarketFiles& m, int stockRecords) {
 
 // Positions in use must name a listed company and a trader record of the file.
 void checkOwner(const RecordFile& f, int record, int trader, int company, const MarketFiles& m) {
-  const std::string where = "record " + std::to_string(record);
+  const auto where = [record] { return "record " + std::to_string(record); };
   if (trader < 2 || trader > m.traderHighest) {
-    damaged(f, where + " names trader " + std::to_string(trader) + ", not one of 2 ... " +
+    damaged(f, where() + " names trader " + std::to_string(trader) + ", not one of 2 ... " +
                    std::to_string(m.traderHighest));
   }
   if (company < 3 || company > m.companyCount + 2) {
-    damaged(f, where + " names company " + std::to_string(company) + ", not one of 3 ... " +
+    damaged(f, where() + " names company " + std::to_string(company) + ", not one of 3 ... " +
                    std::to_string(m.companyCount + 2));
   }
 }
@@ -116,20 +116,16 @@ void validateMarketFiles(const MarketFiles& m, PricesOutsideRule prices) {
   checkHighestRecord(m.options, m.optionHighest, optionRecords);
 
   // Read in one go each: a full market holds tens of thousands of records.
-  const std::vector<Bytes> owners = readRecordRange(m.owners, 2, std::min<int>(m.ownerHighest, ownerRecords));
-  for (std::size_t k = 0; k < owners.size(); ++k) {
-    const int r = static_cast<int>(k) + 2;
-    const SharePosition p = decodeSharePosition(owners[k]);
+  visitRecordRange(m.owners, 2, std::min<int>(m.ownerHighest, ownerRecords), [&](int r, RecordView b) {
+    const SharePosition p = decodeSharePosition(b);
     if (p.trader != 0) checkOwner(m.owners, r, p.trader, p.company, m);
-  }
-  const std::vector<Bytes> options = readRecordRange(m.options, 2, std::min<int>(m.optionHighest, optionRecords));
-  for (std::size_t k = 0; k < options.size(); ++k) {
-    const int r = static_cast<int>(k) + 2;
-    const OptionPosition o = decodeOptionPosition(options[k]);
-    if (o.trader == 0) continue;
+  });
+  visitRecordRange(m.options, 2, std::min<int>(m.optionHighest, optionRecords), [&](int r, RecordView b) {
+    const OptionPosition o = decodeOptionPosition(b);
+    if (o.trader == 0) return;
     checkOwner(m.options, r, o.trader, o.company, m);
     if (o.expiryMonth < 1 || o.expiryMonth > 12) {
       damaged(m.options, "record " + std::to_string(r) + " expires in month " + std::to_string(o.expiryMonth));
     }
-  }
+  });
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-void requireLength(const Bytes& b, int length, const char* what) {
+void requireLength(RecordView b, int length, const char* what) {
   if (static_cast<int>(b.size()) != length) {
     throwFailure(kFailInputPastEnd, std::string(what) + " record of " + std::to_string(b.size()) +
                                         " bytes, " + std::to_string(length) + " expected");
@@ -20,7 +20,7 @@ void putHistory(Bytes& b, const PriceHistory& h) {
   for (int slot = 1; slot <= kHistorySlots; ++slot) putSingleLe(b, historySlotOffset(slot), h[slot - 1]);
 }
 
-PriceHistory getHistory(const Bytes& b) {
+PriceHistory getHistory(RecordView b) {
   PriceHistory h{};
   for (int slot = 1; slot <= kHistorySlots; ++slot) h[slot - 1] = getSingleLe(b, historySlotOffset(slot));
   return h;
@@ -47,7 +47,7 @@ Bytes encodeMarketHeader(const MarketHeader& r) {
   return b;
 }
 
-MarketHeader decodeMarketHeader(const Bytes& b) {
+MarketHeader decodeMarketHeader(RecordView b) {
   requireLength(b, kStockRecordLength, "market header");
   MarketHeader r;
   r.editorPassword = getText(b, kStockNameOffset, kNameFieldLength);
@@ -84,7 +84,7 @@ Bytes encodeStockFields(const StockFields& r) {
   return b;
 }
 
-StockFields decodeStockFields(const Bytes& b, const char* what) {
+StockFields decodeStockFields(RecordView b, const char* what) {
   requireLength(b, kStockRecordLength, what);
   StockFields r;
   r.nameField = getText(b, kStockNameOffset, kNameFieldLength);
@@ -106,7 +106,7 @@ Bytes encodeIndexRecord(const IndexRecord& r) {
                             r.daysSinceNews, r.primeRateStep, r.history});
 }
 
-IndexRecord decodeIndexRecord(const Bytes& b) {
+IndexRecord decodeIndexRecord(RecordView b) {
   const StockFields f = decodeStockFields(b, "index");
   return IndexRecord{f.nameField, f.word32, f.high60, f.low60, f.price,
                      f.trend, f.daysSinceNews, f.word52, f.history};
@@ -117,7 +117,7 @@ Bytes encodeCompanyRecord(const CompanyRecord& r) {
                             r.daysSinceNews, r.unused52, r.history});
 }
 
-CompanyRecord decodeCompanyRecord(const Bytes& b) {
+CompanyRecord decodeCompanyRecord(RecordView b) {
   const StockFields f = decodeStockFields(b, "company");
   return CompanyRecord{f.nameField, f.word32, f.high60, f.low60, f.price,
                        f.trend, f.daysSinceNews, f.word52, f.history};
@@ -132,7 +132,7 @@ Bytes encodeTraderFileHeader(const TraderFileHeader& r) {
   return b;
 }
 
-TraderFileHeader decodeTraderFileHeader(const Bytes& b) {
+TraderFileHeader decodeTraderFileHeader(RecordView b) {
   requireLength(b, kTraderRecordLength, "trader file header");
   TraderFileHeader r;
   r.highestRecord = getInt16Le(b, kTraderHeaderHighestOffset);
@@ -154,7 +154,7 @@ Bytes encodeTraderRecord(const TraderRecord& r) {
   return b;
 }
 
-TraderRecord decodeTraderRecord(const Bytes& b) {
+TraderRecord decodeTraderRecord(RecordView b) {
   requireLength(b, kTraderRecordLength, "trader");
   TraderRecord r;
   r.name = getText(b, kTraderNameOffset, kTraderNameLength);
@@ -184,7 +184,7 @@ Bytes encodeCountHeader(const CountHeader& r, int recordLength) {
   }
 }
 
-CountHeader decodeCountHeader(const Bytes& b) {
+CountHeader decodeCountHeader(RecordView b) {
   if (b.size() < 2) requireLength(b, 2, "count header");
   return CountHeader{getInt16Le(b, 0)};
 }
@@ -199,7 +199,7 @@ Bytes encodeSharePosition(const SharePosition& r) {
   return b;
 }
 
-SharePosition decodeSharePosition(const Bytes& b) {
+SharePosition decodeSharePosition(RecordView b) {
   requireLength(b, kOwnerRecordLength, "share position");
   SharePosition r;
   r.trader = getInt16Le(b, kOwnerTraderOffset);
@@ -222,7 +222,7 @@ Bytes encodeOptionPosition(const OptionPosition& r) {
   return b;
 }
 
-OptionPosition decodeOptionPosition(const Bytes& b) {
+OptionPosition decodeOptionPosition(RecordView b) {
   requireLength(b, kOptionRecordLength, "option position");
   OptionPosition r;
   r.trader = getInt16Le(b, kOptionTraderOffset);
@@ -243,7 +243,7 @@ Bytes encodeBrokerMessage(const BrokerMessage& r) {
   return b;
 }
 
-BrokerMessage decodeBrokerMessage(const Bytes& b) {
+BrokerMessage decodeBrokerMessage(RecordView b) {
   requireLength(b, kBrokerMessageRecordLength, "broker message");
   BrokerMessage r;
   r.trader = getInt16Le(b, kMessageTraderOffset);
@@ -258,7 +258,7 @@ Bytes encodeLineFileHeader(std::int16_t value) {
   return b;
 }
 
-std::int16_t decodeLineFileHeader(const Bytes& b) {
+std::int16_t decodeLineFileHeader(RecordView b) {
   requireLength(b, kLogLineRecordLength, "line file header");
   return getInt16Le(b, kLineFileCountOffset);
 }
@@ -269,7 +269,7 @@ Bytes encodeLine(const std::string& text) {
   return b;
 }
 
-std::string decodeLine(const Bytes& b) {
+std::string decodeLine(RecordView b) {
   requireLength(b, kLogLineRecordLength, "line");
   return getText(b, 0, kLineTextLength);
 }

@@ -5,10 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
+// A record's bytes where they already are (in a file held whole, or in Bytes).
+using RecordView = std::span<const std::uint8_t>;
 
 constexpr int kStockRecordLength = 320;
 constexpr int kTraderRecordLength = 48;
@@ -123,25 +126,25 @@ struct BrokerMessage {
 std::string padText(const std::string& text, std::size_t width);
 
 Bytes encodeMarketHeader(const MarketHeader& r);
-MarketHeader decodeMarketHeader(const Bytes& b);
+MarketHeader decodeMarketHeader(RecordView b);
 Bytes encodeIndexRecord(const IndexRecord& r);
-IndexRecord decodeIndexRecord(const Bytes& b);
+IndexRecord decodeIndexRecord(RecordView b);
 Bytes encodeCompanyRecord(const CompanyRecord& r);
-CompanyRecord decodeCompanyRecord(const Bytes& b);
+CompanyRecord decodeCompanyRecord(RecordView b);
 Bytes encodeTraderFileHeader(const TraderFileHeader& r);
-TraderFileHeader decodeTraderFileHeader(const Bytes& b);
+TraderFileHeader decodeTraderFileHeader(RecordView b);
 Bytes encodeTraderRecord(const TraderRecord& r);
-TraderRecord decodeTraderRecord(const Bytes& b);
+TraderRecord decodeTraderRecord(RecordView b);
 Bytes encodeCountHeader(const CountHeader& r, int recordLength);  // rest as the file's header wants it
-CountHeader decodeCountHeader(const Bytes& b);
+CountHeader decodeCountHeader(RecordView b);
 Bytes encodeSharePosition(const SharePosition& r);
-SharePosition decodeSharePosition(const Bytes& b);
+SharePosition decodeSharePosition(RecordView b);
 Bytes encodeOptionPosition(const OptionPosition& r);
-OptionPosition decodeOptionPosition(const Bytes& b);
+OptionPosition decodeOptionPosition(RecordView b);
 Bytes encodeBrokerMessage(const BrokerMessage& r);
-BrokerMessage decodeBrokerMessage(const Bytes& b);
+BrokerMessage decodeBrokerMessage(RecordView b);
 // Record 1 of the line files: the int16 then 70 blanks; the other records: text(72).
 Bytes encodeLineFileHeader(std::int16_t value);
-std::int16_t decodeLineFileHeader(const Bytes& b);
+std::int16_t decodeLineFileHeader(RecordView b);
 Bytes encodeLine(const std::string& text);
-std::string decodeLine(const Bytes& b);
+std::string decodeLine(RecordView b);

@@ -40,7 +40,9 @@ void printHeading(DoorSession& s, const char* word, int colour, const char* rest
 
 void listShareHolders(GameState& g, int companyRecord, bool longSide) {
   bool first = true;
-  for (int record = 2; record <= g.market.ownerHighest; ++record) {
+  const MarketFiles& m = g.market;
+  const auto company = static_cast<std::int16_t>(companyRecord);
+  for (int record : positionRecordsWith(m.owners, m.ownerHighest, PositionField::company, company)) {
     SharePosition position = readPosition(g.market, record);
     if (position.trader == 0 || position.company != companyRecord) continue;
     if (longSide ? position.shares <= 0 : position.shares >= 0) continue;
@@ -55,7 +57,9 @@ void listShareHolders(GameState& g, int companyRecord, bool longSide) {
 void listOptionHolders(GameState& g, int companyRecord, OptionKind kind) {
   bool calls = kind == OptionKind::call;
   bool first = true;
-  for (int record = 2; record <= g.market.optionHighest; ++record) {
+  const MarketFiles& m = g.market;
+  const auto company = static_cast<std::int16_t>(companyRecord);
+  for (int record : positionRecordsWith(m.options, m.optionHighest, PositionField::company, company)) {
     OptionPosition holding = readOption(g.market, record);
     if (holding.trader == 0 || holding.company != companyRecord) continue;
     if (optionKindOf(holding) != kind || holding.quantity <= 0) continue;

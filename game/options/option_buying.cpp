@@ -149,7 +149,8 @@ ExchangeExit buyOptions(GameState& g) {
 
 void storeOptionPurchase(GameState& g, const OptionSeries& series, int quantity, float premium) {
   changeMarket(g.market, [&](MarketFiles& m) {
-    for (int r = 2; r <= m.optionHighest; ++r) {
+    for (int r : positionRecordsWith(m.options, m.optionHighest, PositionField::trader,
+                                     static_cast<std::int16_t>(g.traderRecord))) {
       OptionPosition holding = readOption(m, r);
       if (canMergePurchase(holding, g.traderRecord, series, quantity)) {
         writeOption(m, r, mergedPurchase(holding, quantity, premium));

@@ -47,7 +47,9 @@ const Group kPuts{OptionKind::put, "   Put Options Owned", kDoorRed,
 int listGroup(GameState& g, const Group& group, bool blankFirst, const ClockReading& now, int* lastCompany) {
   DoorSession& s = g.session;
   int listed = 0;
-  for (int r = 2; r <= g.market.optionHighest; ++r) {
+  const MarketFiles& m = g.market;
+  for (int r : positionRecordsWith(m.options, m.optionHighest, PositionField::trader,
+                                   static_cast<std::int16_t>(g.traderRecord))) {
     OptionPosition h = readOption(g.market, r);
     if (h.trader != g.traderRecord || h.quantity <= 0 || optionKindOf(h) != group.kind) continue;
     if (listed == 0) {

@@ -41,12 +41,18 @@ void printSelectedHolding(GameState& g, const OptionPosition& h, float premium) 
   printLine(s, ")");
 }
 
+// The caller's option records, in file order.
+std::vector<int> holdingsOf(const GameState& g) {
+  return positionRecordsWith(g.market.options, g.market.optionHighest, PositionField::trader,
+                             static_cast<std::int16_t>(g.traderRecord));
+}
+
 // Lists the trader's holdings that pass `filter`, under the header; returns how many.
 int listSelection(GameState& g, const HoldingFilter& filter) {
   ClockReading now = doorClock(g.session);
   int count = 0;
   CompanyRecord company;
-  for (int r = 2; r <= g.market.optionHighest; ++r) {
+  for (int r : holdingsOf(g)) {
     OptionPosition h = readOption(g.market, r);
     if (!inSelection(h, g.traderRecord, filter)) continue;
     if (count == 0) {
@@ -61,7 +67,7 @@ int listSelection(GameState& g, const HoldingFilter& filter) {
 
 // The first record that passes `filter`, or 0.
 int firstSelected(GameState& g, const HoldingFilter& filter) {
-  for (int r = 2; r <= g.market.optionHighest; ++r) {
+  for (int r : holdingsOf(g)) {
     if (inSelection(readOption(g.market, r), g.traderRecord, filter)) return r;
   }
   return 0;

@@ -54,7 +54,8 @@ void showFinancialStatus(GameState& g) {
   printMoneyLines(s, g.trader);
   printLine(s, "   Portfolio:");
   bool anyListed = false;
-  for (int n = 2; n <= m.ownerHighest; ++n) {
+  const auto trader = static_cast<std::int16_t>(g.traderRecord);
+  for (int n : positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader, trader)) {
     SharePosition p = readPosition(m, n);
     if (p.trader != g.traderRecord || p.shares == 0) continue;
     CompanyRecord c = readCompany(m, p.company);
@@ -63,7 +64,7 @@ void showFinancialStatus(GameState& g) {
     anyListed = true;
   }
   ClockReading today = doorClock(g.session);
-  for (int n = 2; n <= m.optionHighest; ++n) {
+  for (int n : positionRecordsWith(m.options, m.optionHighest, PositionField::trader, trader)) {
     OptionPosition o = readOption(m, n);
     if (o.trader != g.traderRecord || o.quantity <= 0) continue;
     CompanyRecord c = readCompany(m, o.company);

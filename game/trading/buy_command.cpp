@@ -41,7 +41,7 @@ BuyEnd buyCompany(GameState& g, int companyRecord) {
   showQuote(g, company);
   AccountValuation valuation = valueAccount(g);
 
-  int shortRecord = firstShortRecord(readPositionTable(g.market), g.traderRecord, companyRecord);
+  int shortRecord = firstShortRecord(readPositionTable(g.market, g.traderRecord), g.traderRecord, companyRecord);
   if (shortRecord != 0) {
     switch (cover(g, companyRecord, company, shortRecord)) {
       case CoverEnd::symbolPrompt:

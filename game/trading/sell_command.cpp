@@ -58,7 +58,9 @@ PortfolioFlags showStockPortfolio(GameState& g) {
   DoorSession& s = g.session;
   PortfolioFlags flags;
   printLine(s, "   Your Stock Portfolio:");
-  for (int record = 2; record <= g.market.ownerHighest; ++record) {
+  const MarketFiles& m = g.market;
+  for (int record : positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader,
+                                        static_cast<std::int16_t>(g.traderRecord))) {
     SharePosition p = readPosition(g.market, record);
     if (p.trader != g.traderRecord || p.shares == 0) continue;
     CompanyRecord company = readCompany(g.market, p.company);
@@ -100,7 +102,7 @@ PromptEntry sellShares(GameState& g) {
       continue;
     }
     CompanyRecord company = readCompany(g.market, companyRecord);
-    int position = firstLongRecord(readPositionTable(g.market), g.traderRecord, companyRecord);
+    int position = firstLongRecord(readPositionTable(g.market, g.traderRecord), g.traderRecord, companyRecord);
     if (position == 0) return offerToShortThisCompany(g, companyRecord, company);
     if (sellFrom(g, companyRecord, company, position) == SellEnd::sold) return PromptEntry::commandPrompt;
   }

@@ -39,7 +39,7 @@ PromptEntry offerShortSale(GameState& g) {
       continue;
     }
     CompanyRecord company = readCompany(g.market, companyRecord);
-    PositionTable positions = readPositionTable(g.market);
+    PositionTable positions = readPositionTable(g.market, g.traderRecord);
     int shortRecord = firstShortRecord(positions, g.traderRecord, companyRecord);
     if (shortRecord != 0) {
       printPart(s, "You are short ");

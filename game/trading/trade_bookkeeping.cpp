@@ -1,5 +1,7 @@
 #include "game/trading/trade_bookkeeping.h"
 
+#include <algorithm>
+
 #include "door/terminal.h"
 #include "game/dialogue/trade_confirmation.h"
 #include "market/market_transaction.h"
@@ -42,9 +44,12 @@ void afterTrade(GameState& g, int companyRecord, CompanyRecord& company) {
 
 }  // namespace
 
-PositionTable readPositionTable(const MarketFiles& m) {
-  PositionTable t(2);
-  for (int record = 2; record <= m.ownerHighest; ++record) t.push_back(readPosition(m, record));
+PositionTable readPositionTable(const MarketFiles& m, int trader) {
+  PositionTable t(static_cast<std::size_t>(std::max<int>(m.ownerHighest + 1, 2)));
+  for (int record : positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader,
+                                        static_cast<std::int16_t>(trader))) {
+    t[static_cast<std::size_t>(record)] = readPosition(m, record);
+  }
   return t;
 }
 
@@ -60,7 +65,7 @@ void writePurchase(GameState& g, MarketFiles& m, int companyRecord, int n, float
   chargeTrader(g, m, -kPurchaseFactor * shares * price, kCommissionRate * shares * price);
   moveSharesOutstanding(m, companyRecord, shares);
   int target = intoPosition;
-  if (target == 0) target = purchaseTarget(readPositionTable(m), g.traderRecord, companyRecord, n);
+  if (target == 0) target = purchaseTarget(readPositionTable(m, g.traderRecord), g.traderRecord, companyRecord, n);
   if (target != 0) {
     writePosition(m, target, withPurchase(readPosition(m, target), n, price));
   } else {
@@ -161,7 +166,7 @@ TradeCheck recordShortSale(GameState& g, int companyRecord, CompanyRecord& compa
     if (check != TradeCheck::unchanged) return;
     chargeTrader(g, m, kSaleFactor * shares * price, kCommissionRate * shares * price);
     moveSharesOutstanding(m, companyRecord, -shares);
-    int target = shortSaleTarget(readPositionTable(m), g.traderRecord, companyRecord, n);
+    int target = shortSaleTarget(readPositionTable(m, g.traderRecord), g.traderRecord, companyRecord, n);
     if (target != 0) {
       writePosition(m, target, withShortSale(readPosition(m, target), n, price));
     } else {

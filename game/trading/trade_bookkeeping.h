@@ -8,8 +8,9 @@
 #include "game/trading/trade_rules.h"
 #include "market/records.h"
 
-// Every position record 2 ... highestRecord of the owners file, by record number.
-PositionTable readPositionTable(const MarketFiles& m);
+// The position records 2 ... highestRecord of the owners file, by record
+// number, that hold `trader`'s shares; every other record is left free.
+PositionTable readPositionTable(const MarketFiles& m, int trader);
 
 // Each trade first checks, on the files as they are inside its transaction,
 // that `company` (as quoted) still has its price and that the account still

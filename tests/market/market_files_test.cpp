@@ -243,3 +243,65 @@ TEST_F(MarketFilesTest, TodayUsesTheMarketsStartYear) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes `count` into record 1 and each position from record 2 on.
+void writePositions(const RecordFile& f, std::int16_t count, const std::vector<SharePosition>& positions) {
+  writeRecordBytes(f, 1, encodeCountHeader({count}, kOwnerRecordLength));
+  for (std::size_t k = 0; k < positions.size(); ++k) {
+    writeRecordBytes(f, static_cast<int>(k) + 2, encodeSharePosition(positions[k]));
+  }
+}
+
+}  // namespace
+
+TEST_F(MarketFilesTest, HoldingsFoundByTraderOrCompany) {
+  RecordFile f = openRecordFile("TEST.dat", kOwnerRecordLength, OpenMode::createEmpty);
+  // Records 2 ... 6 in the file; the count runs one ahead, to a record 7 not yet written.
+  writePositions(f, 7, {{4, 3, 100, 9, 2.5f}, {0, 0, 0, 0, 0}, {5, 3, -50, 9, 2.5f}, {4, 8, 10, 9, 1}, {4, 3, 5, 9, 1}});
+  struct Case {
+    PositionField field;
+    std::int16_t value;
+    int highest;
+    std::vector<int> records;
+  };
+  const Case cases[] = {
+      {PositionField::trader, 4, 7, {2, 5, 6}},
+      {PositionField::trader, 5, 7, {4}},
+      {PositionField::trader, 9, 7, {}},
+      {PositionField::company, 3, 7, {2, 4, 6}},
+      {PositionField::company, 8, 7, {5}},
+      {PositionField::trader, 4, 5, {2, 5}},  // only up to the count
+      {PositionField::trader, 0, 7, {3, 7}},  // a record past the end is free
+      {PositionField::trader, 4, 1, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(positionRecordsWith(f, c.highest, c.field, c.value), c.records)
+        << "value " << c.value << " up to " << c.highest;
+  }
+  // The same from the file's whole copy, a write through it seen at once.
+  readWholeFile(f);
+  writeRecordBytes(f, 3, encodeSharePosition({4, 8, 1, 9, 1}));
+  EXPECT_EQ(positionRecordsWith(f, 7, PositionField::trader, 4), (std::vector<int>{2, 3, 5, 6}));
+  RecordFile traders = openRecordFile("TRADERS.dat", kTraderRecordLength, OpenMode::createEmpty);
+  EXPECT_THROW(positionRecordsWith(traders, 2, PositionField::trader, 4), Failure);
+}
+
+TEST_F(MarketFilesTest, ReadingAFileAgainFollowsItsLength) {
+  RecordFile f = openRecordFile("TEST.dat", kOwnerRecordLength, OpenMode::createEmpty);
+  writePositions(f, 3, {{4, 3, 100, 9, 2.5f}, {5, 3, 7, 9, 1}});
+  readWholeFile(f);
+  RecordFile other = openRecordFile("TEST.dat", kOwnerRecordLength, OpenMode::existing);
+  // Another program shortens the file, then lengthens it past where it was.
+  ASSERT_EQ(ftruncate(other.fd, kOwnerRecordLength * 2), 0);
+  readWholeFile(f);
+  EXPECT_EQ(recordCount(f), 2);
+  EXPECT_FALSE(readRecordBytes(f, 3).has_value());
+  writePositions(other, 4, {{6, 3, 1, 9, 1}, {7, 3, 2, 9, 1}, {8, 3, 3, 9, 1}});
+  readWholeFile(f);
+  EXPECT_EQ(recordCount(f), 4);
+  for (int r = 2; r <= 4; ++r) EXPECT_EQ(decodeSharePosition(*readRecordBytes(f, r)).trader, r + 4);
+  closeRecordFile(other);
+  closeRecordFile(f);
+}
