@@ -15,6 +15,7 @@
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_market.h"
 
 namespace {
 
@@ -22,13 +23,7 @@ struct Transactions : ::testing::Test {
   ScratchFolder folder{"transaction"};
   CurrentDirectoryGuard here{folder.path};
 
-  void SetUp() override {
-    MarketDescription d;
-    d.companies = {builtCompany("ABC", "Alpha Bits", 20.0f), builtCompany("XYZ", "Xylo Works", 5.0f)};
-    d.traders = {builtTrader("ALICE ABLE", 5000), builtTrader("BOB BAKER", 7000)};
-    d.positions = {builtPosition(2, 3, 100, 18.0f)};
-    buildMarket(folder.path, d);
-  }
+  void SetUp() override { buildSmallMarket(folder.path); }
   std::vector<std::string> files() const { return dataFileContents(folder.path); }
   // Which of the seven files differ, by their place in dataFileContents.
   std::string changedFiles(const std::vector<std::string>& before) const {
@@ -39,24 +34,8 @@ struct Transactions : ::testing::Test {
     }
     return which;
   }
-  static void writeFile(const std::string& name, const Bytes& b) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  }
 };
 
-// A change with a position, a company, a trader, a message and a log line.
-void tradeAndTell(MarketFiles& m) {
-  TraderRecord t = readTrader(m, 3);
-  t.cash -= 1030;
-  writeTrader(m, 3, t);
-  CompanyRecord c = readCompany(m, 4);
-  c.sharesOutstanding += 100;
-  writeCompany(m, 4, c);
-  const int p = takeRecord(m.owners, m.ownerHighest);
-  writePosition(m, p, builtPosition(3, 4, 100, 10.0f));
-  sendBrokerMessage(3, "Welcome");
-  appendLogLine(m, "BOB BAKER traded", ClockReading{2026, 3, 14, 10, 0, 0, 36000});
-}
 
 TEST_F(Transactions, AChangeThatThrowsLeavesEveryFileAsItWas) {
   const auto before = files();
@@ -156,7 +135,7 @@ TEST_F(Transactions, ADamagedOrForeignJournalIsNeverApplied) {
   const auto before = files();
   for (const auto& [what, bytes] : journals) {
     SCOPED_TRACE(what);
-    writeFile(kMarketJournalFileName, bytes);
+    writeFileBytes(kMarketJournalFileName, bytes);
     try {
       openMarketFiles();
       ADD_FAILURE() << "opened the market past a journal it cannot apply";
@@ -170,7 +149,7 @@ TEST_F(Transactions, ADamagedOrForeignJournalIsNeverApplied) {
   // A journal never sealed belongs to a change that wrote nothing: it goes.
   sealed.resize(30);
   std::fill(sealed.begin() + 12, sealed.begin() + 20, 0);
-  writeFile(kMarketJournalFileName, sealed);
+  writeFileBytes(kMarketJournalFileName, sealed);
   EXPECT_TRUE(openMarketFiles().rolledBack);
   EXPECT_FALSE(journalExists());
   EXPECT_EQ(changedFiles(before), "");

@@ -15,6 +15,7 @@
 #include "tests/support/market_snapshot.h"
 #include "tests/support/power_cut.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_market.h"
 
 namespace {
 
@@ -22,33 +23,11 @@ struct PowerCut : ::testing::Test {
   ScratchFolder folder{"powercut"};
   CurrentDirectoryGuard here{folder.path};
 
-  void SetUp() override {
-    MarketDescription d;
-    d.companies = {builtCompany("ABC", "Alpha Bits", 20.0f), builtCompany("XYZ", "Xylo Works", 5.0f)};
-    d.traders = {builtTrader("ALICE ABLE", 5000), builtTrader("BOB BAKER", 7000)};
-    d.positions = {builtPosition(2, 3, 100, 18.0f)};
-    buildMarket(folder.path, d);
-  }
+  void SetUp() override { buildSmallMarket(folder.path); }
   std::vector<std::string> files() const { return dataFileContents(folder.path); }
-  static void writeFile(const std::string& name, const Bytes& b) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  }
 };
 
-// A purchase with a new position record, a broker message and a log line.
-void buyAndTell(MarketFiles& m) {
-  TraderRecord t = readTrader(m, 3);
-  t.cash -= 1030;
-  writeTrader(m, 3, t);
-  CompanyRecord c = readCompany(m, 4);
-  c.sharesOutstanding += 100;
-  writeCompany(m, 4, c);
-  const int p = takeRecord(m.owners, m.ownerHighest);
-  writePosition(m, p, builtPosition(3, 4, 100, 10.0f));
-  sendBrokerMessage(3, "Welcome");
-  appendLogLine(m, "BOB BAKER traded", ClockReading{2026, 3, 14, 10, 0, 0, 36000});
-}
-
+// ALICE sells her holding.
 void sellSome(MarketFiles& m) {
   SharePosition p = readPosition(m, 2);
   p.shares = 0;
@@ -69,7 +48,7 @@ TEST_F(PowerCut, TransactionsCutAtAnyMomentOpenAsTheMarketBeforeOrAfterEach) {
   startRecordingFileCalls(log);
   MarketFiles m = openMarketFiles();
   // The first makes the journal; the second finds it at rest; the refused one writes nothing.
-  changeMarket(m, buyAndTell);
+  changeMarket(m, tradeAndTell);
   changeMarket(m, sellSome);
   EXPECT_EQ(changeMarketUnlessRefused(m, [](MarketFiles& inside) {
               writeTrader(inside, 2, TraderRecord{});
@@ -123,14 +102,14 @@ TEST_F(PowerCut, AJournalCutOffBeforeItsSealIsPutToRestAndADamagedSealedOneIsRef
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    writeFile(kMarketJournalFileName, c.journal);
+    writeFileBytes(kMarketJournalFileName, c.journal);
     EXPECT_EQ(openMarketFiles().rolledBack, c.rolledBack);
     EXPECT_FALSE(journalExists());
     EXPECT_TRUE(files() == before);
   }
   Bytes damaged = sealed;
   damaged[30] ^= 1;
-  writeFile(kMarketJournalFileName, damaged);
+  writeFileBytes(kMarketJournalFileName, damaged);
   EXPECT_THROW(openMarketFiles(), Failure);
   EXPECT_TRUE(journalExists());
 }
@@ -147,7 +126,7 @@ TEST_F(PowerCut, AJournalFollowedByAnOlderOnesBytesRollsBack) {
     writeTrader(m, 3, t);
   }
   journal.insert(journal.end(), 300, 0x5a);
-  writeFile(kMarketJournalFileName, journal);
+  writeFileBytes(kMarketJournalFileName, journal);
   EXPECT_TRUE(openMarketFiles().rolledBack);
   EXPECT_TRUE(files() == before);
   EXPECT_FALSE(journalExists());
@@ -162,7 +141,7 @@ TEST_F(PowerCut, AFullDiskAtAnyWriteOfACommitPutsTheOldBytesBack) {
     FileCallLog log;
     startRecordingFileCalls(log, k);
     try {
-      changeMarket(m, buyAndTell);
+      changeMarket(m, tradeAndTell);
       ADD_FAILURE() << "no write failed";
     } catch (const Failure& f) {
       EXPECT_EQ(f.code, kFailDiskFull);
