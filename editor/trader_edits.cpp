@@ -1,6 +1,7 @@
 #include "editor/trader_edits.h"
 
 #include "market/broker_messages.h"
+#include "market/trader_deletion.h"
 
 namespace {
 
@@ -15,20 +16,6 @@ template <typename Record>
 Numbered<Record> ofTrader(Numbered<Record> records, int r) {
   std::erase_if(records, [r](const auto& numbered) { return numbered.second.trader != r; });
   return records;
-}
-
-void freeHoldings(MarketFiles& m, int r) {
-  for (auto [p, h] : ofTrader(positionsInUse(m), r)) {
-    CompanyRecord c = readCompany(m, h.company);
-    c.sharesOutstanding -= static_cast<float>(h.shares);
-    writeCompany(m, h.company, c);
-    h.trader = 0;
-    h.company = 0;
-    h.shares = 0;
-    writePosition(m, p, h);
-  }
-  for (const auto& [o, option] : ofTrader(optionsInUse(m), r)) writeOption(m, o, OptionPosition{});
-  dropBrokerMessages(r);
 }
 
 }  // namespace
@@ -47,17 +34,14 @@ std::vector<int> tradersMatching(const MarketFiles& m, const std::string& part) 
 }
 
 void deleteTrader(MarketFiles& m, int r) {
-  TraderRecord t = readTrader(m, r);
-  if (!t.isFree()) {
-    t.name = std::string(kTraderNameLength, ' ');
-    writeTrader(m, r, t);
-  }
-  freeHoldings(m, r);
+  deleteTraderRecords(m, r);
+  dropBrokerMessages(r);
 }
 
 void resetTrader(MarketFiles& m, int r, int today) {
   TraderRecord t = readTrader(m, r);
-  freeHoldings(m, r);
+  freeTraderHoldings(m, r);
+  dropBrokerMessages(r);
   TraderRecord fresh;
   fresh.name = t.name;
   fresh.lastOnDay = static_cast<std::int16_t>(today);

@@ -130,3 +130,43 @@ void writeChangedRecords(MaintMarket& m) {
 }
 
 OptionPosition freedOption() { return OptionPosition{}; }
+
+TraderRecord readTrader(MaintMarket& m, int r) { return m.trader(r); }
+void writeTrader(MaintMarket& m, int r, const TraderRecord& t) {
+  m.trader(r) = t;
+  saveTrader(m, r);
+}
+CompanyRecord readCompany(MaintMarket& m, int c) { return m.company(c); }
+void writeCompany(MaintMarket& m, int c, const CompanyRecord& co) {
+  m.company(c) = co;
+  saveCompany(m, c);
+}
+SharePosition readPosition(MaintMarket& m, int p) { return m.position(p); }
+void writePosition(MaintMarket& m, int p, const SharePosition& h) {
+  m.position(p) = h;
+  savePosition(m, p);
+}
+void writeOption(MaintMarket& m, int o, const OptionPosition& option) {
+  m.option(o) = option;
+  saveOption(m, o);
+}
+
+namespace {
+
+template <typename Record>
+std::vector<int> stillOf(const std::vector<int>& indexed, std::vector<Record>& records, int r) {
+  std::vector<int> found;
+  for (int n : indexed) {
+    if (records[static_cast<std::size_t>(n - 2)].trader == r) found.push_back(n);
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<int> traderPositionRecords(MaintMarket& m, int r) {
+  return stillOf(m.positionsOfTrader[static_cast<std::size_t>(r)], m.positions, r);
+}
+std::vector<int> traderOptionRecords(MaintMarket& m, int r) {
+  return stillOf(m.optionsOfTrader[static_cast<std::size_t>(r)], m.options, r);
+}

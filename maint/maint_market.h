@@ -56,5 +56,18 @@ void saveOption(MaintMarket& market, int o);
 // (nothing without files).
 void writeChangedRecords(MaintMarket& market);
 
+// The record operations of market/trader_deletion.h on the market in memory:
+// a write changes the record and marks it for writeChangedRecords.
+TraderRecord readTrader(MaintMarket& market, int r);
+void writeTrader(MaintMarket& market, int r, const TraderRecord& t);
+CompanyRecord readCompany(MaintMarket& market, int c);
+void writeCompany(MaintMarket& market, int c, const CompanyRecord& co);
+SharePosition readPosition(MaintMarket& market, int p);
+void writePosition(MaintMarket& market, int p, const SharePosition& h);
+void writeOption(MaintMarket& market, int o, const OptionPosition& option);
+// Records whose trader is still r, in record order (the indexes keep freed ones).
+std::vector<int> traderPositionRecords(MaintMarket& market, int r);
+std::vector<int> traderOptionRecords(MaintMarket& market, int r);
+
 // An option record as freed: five int16 zeros, two blanks, 0.0.
 OptionPosition freedOption();

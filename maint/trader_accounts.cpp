@@ -40,10 +40,7 @@ void sellToCover(MaintRun& run, int r, int p, float worth) {
   saveCompany(mk, h.company);
   const int company = h.company;
   h.shares = static_cast<std::int16_t>(h.shares - sold);
-  if (h.shares == 0) {
-    h.trader = 0;
-    h.company = 0;
-  }
+  if (h.shares == 0) h.markFree();
   savePosition(mk, p);
   if (run.sendMessage) {
     run.sendMessage(r, forcedSaleText(run.now, sold, mk.company(company).symbol(), mk.company(company).price));

@@ -344,6 +344,14 @@ std::vector<int> positionRecordsWith(const RecordFile& f, int highestRecord, Pos
   return found;
 }
 
+std::vector<int> traderPositionRecords(const MarketFiles& m, int r) {
+  return positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader, static_cast<std::int16_t>(r));
+}
+
+std::vector<int> traderOptionRecords(const MarketFiles& m, int r) {
+  return positionRecordsWith(m.options, m.optionHighest, PositionField::trader, static_cast<std::int16_t>(r));
+}
+
 int takeRecord(const RecordFile& f, std::int16_t& highestRecord) {
   RecordBuffer buffer;
   for (int record = 2; record <= highestRecord; ++record) {

@@ -150,6 +150,9 @@ enum class PositionField { trader, company };
 // file order, whose trader (or company) field holds `value`, found from those
 // two bytes alone; a record the file does not reach yet is free (all zeros).
 std::vector<int> positionRecordsWith(const RecordFile& f, int highestRecord, PositionField field, std::int16_t value);
+// The share positions and option holdings of trader record `r`, in record order.
+std::vector<int> traderPositionRecords(const MarketFiles& m, int r);
+std::vector<int> traderOptionRecords(const MarketFiles& m, int r);
 
 // The first free trader record in 2 ... traderHighest, or traderHighest + 1 (not yet written).
 int freeTraderRecord(const MarketFiles& m);

@@ -102,6 +102,13 @@ struct SharePosition {
   std::int16_t shares = 0;      // negative = short
   std::int16_t tradeDay = 0;
   float averagePrice = 0;
+
+  // Freed: who, what and how many go to 0; the trade day and price stay in the bytes.
+  void markFree() {
+    trader = 0;
+    company = 0;
+    shares = 0;
+  }
 };
 
 // Records 2 ... of QXOPTION.dat; trader 0 = free.
