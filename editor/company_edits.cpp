@@ -68,13 +68,15 @@ std::string startingPriceProblem(double price) {
 
 std::vector<std::string> holdersOf(const MarketFiles& m, int c) {
   std::vector<std::string> lines;
-  for (const auto& [p, h] : positionsInUse(m)) {
-    if (h.company != c) continue;
+  for (int p : companyPositionRecords(m, c)) {
+    const SharePosition h = readPosition(m, p);
+    if (h.trader == 0) continue;
     lines.push_back(traderName(m, h.trader) + " (" + std::to_string(h.trader) + "): " + std::to_string(h.shares) +
                     " shares");
   }
-  for (const auto& [o, h] : optionsInUse(m)) {
-    if (h.company != c) continue;
+  for (int o : companyOptionRecords(m, c)) {
+    const OptionPosition h = readOption(m, o);
+    if (h.trader == 0) continue;
     lines.push_back(traderName(m, h.trader) + " (" + std::to_string(h.trader) + "): " + std::to_string(h.quantity) +
                     (h.kind == "CA" ? " calls" : " puts"));
   }

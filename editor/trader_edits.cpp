@@ -21,7 +21,11 @@ Numbered<Record> ofTrader(Numbered<Record> records, int r) {
 }  // namespace
 
 TraderHoldings holdingsOf(const MarketFiles& m, int r) {
-  return {ofTrader(positionsInUse(m), r), ofTrader(optionsInUse(m), r), ofTrader(messagesInUse(), r)};
+  TraderHoldings holdings;
+  for (int p : traderPositionRecords(m, r)) holdings.positions.emplace_back(p, readPosition(m, p));
+  for (int o : traderOptionRecords(m, r)) holdings.options.emplace_back(o, readOption(m, o));
+  holdings.messages = ofTrader(messagesInUse(), r);
+  return holdings;
 }
 
 std::vector<int> tradersMatching(const MarketFiles& m, const std::string& part) {

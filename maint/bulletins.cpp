@@ -85,11 +85,11 @@ BulletinText exchangeReport(MaintRun& run) {
     w.put(kGrey, "   Market Value: ").put(kWhite, formatWhole(co.sharesOutstanding * co.price, 0)).end();
     w.end();
     bool listed = false;
-    const auto& positions = mk.positionsOfCompany[static_cast<std::size_t>(c)];
+    auto positions = companyPositionRecords(mk, c);
     for (const bool longSide : {true, false}) {
       for (int p : positions) {
         const SharePosition& h = mk.position(p);
-        if (h.trader == 0 || h.company != c || (longSide ? h.shares <= 0 : h.shares >= 0)) continue;
+        if (longSide ? h.shares <= 0 : h.shares >= 0) continue;
         ++dots;
         w.put("     ").put(longSide ? kGreen : kRed, wholePicture(h.shares, 5));
         w.put(kGrey, longSide ? " shares owned by " : " shares short by ");
@@ -97,12 +97,12 @@ BulletinText exchangeReport(MaintRun& run) {
         listed = true;
       }
     }
-    const auto& options = mk.optionsOfCompany[static_cast<std::size_t>(c)];
+    auto options = companyOptionRecords(mk, c);
     for (OptionKind kind : {OptionKind::call, OptionKind::put}) {
       const bool call = kind == OptionKind::call;
       for (int o : options) {
         const OptionPosition& h = mk.option(o);
-        if (h.trader == 0 || h.company != c || h.quantity <= 0 || optionKindOf(h) != kind) continue;
+        if (h.quantity <= 0 || optionKindOf(h) != kind) continue;
         ++dots;
         w.put("     ").put(kWhite, wholePicture(h.quantity, 5));
         w.put(call ? kGreen : kRed, " ").put(monthName(h.expiryMonth)).put(wholeNumberText(h.strike));

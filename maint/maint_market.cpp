@@ -150,23 +150,3 @@ void writeOption(MaintMarket& m, int o, const OptionPosition& option) {
   m.option(o) = option;
   saveOption(m, o);
 }
-
-namespace {
-
-template <typename Record>
-std::vector<int> stillOf(const std::vector<int>& indexed, std::vector<Record>& records, int r) {
-  std::vector<int> found;
-  for (int n : indexed) {
-    if (records[static_cast<std::size_t>(n - 2)].trader == r) found.push_back(n);
-  }
-  return found;
-}
-
-}  // namespace
-
-std::vector<int> traderPositionRecords(MaintMarket& m, int r) {
-  return stillOf(m.positionsOfTrader[static_cast<std::size_t>(r)], m.positions, r);
-}
-std::vector<int> traderOptionRecords(MaintMarket& m, int r) {
-  return stillOf(m.optionsOfTrader[static_cast<std::size_t>(r)], m.options, r);
-}

@@ -5,6 +5,7 @@
 // a record changed by several steps is encoded and journalled once.
 
 #include <functional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,28 @@ void writeCompany(MaintMarket& market, int c, const CompanyRecord& co);
 SharePosition readPosition(MaintMarket& market, int p);
 void writePosition(MaintMarket& market, int p, const SharePosition& h);
 void writeOption(MaintMarket& market, int o, const OptionPosition& option);
-// Records whose trader is still r, in record order (the indexes keep freed ones).
-std::vector<int> traderPositionRecords(MaintMarket& market, int r);
-std::vector<int> traderOptionRecords(MaintMarket& market, int r);
+// The holdings still of trader r (or company c), in record order: the
+// indexes keep the records freed since, these leave them out.
+inline auto traderPositionRecords(MaintMarket& market, int r) {
+  return market.positionsOfTrader[static_cast<std::size_t>(r)] |
+         std::views::filter([&market, r](int p) { return market.position(p).trader == r; });
+}
+inline auto traderOptionRecords(MaintMarket& market, int r) {
+  return market.optionsOfTrader[static_cast<std::size_t>(r)] |
+         std::views::filter([&market, r](int o) { return market.option(o).trader == r; });
+}
+inline auto companyPositionRecords(MaintMarket& market, int c) {
+  return market.positionsOfCompany[static_cast<std::size_t>(c)] | std::views::filter([&market, c](int p) {
+           const SharePosition& h = market.position(p);
+           return h.trader != 0 && h.company == c;
+         });
+}
+inline auto companyOptionRecords(MaintMarket& market, int c) {
+  return market.optionsOfCompany[static_cast<std::size_t>(c)] | std::views::filter([&market, c](int o) {
+           const OptionPosition& h = market.option(o);
+           return h.trader != 0 && h.company == c;
+         });
+}
 
 // An option record as freed: five int16 zeros, two blanks, 0.0.
 OptionPosition freedOption();

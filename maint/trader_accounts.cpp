@@ -15,9 +15,8 @@ constexpr int kCallsBeforeSale = 5;
 
 // The first of the trader's positions holding shares, or 0.
 int firstLongPosition(MaintMarket& mk, int r) {
-  for (int p : mk.positionsOfTrader[static_cast<std::size_t>(r)]) {
-    const SharePosition& h = mk.position(p);
-    if (h.trader == r && h.shares > 0) return p;
+  for (int p : traderPositionRecords(mk, r)) {
+    if (mk.position(p).shares > 0) return p;
   }
   return 0;
 }
@@ -58,14 +57,12 @@ float chargeInterest(float cash, float primeRatePercent) {
 
 float accountWorth(MaintMarket& mk, int r, const ClockReading& today) {
   float worth = mk.trader(r).cash;
-  for (int p : mk.positionsOfTrader[static_cast<std::size_t>(r)]) {
+  for (int p : traderPositionRecords(mk, r)) {
     const SharePosition& h = mk.position(p);
-    if (h.trader != r) continue;
     worth += static_cast<float>(h.shares) * mk.company(h.company).price;
   }
-  for (int o : mk.optionsOfTrader[static_cast<std::size_t>(r)]) {
+  for (int o : traderOptionRecords(mk, r)) {
     const OptionPosition& h = mk.option(o);
-    if (h.trader != r) continue;
     worth += static_cast<float>(h.quantity) * seriesPremium(mk.company(h.company), h, today);
   }
   return worth;

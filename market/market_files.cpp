@@ -352,6 +352,14 @@ std::vector<int> traderOptionRecords(const MarketFiles& m, int r) {
   return positionRecordsWith(m.options, m.optionHighest, PositionField::trader, static_cast<std::int16_t>(r));
 }
 
+std::vector<int> companyPositionRecords(const MarketFiles& m, int c) {
+  return positionRecordsWith(m.owners, m.ownerHighest, PositionField::company, static_cast<std::int16_t>(c));
+}
+
+std::vector<int> companyOptionRecords(const MarketFiles& m, int c) {
+  return positionRecordsWith(m.options, m.optionHighest, PositionField::company, static_cast<std::int16_t>(c));
+}
+
 int takeRecord(const RecordFile& f, std::int16_t& highestRecord) {
   RecordBuffer buffer;
   for (int record = 2; record <= highestRecord; ++record) {

@@ -153,6 +153,9 @@ std::vector<int> positionRecordsWith(const RecordFile& f, int highestRecord, Pos
 // The share positions and option holdings of trader record `r`, in record order.
 std::vector<int> traderPositionRecords(const MarketFiles& m, int r);
 std::vector<int> traderOptionRecords(const MarketFiles& m, int r);
+// The share positions and option holdings of company record `c`, in record order.
+std::vector<int> companyPositionRecords(const MarketFiles& m, int c);
+std::vector<int> companyOptionRecords(const MarketFiles& m, int c);
 
 // The first free trader record in 2 ... traderHighest, or traderHighest + 1 (not yet written).
 int freeTraderRecord(const MarketFiles& m);

@@ -31,7 +31,7 @@ void completeValuation(AccountValuation& v, float cash) {
 AccountValuation valueHoldings(const MarketFiles& m, int trader, float cash, const ClockReading& today) {
   AccountValuation v;
   v.valuedAt = today;
-  for (int n : positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader, static_cast<std::int16_t>(trader))) {
+  for (int n : traderPositionRecords(m, trader)) {
     SharePosition p = readPosition(m, n);
     if (p.trader != trader || p.shares == 0) continue;
     float price = readCompany(m, p.company).price;
@@ -41,7 +41,7 @@ AccountValuation valueHoldings(const MarketFiles& m, int trader, float cash, con
       v.longValue += static_cast<float>(p.shares) * price * kSaleFactor;
     }
   }
-  for (int n : positionRecordsWith(m.options, m.optionHighest, PositionField::trader, static_cast<std::int16_t>(trader))) {
+  for (int n : traderOptionRecords(m, trader)) {
     OptionPosition o = readOption(m, n);
     if (o.trader != trader || o.quantity <= 0) continue;
     v.optionValue += static_cast<float>(o.quantity) * seriesPremium(m, o, today) * kSaleFactor;

@@ -41,8 +41,7 @@ void printHeading(DoorSession& s, const char* word, int colour, const char* rest
 void listShareHolders(GameState& g, int companyRecord, bool longSide) {
   bool first = true;
   const MarketFiles& m = g.market;
-  const auto company = static_cast<std::int16_t>(companyRecord);
-  for (int record : positionRecordsWith(m.owners, m.ownerHighest, PositionField::company, company)) {
+  for (int record : companyPositionRecords(m, companyRecord)) {
     SharePosition position = readPosition(g.market, record);
     if (position.trader == 0 || position.company != companyRecord) continue;
     if (longSide ? position.shares <= 0 : position.shares >= 0) continue;
@@ -58,8 +57,7 @@ void listOptionHolders(GameState& g, int companyRecord, OptionKind kind) {
   bool calls = kind == OptionKind::call;
   bool first = true;
   const MarketFiles& m = g.market;
-  const auto company = static_cast<std::int16_t>(companyRecord);
-  for (int record : positionRecordsWith(m.options, m.optionHighest, PositionField::company, company)) {
+  for (int record : companyOptionRecords(m, companyRecord)) {
     OptionPosition holding = readOption(g.market, record);
     if (holding.trader == 0 || holding.company != companyRecord) continue;
     if (optionKindOf(holding) != kind || holding.quantity <= 0) continue;

@@ -48,8 +48,7 @@ int printSide(GameState& g, bool longSide, bool emptyLineFirst) {
   DoorSession& s = g.session;
   int rows = 0;
   const MarketFiles& m = g.market;
-  for (int record : positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader,
-                                        static_cast<std::int16_t>(g.traderRecord))) {
+  for (int record : traderPositionRecords(m, g.traderRecord)) {
     SharePosition position = readPosition(g.market, record);
     if (position.trader != g.traderRecord) continue;
     if (longSide ? position.shares <= 0 : position.shares >= 0) continue;

@@ -149,8 +149,7 @@ ExchangeExit buyOptions(GameState& g) {
 
 void storeOptionPurchase(GameState& g, const OptionSeries& series, int quantity, float premium) {
   changeMarket(g.market, [&](MarketFiles& m) {
-    for (int r : positionRecordsWith(m.options, m.optionHighest, PositionField::trader,
-                                     static_cast<std::int16_t>(g.traderRecord))) {
+    for (int r : traderOptionRecords(m, g.traderRecord)) {
       OptionPosition holding = readOption(m, r);
       if (canMergePurchase(holding, g.traderRecord, series, quantity)) {
         writeOption(m, r, mergedPurchase(holding, quantity, premium));

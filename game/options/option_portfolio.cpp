@@ -48,8 +48,7 @@ int listGroup(GameState& g, const Group& group, bool blankFirst, const ClockRead
   DoorSession& s = g.session;
   int listed = 0;
   const MarketFiles& m = g.market;
-  for (int r : positionRecordsWith(m.options, m.optionHighest, PositionField::trader,
-                                   static_cast<std::int16_t>(g.traderRecord))) {
+  for (int r : traderOptionRecords(m, g.traderRecord)) {
     OptionPosition h = readOption(g.market, r);
     if (h.trader != g.traderRecord || h.quantity <= 0 || optionKindOf(h) != group.kind) continue;
     if (listed == 0) {

@@ -43,8 +43,7 @@ void printSelectedHolding(GameState& g, const OptionPosition& h, float premium) 
 
 // The caller's option records, in file order.
 std::vector<int> holdingsOf(const GameState& g) {
-  return positionRecordsWith(g.market.options, g.market.optionHighest, PositionField::trader,
-                             static_cast<std::int16_t>(g.traderRecord));
+  return traderOptionRecords(g.market, g.traderRecord);
 }
 
 // Lists the trader's holdings that pass `filter`, under the header; returns how many.

@@ -55,7 +55,7 @@ void showFinancialStatus(GameState& g) {
   printLine(s, "   Portfolio:");
   bool anyListed = false;
   const auto trader = static_cast<std::int16_t>(g.traderRecord);
-  for (int n : positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader, trader)) {
+  for (int n : traderPositionRecords(m, trader)) {
     SharePosition p = readPosition(m, n);
     if (p.trader != g.traderRecord || p.shares == 0) continue;
     CompanyRecord c = readCompany(m, p.company);
@@ -64,7 +64,7 @@ void showFinancialStatus(GameState& g) {
     anyListed = true;
   }
   ClockReading today = doorClock(g.session);
-  for (int n : positionRecordsWith(m.options, m.optionHighest, PositionField::trader, trader)) {
+  for (int n : traderOptionRecords(m, trader)) {
     OptionPosition o = readOption(m, n);
     if (o.trader != g.traderRecord || o.quantity <= 0) continue;
     CompanyRecord c = readCompany(m, o.company);

@@ -59,8 +59,7 @@ PortfolioFlags showStockPortfolio(GameState& g) {
   PortfolioFlags flags;
   printLine(s, "   Your Stock Portfolio:");
   const MarketFiles& m = g.market;
-  for (int record : positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader,
-                                        static_cast<std::int16_t>(g.traderRecord))) {
+  for (int record : traderPositionRecords(m, g.traderRecord)) {
     SharePosition p = readPosition(g.market, record);
     if (p.trader != g.traderRecord || p.shares == 0) continue;
     CompanyRecord company = readCompany(g.market, p.company);

@@ -46,8 +46,7 @@ void afterTrade(GameState& g, int companyRecord, CompanyRecord& company) {
 
 PositionTable readPositionTable(const MarketFiles& m, int trader) {
   PositionTable t(static_cast<std::size_t>(std::max<int>(m.ownerHighest + 1, 2)));
-  for (int record : positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader,
-                                        static_cast<std::int16_t>(trader))) {
+  for (int record : traderPositionRecords(m, trader)) {
     t[static_cast<std::size_t>(record)] = readPosition(m, record);
   }
   return t;
