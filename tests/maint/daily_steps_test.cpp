@@ -91,3 +91,21 @@ TEST(InactiveTraders, ThirtyDaysAwayStayThirtyOneGoWithTheirHoldings) {
   EXPECT_EQ(f.market.option(keepOpt).trader, stays);
   EXPECT_EQ(f.dropped, std::vector<int>{goes});
 }
+
+// The holdings index keeps a record freed earlier in the run (a forced sale's
+// last lot): deleting its old trader must not give its shares back twice.
+TEST(InactiveTraders, AHoldingFreedEarlierInTheRunIsNotFreedAgain) {
+  MaintFixture f;
+  const int c = f.addCompany(flatCompany("ABC", 10.0f));
+  const int goes = f.addTrader(activeTrader("Long Gone", 1000.0f, 10, 20));
+  const int sold = f.addPosition(goes, c, 200);
+  const int held = f.addPosition(goes, c, 100);
+  f.market.company(c).sharesOutstanding = 100.0f;   // the 200 already sold back
+  f.market.position(sold).shares = 0;
+  f.market.position(sold).markFree();
+  EXPECT_EQ(std::ranges::distance(traderPositionRecords(f.market, goes)), 1);
+  deleteInactiveTraders(f.run);
+  EXPECT_EQ(f.market.company(c).sharesOutstanding, 0.0f);
+  EXPECT_EQ(f.market.position(held).trader, 0);
+  EXPECT_EQ(f.market.position(sold).averagePrice, 1.0f);   // a freed record keeps its price bytes
+}
