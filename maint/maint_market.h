@@ -5,7 +5,7 @@
 // a record changed by several steps is encoded and journalled once.
 
 #include <functional>
-#include <ranges>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -66,27 +66,70 @@ void writeCompany(MaintMarket& market, int c, const CompanyRecord& co);
 SharePosition readPosition(MaintMarket& market, int p);
 void writePosition(MaintMarket& market, int p, const SharePosition& h);
 void writeOption(MaintMarket& market, int o, const OptionPosition& option);
+// The records of an index that `keep` still accepts, in record order, looked
+// at as the loop reaches them (a loop may free records as it goes), no copy.
+template <typename Keep>
+struct KeptRecords {
+  const std::vector<int>* index;
+  Keep keep;
+  struct iterator {
+    using difference_type = std::ptrdiff_t;
+    using value_type = int;
+    const int* at;
+    const int* end;
+    const Keep* keep;
+    void skip() {
+      while (at != end && !(*keep)(*at)) ++at;
+    }
+    int operator*() const { return *at; }
+    iterator& operator++() {
+      ++at;
+      skip();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return at == other.at; }
+  };
+  iterator begin() const {
+    iterator i{index->data(), index->data() + index->size(), &keep};
+    i.skip();
+    return i;
+  }
+  iterator end() const {
+    const int* last = index->data() + index->size();
+    return iterator{last, last, &keep};
+  }
+};
+template <typename Keep>
+KeptRecords<Keep> keptRecords(const std::vector<int>& index, Keep keep) {
+  return KeptRecords<Keep>{&index, keep};
+}
+
 // The holdings still of trader r (or company c), in record order: the
 // indexes keep the records freed since, these leave them out.
 inline auto traderPositionRecords(MaintMarket& market, int r) {
-  return market.positionsOfTrader[static_cast<std::size_t>(r)] |
-         std::views::filter([&market, r](int p) { return market.position(p).trader == r; });
+  return keptRecords(market.positionsOfTrader[static_cast<std::size_t>(r)],
+                     [&market, r](int p) { return market.position(p).trader == r; });
 }
 inline auto traderOptionRecords(MaintMarket& market, int r) {
-  return market.optionsOfTrader[static_cast<std::size_t>(r)] |
-         std::views::filter([&market, r](int o) { return market.option(o).trader == r; });
+  return keptRecords(market.optionsOfTrader[static_cast<std::size_t>(r)],
+                     [&market, r](int o) { return market.option(o).trader == r; });
 }
 inline auto companyPositionRecords(MaintMarket& market, int c) {
-  return market.positionsOfCompany[static_cast<std::size_t>(c)] | std::views::filter([&market, c](int p) {
-           const SharePosition& h = market.position(p);
-           return h.trader != 0 && h.company == c;
-         });
+  return keptRecords(market.positionsOfCompany[static_cast<std::size_t>(c)], [&market, c](int p) {
+    const SharePosition& h = market.position(p);
+    return h.trader != 0 && h.company == c;
+  });
 }
 inline auto companyOptionRecords(MaintMarket& market, int c) {
-  return market.optionsOfCompany[static_cast<std::size_t>(c)] | std::views::filter([&market, c](int o) {
-           const OptionPosition& h = market.option(o);
-           return h.trader != 0 && h.company == c;
-         });
+  return keptRecords(market.optionsOfCompany[static_cast<std::size_t>(c)], [&market, c](int o) {
+    const OptionPosition& h = market.option(o);
+    return h.trader != 0 && h.company == c;
+  });
 }
 
 // An option record as freed: five int16 zeros, two blanks, 0.0.

@@ -103,7 +103,9 @@ TEST(InactiveTraders, AHoldingFreedEarlierInTheRunIsNotFreedAgain) {
   f.market.company(c).sharesOutstanding = 100.0f;   // the 200 already sold back
   f.market.position(sold).shares = 0;
   f.market.position(sold).markFree();
-  EXPECT_EQ(std::ranges::distance(traderPositionRecords(f.market, goes)), 1);
+  std::vector<int> left;
+  for (int p : traderPositionRecords(f.market, goes)) left.push_back(p);
+  EXPECT_EQ(left, std::vector<int>{held});
   deleteInactiveTraders(f.run);
   EXPECT_EQ(f.market.company(c).sharesOutstanding, 0.0f);
   EXPECT_EQ(f.market.position(held).trader, 0);
