@@ -14,20 +14,6 @@ namespace {
 
 const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
 
-PtyRun atMenu(const std::string& key, const std::string& name) {
-  PtyRun run = startLocalEditor();
-  EXPECT_TRUE(loggedOn(run));
-  typeOnConsole(run, key + "\r");
-  EXPECT_TRUE(waitForConsoleInOrder(run, name + " Command", "]? "));
-  return run;
-}
-
-void leave(PtyRun& run, const std::string& name) {
-  ASSERT_TRUE(atConsole(run, name + " Command", "q"));
-  ASSERT_TRUE(waitForConsoleInOrder(run, "Editor Command", "]? "));
-  quitEditor(run);
-}
-
 std::string editorPassword() {
   return decodeMarketHeader(recordIn(kStocksFileName, kStockRecordLength, 1)).editorPassword;
 }

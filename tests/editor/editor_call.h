@@ -72,6 +72,22 @@ inline void quitEditor(PtyRun& run) {
   EXPECT_EQ(waitForExit(run), 0);
 }
 
+// A local editor logged on and at the menu chosen by `key` ("Trader" ...).
+inline PtyRun atMenu(const std::string& key, const std::string& name) {
+  PtyRun run = startLocalEditor();
+  EXPECT_TRUE(loggedOn(run));
+  typeOnConsole(run, key + "\r");
+  EXPECT_TRUE(waitForConsoleInOrder(run, name + " Command", "]? "));
+  return run;
+}
+
+// Back from the menu `name` to the editor's prompt, and out of the editor.
+inline void leave(PtyRun& run, const std::string& name) {
+  ASSERT_TRUE(atConsole(run, name + " Command", "q"));
+  ASSERT_TRUE(waitForConsoleInOrder(run, "Editor Command", "]? "));
+  quitEditor(run);
+}
+
 inline std::string wholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

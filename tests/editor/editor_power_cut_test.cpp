@@ -117,11 +117,6 @@ struct EditorPowerCut : ::testing::Test {
     }
     return ::testing::AssertionSuccess();
   }
-  static void leave(PtyRun& run, const std::string& menu) {
-    ASSERT_TRUE(atConsole(run, menu + " Command", "q"));
-    ASSERT_TRUE(waitForConsoleInOrder(run, "Editor Command", "]? "));
-    quitEditor(run);
-  }
   static std::string firstOf(const std::vector<std::string>& bad) {
     return std::to_string(bad.size()) + " bad states, the first: " + (bad.empty() ? "" : bad.front());
   }

@@ -8,20 +8,6 @@
 
 namespace {
 
-PtyRun atMenu(const std::string& key, const std::string& name) {
-  PtyRun run = startLocalEditor();
-  EXPECT_TRUE(loggedOn(run));
-  typeOnConsole(run, key + "\r");
-  EXPECT_TRUE(waitForConsoleInOrder(run, name + " Command", "]? "));
-  return run;
-}
-
-void leave(PtyRun& run, const std::string& name) {
-  ASSERT_TRUE(atConsole(run, name + " Command", "q"));
-  ASSERT_TRUE(waitForConsoleInOrder(run, "Editor Command", "]? "));
-  quitEditor(run);
-}
-
 TEST(EditorLogs, TheSysopLogIsReadNewestFirstAndClearedAfterAYes) {
   EditorMarket market;
   for (int k = 1; k <= 30; ++k) market.d.logLines.push_back("03-13 at 09:00 - line number " + std::to_string(k));
