@@ -38,7 +38,7 @@ void showMarket(EditorState& e) {
   row(s, "Game days", formatWhole(h.lastMarketDay - h.startDay + 1, 0));
   row(s, "History slot today", formatWhole(h.currentSlot, 0));
   row(s, "Prime rate",
-      formatFixed1(7.0f + 0.5f * static_cast<float>(ix.primeRateStep), 0) + " % (step " +
+      formatFixed1(primeRate(ix.primeRateStep), 0) + " % (step " +
           std::to_string(ix.primeRateStep) + ")");
   row(s, "Market trend", std::to_string(ix.trend));
   row(s, "Market index",

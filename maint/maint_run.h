@@ -25,7 +25,6 @@ struct MaintRun {
   }
 };
 
-float primeRate(int primeRateStep);   // 7 + 0.5 * step percent
 
 // Frees traders away more than 30 days with their holdings and messages.
 void deleteInactiveTraders(MaintRun& run);

@@ -12,8 +12,6 @@ constexpr int kRiseEffect = -5;
 
 }  // namespace
 
-float primeRate(int primeRateStep) { return 7.0f + 0.5f * static_cast<float>(primeRateStep); }
-
 void adjustPrimeRate(MaintRun& run) {
   if (run.draw(kMoveChanceRange) > kMoveChances) return;
   IndexRecord& ix = run.market.index;

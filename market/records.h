@@ -53,6 +53,9 @@ struct IndexRecord {
   PriceHistory history{};
 };
 
+// The prime rate in percent that an index record's step stands for.
+inline float primeRate(int primeRateStep) { return 7.0f + 0.5f * static_cast<float>(primeRateStep); }
+
 // Records 3 ... companyCount + 2 of QXSTOCKS.dat.
 struct CompanyRecord {
   std::string nameField;        // text(32): symbol (3), blank, name (28)

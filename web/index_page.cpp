@@ -35,7 +35,7 @@ std::string indexPage(const SiteMarket& market) {
   appendDefinition(page, "Market Value Index", priceText(index.price));
   appendDefinition(page, "60-day high", priceText(index.high60));
   appendDefinition(page, "60-day low", priceText(index.low60));
-  appendDefinition(page, "Prime rate", priceText(7.0f + 0.5f * static_cast<float>(index.primeRateStep)) + " %");
+  appendDefinition(page, "Prime rate", priceText(primeRate(index.primeRateStep)) + " %");
   appendDefinition(page, "Total market value", "$ " + priceText(index.totalMarketValue));
   page += "</dl>\n";
   const std::vector<float> history = historyOldestFirst(index.history, static_cast<int>(market.header.currentSlot));

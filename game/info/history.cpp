@@ -141,9 +141,9 @@ PromptEntry marketStatisticsCommand(GameState& g) {
   printPart(s, numberText(index.high60), kDoorGreen);
   printPart(s, "   60 Day Lo:");
   printLine(s, numberText(index.low60), kDoorYellow);
-  float primeRate = index.primeRateStep * 0.5f + 7;
+  const float prime = primeRate(index.primeRateStep);
   printPart(s, "   Prime Rate: ");
-  printPart(s, formatFixed2(primeRate, 5), kDoorRed);
+  printPart(s, formatFixed2(prime, 5), kDoorRed);
   printPart(s, "   Total Market Value: $ ");
   printLine(s, formatFixed2(index.totalMarketValue, 0), index.totalMarketValue != 0 ? kDoorCyan : kDoorBlue);
   printLine(s, "");
