@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "market/market_transaction.h"
+#include "market/record_block.h"
 #include "platform/failure.h"
 
 namespace {
@@ -22,10 +23,12 @@ std::vector<std::string> readNewsRing() {
   if (record < kFirstNewsRecord || record > kLastNewsRecord) {
     throwFailure(kFailIllegalFunctionCall, news.path + " names no news line as the newest");
   }
+  // The whole ring in one read; records past the end of a short file read as blanks.
+  const std::vector<Bytes> ring = readRecordRange(news, kFirstNewsRecord, kLastNewsRecord);
   std::vector<std::string> lines;
   for (int shown = 0; shown < kNewsRingLines; ++shown) {
-    const std::optional<Bytes> bytes = readRecordBytes(news, record);
-    lines.push_back(bytes ? decodeLine(*bytes) : std::string(kLineTextLength, ' '));
+    const std::size_t k = static_cast<std::size_t>(record - kFirstNewsRecord);
+    lines.push_back(k < ring.size() ? decodeLine(ring[k]) : std::string(kLineTextLength, ' '));
     record = olderNewsRecord(record);
   }
   return lines;
