@@ -185,7 +185,8 @@ int sysopLogCount(const RecordFile& f) {
 
 void writeSysopLog(const RecordFile& f, const std::vector<std::string>& lines) {
   constexpr int kFirstLineRecord = 2;
-  writeRecordBytes(f, 1, encodeLineFileHeader(static_cast<std::int16_t>(kFirstLineRecord + static_cast<int>(lines.size()))));
+  const int last = kFirstLineRecord + static_cast<int>(lines.size());
+  writeRecordBytes(f, 1, encodeLineFileHeader(static_cast<std::int16_t>(last)));
   writeRecordBytes(f, kFirstLineRecord, encodeLine(std::string(60, '*')));
   for (std::size_t k = 0; k < lines.size(); ++k) {
     writeRecordBytes(f, kFirstLineRecord + 1 + static_cast<int>(k), encodeLine(lines[k]));

@@ -20,7 +20,8 @@ CompanyRecord newCompany(const std::string& nameField, float startPrice, int tod
   PriceHistory history{};
   // Day k of the walk (60 = today) goes into the slot k days after today's, counting round the ring.
   for (int k = 1; k <= kHistorySlots; ++k) {
-    history[static_cast<std::size_t>((todaySlot + k - 1) % kHistorySlots)] = walk.slots[static_cast<std::size_t>(k - 1)];
+    const auto slot = static_cast<std::size_t>((todaySlot + k - 1) % kHistorySlots);
+    history[slot] = walk.slots[static_cast<std::size_t>(k - 1)];
   }
   return companyWithHistory(nameField, history, todaySlot);
 }

@@ -2,9 +2,9 @@
 
 #include "door/number_text.h"
 #include "market/market_files.h"
-#include "platform/local_console.h"
 #include "market/new_company.h"
 #include "market/price_walk.h"
+#include "platform/local_console.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ void createStockFile(const std::string& path, const std::string& editorPassword,
   std::vector<PriceHistory> histories;
   for (std::size_t k = 0; k < companies.size(); ++k) {
     consolePrint(".");
-    const CompanyRecord c = newCompany(companies[k].nameField, companies[k].price, static_cast<int>(header.currentSlot), draw);
+    const CompanyRecord c =
+        newCompany(companies[k].nameField, companies[k].price, static_cast<int>(header.currentSlot), draw);
     writeRecordBytes(f, static_cast<int>(k) + 3, encodeCompanyRecord(c));
     histories.push_back(c.history);
   }

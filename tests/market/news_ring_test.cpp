@@ -37,7 +37,9 @@ TEST_F(NewsFolder, ARingWrittenWholeIsReadBackNewestFirstAndTakesTheNextLine) {
     const char* what;
     std::vector<std::string> lines;
     int newest;
-  } cases[] = {{"a new market's ring", {}, 2}, {"three lines", {"one", "two", "three"}, 4}, {"newest in record 3", {"old", "new"}, 3}};
+  } cases[] = {{"a new market's ring", {}, 2},
+               {"three lines", {"one", "two", "three"}, 4},
+               {"newest in record 3", {"old", "new"}, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     buildMarket(folder.path, MarketDescription{});

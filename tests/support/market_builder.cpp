@@ -33,7 +33,8 @@ void describeStocks(const MarketDescription& d, MarketRecords& r) {
   IndexRecord& index = r.index;
   index.nameField = "Market Value Index";
   for (const BuiltCompany& b : d.companies) {
-    CompanyRecord c = companyWithHistory(padText(b.symbol, 3) + " " + b.name, builtHistory(b, d.currentSlot), d.currentSlot);
+    CompanyRecord c =
+        companyWithHistory(padText(b.symbol, 3) + " " + b.name, builtHistory(b, d.currentSlot), d.currentSlot);
     c.sharesOutstanding = b.sharesOutstanding;
     c.trend = b.trend;
     c.daysSinceNews = b.daysSinceNews;
