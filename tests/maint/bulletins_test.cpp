@@ -137,3 +137,49 @@ TEST(Pictures, WholeNumbersMatchTheNumberTextAndRealPictures) {
     for (const int width : {3, 5}) EXPECT_EQ(wholePicture(v, width), pictureText(static_cast<float>(v), width, 0)) << v;
   }
 }
+
+// Every company's lines keep record order within their group, however the
+// records of the companies and groups interleave; freed records, empty option
+// holdings and option records of neither kind are left out.
+TEST(ExchangeReport, HoldingLinesInRecordOrderPerCompanyAndGroup) {
+  MaintFixture f;
+  const int c1 = f.addCompany(flatCompany("ABC", 10.0f));
+  const int c2 = f.addCompany(flatCompany("XYZ", 20.0f));
+  const int ann = f.addTrader(activeTrader("Ann", 1000.0f, 10, 74));
+  const int bob = f.addTrader(activeTrader("Bob", 1000.0f, 10, 74));
+  const int cy = f.addTrader(activeTrader("Cy", 1000.0f, 10, 74));
+  f.addPosition(ann, c2, 100);
+  f.addPosition(bob, c1, 200);
+  f.addPosition(cy, c1, -100);
+  const int freed = f.addPosition(cy, c1, 400);
+  f.addPosition(ann, c1, 300);
+  f.addPosition(bob, c1, -32768);
+  f.addOption(ann, c2, 10, 6, 20, "PU");
+  f.addOption(cy, c1, 0, 6, 10, "CA");
+  f.addOption(bob, c1, 5, 6, 10, "  ");
+  f.addOption(bob, c2, 20, 7, 30, "CA");
+  f.addOption(cy, c2, 30, 8, 10, "PU");
+  f.market.position(freed).markFree();
+
+  std::vector<std::string> lines;
+  const std::string plain = exchangeReport(f.run).plain;
+  for (std::size_t at = 0, next; (next = plain.find("\r\n", at)) != std::string::npos; at = next + 2) {
+    const std::string line = plain.substr(at, next - at);
+    if (line.find(" by ") != std::string::npos || line.find("Industries") != std::string::npos) lines.push_back(line);
+  }
+  const std::string ann25 = padText("Ann", 25), bob25 = padText("Bob", 25), cy25 = padText("Cy", 25);
+  const std::vector<std::string> expected = {
+      padText("ABC Industries", 28) + "ABC",
+      "       200 shares owned by " + bob25,
+      "       300 shares owned by " + ann25,
+      "      -100 shares short by " + cy25,
+      "     -32768 shares short by " + bob25,
+      padText("XYZ Industries", 28) + "XYZ",
+      "       100 shares owned by " + ann25,
+      "        20 JUL 30 call options owned by " + bob25,
+      "        10 JUN 20 put  options owned by " + ann25,
+      "        30 AUG 10 put  options owned by " + cy25,
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(f.console, std::string(2 + 8, '.'));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The holdings the exchange report lists, gathered in one pass over the
+// records in the order the report lists them: by company, then shares owned,
+// shares short, calls and puts, each in record order. A full market's report
+// has some 64,000 such lines; looking each one up through records scattered
+// over megabytes took longer than writing the whole report.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "maint/maint_market.h"
+
+enum class ReportGroup { sharesOwned, sharesShort, calls, puts };
+constexpr int kReportGroups = 4;
+
+struct ReportLine {
+  std::int16_t trader = 0;
+  std::int16_t count = 0;        // shares (negative when short) or options
+  std::int16_t expiryMonth = 0;  // options only
+  std::int16_t strike = 0;       // options only
+};
+
+struct ReportHoldings {
+  std::vector<ReportLine> lines;
+  // The lines of company c in group g are lines[starts[k]] ... lines[starts[k + 1] - 1],
+  // k = (c - 3) * kReportGroups + g.
+  std::vector<std::size_t> starts;
+  // The traders' names one after the other, name r at names[nameStarts[r - 2]] ...
+  std::string names;
+  std::vector<std::uint32_t> nameStarts;
+
+  std::span<const ReportLine> of(int company, ReportGroup group) const;
+  std::string_view traderName(int r) const;
+};
+
+// Share positions in use with shares, and calls and puts in use with options,
+// of a trader and a company of the market.
+ReportHoldings reportHoldings(const MaintMarket& market);
