@@ -1,12 +1,10 @@
 #include "maint/bulletins.h"
 
-#include <cstring>
-#include <functional>
-#include <memory>
 #include <string_view>
 
 #include "door/number_text.h"
 #include "game/rules/option_pricing.h"
+#include "maint/bulletin_writer.h"
 #include "maint/pictures.h"
 #include "maint/report_holdings.h"
 #include "platform/replace_file.h"
@@ -21,52 +19,8 @@ constexpr std::string_view kMagenta = "\x1b[1;35;40m";
 constexpr std::string_view kCyan = "\x1b[1;36;40m";
 constexpr std::string_view kWhite = "\x1b[1;37;40m";
 constexpr std::string_view kGrey = "\x1b[0;37;40m";
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kRankedRows = 10;
 const std::string kIndent(8, ' ');
-
-// A bulletin's bytes gathered a block at a time and handed on whole blocks
-// (into a file, or a text in memory): the exchange report of a full market
-// is megabytes put together from some 800,000 short pieces.
-struct BlockOut {
-  static constexpr std::size_t kBlock = std::size_t{1} << 18;
-  std::function<void(std::string_view)> deliver;
-  std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kBlock);
-  std::size_t used = 0;
-
-  void flush() {
-    if (used != 0) deliver(std::string_view(bytes.get(), used));
-    used = 0;
-  }
-  void put(std::string_view text) {
-    if (text.size() > kBlock - used) {
-      flush();
-      if (text.size() > kBlock) return deliver(text);
-    }
-    std::memcpy(bytes.get() + used, text.data(), text.size());
-    used += text.size();
-  }
-};
-
-// Appends to both files, the colour sequence to the colour file only.
-struct PairWriter {
-  BlockOut plain;
-  BlockOut colour;
-  PairWriter& put(std::string_view text) {
-    plain.put(text);
-    colour.put(text);
-    return *this;
-  }
-  PairWriter& put(std::string_view colourSequence, std::string_view text) {
-    colour.put(colourSequence);
-    return put(text);
-  }
-  PairWriter& end() { return put(kLineEnd); }
-  void flush() {
-    plain.flush();
-    colour.flush();
-  }
-};
 
 PairWriter writerInto(BulletinText& text) {
   return PairWriter{BlockOut{[&text](std::string_view b) { text.plain += b; }},
@@ -133,18 +87,20 @@ void writeExchangeReport(PairWriter& w, MaintRun& run) {
     for (const bool owned : {true, false}) {
       for (const ReportLine& h : holdings.of(c, owned ? ReportGroup::sharesOwned : ReportGroup::sharesShort)) {
         ++dots;
+        holdings.fetchNameAhead(h);
         w.put("     ").put(owned ? kGreen : kRed, wholePicture(h.count, 5));
         w.put(kGrey, owned ? " shares owned by " : " shares short by ");
-        w.put(kCyan, holdings.traderName(h.trader)).end();
+        w.put(kCyan, holdings.nameOf(h)).end();
       }
     }
     for (const bool call : {true, false}) {
       for (const ReportLine& h : holdings.of(c, call ? ReportGroup::calls : ReportGroup::puts)) {
         ++dots;
+        holdings.fetchNameAhead(h);
         w.put("     ").put(kWhite, wholePicture(h.count, 5));
         w.put(call ? kGreen : kRed, " ").put(monthName(h.expiryMonth)).put(wholeNumberText(h.strike));
         w.put(kGrey, call ? " call options owned by " : " put  options owned by ");
-        w.put(kCyan, holdings.traderName(h.trader)).end();
+        w.put(kCyan, holdings.nameOf(h)).end();
       }
     }
     if (dots == 1) w.put(kBlue, "            No Current Activity").end();

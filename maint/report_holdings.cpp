@@ -28,13 +28,21 @@ std::span<const ReportLine> ReportHoldings::of(int company, ReportGroup group) c
   return std::span<const ReportLine>(lines).subspan(starts[k], starts[k + 1] - starts[k]);
 }
 
-std::string_view ReportHoldings::traderName(int r) const {
-  const std::size_t k = static_cast<std::size_t>(r - 2);
-  return std::string_view(names).substr(nameStarts[k], nameStarts[k + 1] - nameStarts[k]);
-}
-
 ReportHoldings reportHoldings(const MaintMarket& m) {
   ReportHoldings out;
+  std::vector<std::uint32_t> nameStarts;  // trader r's at [r - 2], and the end after the last
+  nameStarts.reserve(m.traders.size() + 1);
+  out.names.reserve(m.traders.size() * kTraderNameLength);
+  for (const TraderRecord& t : m.traders) {
+    nameStarts.push_back(static_cast<std::uint32_t>(out.names.size()));
+    out.names += t.name;
+  }
+  nameStarts.push_back(static_cast<std::uint32_t>(out.names.size()));
+  const auto lineOf = [&](int trader, std::int16_t count, std::int16_t month, std::int16_t strike) {
+    const std::size_t r = static_cast<std::size_t>(trader - 2);
+    return ReportLine{count, month, strike, nameStarts[r], nameStarts[r + 1] - nameStarts[r]};
+  };
+
   // A counting sort by group: counted, then each record put in its group's next
   // place, so every group keeps record order.
   std::vector<int> positionKeys, optionKeys;
@@ -54,21 +62,12 @@ ReportHoldings reportHoldings(const MaintMarket& m) {
   for (std::size_t i = 0; i < m.positions.size(); ++i) {
     if (positionKeys[i] == kNotListed) continue;
     const SharePosition& h = m.positions[i];
-    out.lines[next[static_cast<std::size_t>(positionKeys[i])]++] = ReportLine{h.trader, h.shares, 0, 0};
+    out.lines[next[static_cast<std::size_t>(positionKeys[i])]++] = lineOf(h.trader, h.shares, 0, 0);
   }
   for (std::size_t i = 0; i < m.options.size(); ++i) {
     if (optionKeys[i] == kNotListed) continue;
     const OptionPosition& h = m.options[i];
-    out.lines[next[static_cast<std::size_t>(optionKeys[i])]++] =
-        ReportLine{h.trader, h.quantity, h.expiryMonth, h.strike};
+    out.lines[next[static_cast<std::size_t>(optionKeys[i])]++] = lineOf(h.trader, h.quantity, h.expiryMonth, h.strike);
   }
-
-  out.nameStarts.reserve(m.traders.size() + 1);
-  out.names.reserve(m.traders.size() * kTraderNameLength);
-  for (const TraderRecord& t : m.traders) {
-    out.nameStarts.push_back(static_cast<std::uint32_t>(out.names.size()));
-    out.names += t.name;
-  }
-  out.nameStarts.push_back(static_cast<std::uint32_t>(out.names.size()));
   return out;
 }

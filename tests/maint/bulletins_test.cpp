@@ -8,6 +8,7 @@
 #include "door/number_text.h"
 #include "maint/pictures.h"
 #include "tests/support/maint_fixture.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/text_patterns.h"
 
 TEST(Pictures, RoundRightAlignAndGrowWhenTooWide) {
@@ -182,4 +183,43 @@ TEST(ExchangeReport, HoldingLinesInRecordOrderPerCompanyAndGroup) {
   };
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(f.console, std::string(2 + 8, '.'));
+}
+
+// A report far longer than the writer's blocks reaches its files whole and in
+// order, the same text as in memory, with no temporary file left beside them.
+TEST(ExchangeReport, ALongReportIsWrittenWholeToBothFiles) {
+  ScratchFolder folder{"longreport"};
+  CurrentDirectoryGuard here{folder.path};
+  MaintFixture f;
+  const int c = f.addCompany(flatCompany("ABC", 10.0f));
+  const int ann = f.addTrader(activeTrader("Ann", 1000.0f, 10, 74));
+  constexpr int kLines = 6000;  // some 320 KB of plain text, 500 KB in colour
+  for (int k = 0; k < kLines; ++k) {
+    SharePosition p;
+    p.trader = static_cast<std::int16_t>(ann);
+    p.company = static_cast<std::int16_t>(c);
+    p.shares = static_cast<std::int16_t>(100 + k % 3000);
+    f.market.positions.push_back(p);
+  }
+  indexHoldings(f.market);
+  std::string lines;
+  for (int k = 0; k < kLines; ++k) {
+    const std::string count = std::to_string(100 + k % 3000);
+    lines += std::string(10 - count.size(), ' ') + count + " shares owned by " + padText("Ann", 25) + "\r\n";
+  }
+  const std::string expected = padText("ABC Industries", 28) + "ABC\r\n" + std::string(31, '-') + "\r\n" +
+                               "   High: 10.000   Low: 10.000   Current: 10.000\r\n" +
+                               "   Shares Outstanding: 0   Market Value: 0\r\n\r\n" + lines + "\r\n\r\n";
+  writeExchangeReport(f.run);
+  const std::string plain = fileBytes("QXRPT");
+  const std::string colour = fileBytes("QXRPTG");
+  EXPECT_EQ(plain.size(), expected.size());
+  EXPECT_TRUE(plain == expected);
+  EXPECT_GT(plain.size(), 300u * 1024);
+  EXPECT_TRUE(withoutColours(colour) == plain);
+  const BulletinText inMemory = exchangeReport(f.run);
+  EXPECT_TRUE(inMemory.plain == plain);
+  EXPECT_TRUE(inMemory.colour == colour);
+  EXPECT_EQ(fileBytes("QXRPT.qxnew"), "");
+  EXPECT_EQ(fileBytes("QXRPTG.qxnew"), "");
 }
