@@ -38,7 +38,7 @@ struct ReportHoldings {
   }
   // Asks for the name of the line some lines after `line` now, so that it is
   // at hand when its turn comes: the lines name traders all over the file, and
-  // waiting for each name as it came took most of the report's time.
+  // waiting for each name as it came was the largest part of making the report.
   void fetchNameAhead(const ReportLine& line) const {
     const std::size_t ahead = static_cast<std::size_t>(&line - lines.data()) + kFetchAhead;
     if (ahead < lines.size()) __builtin_prefetch(names.data() + lines[ahead].nameAt);
