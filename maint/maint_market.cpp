@@ -1,44 +1,22 @@
 #include "maint/maint_market.h"
 
-#include <cmath>
-
-#include "market/price_rule.h"
 #include "market/record_block.h"
-#include "platform/failure.h"
 
 namespace {
 
-[[noreturn]] void damaged(const RecordFile& f, const std::string& what) {
-  throw Failure(FailureKind::damaged, kFailInputPastEnd, f.path + ": " + what);
-}
-
 // Records 2 ... highest of `f`, decoded. A count one ahead of the file (a
 // program stopped between raising the count and writing the record) leaves
-// the last record unwritten: it reads as `freeRecord`.
+// the last record unwritten: it reads as `freeRecord`. The opening checks
+// have refused a count further ahead.
 template <typename Record, typename Decode>
 std::vector<Record> readDataRecords(const RecordFile& f, int highest, Decode decode, const Record& freeRecord) {
   std::vector<Record> records;
   const std::vector<Bytes> raw = readRecordRange(f, 2, highest);
   const int wanted = highest - 1;
-  if (static_cast<int>(raw.size()) + 1 < wanted) {
-    damaged(f, "holds fewer records than the count in record 1 (" + std::to_string(highest) + ")");
-  }
   records.reserve(static_cast<std::size_t>(wanted > 0 ? wanted : 0));
   for (const Bytes& b : raw) records.push_back(decode(b));
   if (static_cast<int>(records.size()) < wanted) records.push_back(freeRecord);
   return records;
-}
-
-// What the opening checks leave to maintenance: the values its own steps rely on.
-void checkStocks(const MaintMarket& m, const RecordFile& f) {
-  if (m.index.primeRateStep < 0 || m.index.primeRateStep > 12) damaged(f, "prime rate step outside 0 ... 12");
-  for (std::size_t k = 0; k < m.companies.size(); ++k) {
-    const float price = m.companies[k].price;
-    // The price draw ends only from a price the rule allows.
-    if (!isCompanyPrice(price)) {
-      damaged(f, "company record " + std::to_string(k + 3) + " has a price outside " + companyPriceRangeText());
-    }
-  }
 }
 
 }  // namespace
@@ -47,16 +25,10 @@ MaintMarket loadMaintMarket(const MarketFiles& files) {
   MaintMarket m;
   m.files = &files;
   const std::vector<Bytes> head = readRecordRange(files.stocks, 1, 2);
-  if (head.size() != 2) damaged(files.stocks, "no market header and index record");
   m.header = decodeMarketHeader(head[0]);
   m.index = decodeIndexRecord(head[1]);
-  if (m.header.companyCount < 0) damaged(files.stocks, "company count below 0");
   const std::vector<Bytes> stocks = readRecordRange(files.stocks, 3, m.header.companyCount + 2);
-  if (static_cast<int>(stocks.size()) != m.header.companyCount) {
-    damaged(files.stocks, "holds fewer company records than the market header lists");
-  }
   for (const Bytes& b : stocks) m.companies.push_back(decodeCompanyRecord(b));
-  checkStocks(m, files.stocks);
 
   TraderRecord freeTrader;
   freeTrader.name = std::string(kTraderNameLength, ' ');

@@ -39,9 +39,7 @@ struct MaintMarket {
   int lastOption() const { return static_cast<int>(options.size()) + 1; }
 };
 
-// Reads the four main files whole and checks them. Throws Failure of the kind
-// damaged for a file too short for the records its counts promise, or holding
-// values no program writes; nothing has been written then.
+// Reads the four main files whole, as opened and checked by openMarketFiles.
 MaintMarket loadMaintMarket(const MarketFiles& files);
 // The holdings indexes of a market filled by hand (loadMaintMarket builds them itself).
 void indexHoldings(MaintMarket& market);

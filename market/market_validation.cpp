@@ -10,6 +10,7 @@
 
 #include "market/price_rule.h"
 #include "market/record_block.h"
+#include "market/records.h"
 #include "platform/failure.h"
 
 namespace {
@@ -93,6 +94,14 @@ void checkCompanyPrices(const MarketFiles& m, PricesOutsideRule prices) {
   }
 }
 
+// Maintenance moves the rate only between these steps and the editor sets no other.
+void checkPrimeRateStep(const MarketFiles& m) {
+  if (m.primeRateStep < kLowestPrimeRateStep || m.primeRateStep > kHighestPrimeRateStep) {
+    damaged(m.stocks, "prime rate step outside " + std::to_string(kLowestPrimeRateStep) + " ... " +
+                          std::to_string(kHighestPrimeRateStep));
+  }
+}
+
 }  // namespace
 
 std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const MarketFiles& m) {
@@ -128,4 +137,5 @@ void validateMarketFiles(const MarketFiles& m, PricesOutsideRule prices) {
       damaged(m.options, "record " + std::to_string(r) + " expires in month " + std::to_string(o.expiryMonth));
     }
   });
+  checkPrimeRateStep(m);
 }
