@@ -316,9 +316,9 @@ PtyRun startPtyRun(const PtyRunOptions& options) {
   argv.push_back(nullptr);
 
   run.fakeTime = !options.fakeTime.empty();
-  // vfork: the child only sets up its descriptors and execs, and the test
-  // process, large under the sanitizers, is then not copied for each program
-  // it starts. The child touches no memory of the test's but its own stack.
+  // vfork: the child only sets up its descriptors and execs, so the test
+  // process, large under the sanitizers, need not be copied for each program
+  // it starts.
   run.pid = vfork();
   if (run.pid < 0) throw std::runtime_error(std::string("vfork: ") + std::strerror(errno));
   if (run.pid == 0) {
