@@ -22,120 +22,6 @@
 #include "platform/failure.h"
 #include "platform/file_names.h"
 
-std::string findFileIgnoringCase(const std::string& name, const std::string& folder) {
-  return findPathIgnoringCase(folder == "." ? name : folder + "/" + name);
-}
-
-FileCopy::~FileCopy() { closeFile(fd); }
-
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd(other.fd), recordLength(other.recordLength), path(std::move(other.path)), copy(std::move(other.copy)) {
-  other.fd = -1;
-}
-
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-  if (this != &other) {
-    closeRecordFile(*this);
-    fd = other.fd;
-    recordLength = other.recordLength;
-    path = std::move(other.path);
-    copy = std::move(other.copy);
-    other.fd = -1;
-  }
-  return *this;
-}
-
-RecordFile::~RecordFile() { closeRecordFile(*this); }
-
-RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mode) {
-  RecordFile f;
-  f.recordLength = recordLength;
-  f.path = findFileIgnoringCase(name);
-  const int flags = O_RDWR | (mode == OpenMode::createEmpty ? O_CREAT | O_TRUNC : 0);
-  f.fd = openFile(f.path, flags, 0660);  // the stock file holds the editor password
-  // A file made anew over an old one keeps the old one's mode: take other users' access away.
-  struct stat st{};
-  if (mode == OpenMode::createEmpty && fstat(f.fd, &st) == 0 && (st.st_mode & S_IRWXO) != 0) {
-    (void)fchmod(f.fd, st.st_mode & 0770);  // not the owner: nothing more can be done here
-  }
-  if (mode == OpenMode::existing) joinTransaction(f);
-  return f;
-}
-
-void closeRecordFile(RecordFile& f) {
-  closeFile(f.fd);
-  f.fd = -1;
-  f.copy.reset();
-}
-
-std::size_t fileSize(const RecordFile& f) {
-  if (f.copy) return f.copy->bytes.size();
-  struct stat st{};
-  if (fstat(f.fd, &st) != 0) throwErrnoFailure(errno, f.path);
-  return static_cast<std::size_t>(st.st_size);
-}
-
-int recordCount(const RecordFile& f) { return static_cast<int>(fileSize(f) / static_cast<std::size_t>(f.recordLength)); }
-
-void readWholeFile(RecordFile& f) {
-  auto copy = std::make_shared<FileCopy>();
-  copy->path = f.path;
-  copy->recordLength = f.recordLength;
-  copy->fd = duplicateFile(f.fd, f.path);
-  // The copy this one replaces lends it its buffer when nothing else holds
-  // it: every command reads the market again, and a buffer of the same length
-  // is then neither allocated nor zeroed anew. A read that fails leaves the
-  // file without a copy, so later reads go to the disk.
-  if (f.copy && f.copy.use_count() == 1 && !f.copy->inTransaction) {
-    copy->bytes = std::move(f.copy->bytes);
-    f.copy.reset();
-  }
-  readWholeFileInto(copy->fd, f.path, copy->bytes);
-  copy->sizeOnDisk = copy->bytes.size();
-  f.copy = std::move(copy);
-}
-
-std::optional<RecordView> viewRecord(const RecordFile& f, int n, RecordBuffer& buffer) {
-  if (n < 1) return std::nullopt;
-  const std::size_t length = static_cast<std::size_t>(f.recordLength);
-  const std::size_t start = static_cast<std::size_t>(n - 1) * length;
-  if (f.copy) {
-    const Bytes& all = f.copy->bytes;
-    if (start + length > all.size()) return std::nullopt;
-    return RecordView(all.data() + start, length);
-  }
-  if (length > buffer.size()) throwFailure(kFailBadFileMode, f.path + ": records of " + std::to_string(length) + " bytes");
-  if (readBytesAt(f.fd, buffer.data(), length, static_cast<off_t>(start), f.path) < length) return std::nullopt;
-  return RecordView(buffer.data(), length);
-}
-
-std::optional<Bytes> readRecordBytes(const RecordFile& f, int n) {
-  RecordBuffer buffer;
-  const std::optional<RecordView> v = viewRecord(f, n, buffer);
-  if (!v) return std::nullopt;
-  return Bytes(v->begin(), v->end());
-}
-
-void writeRecordBytes(const RecordFile& f, int n, const Bytes& record) {
-  if (n < 1) throwFailure(kFailIllegalFunctionCall, f.path + ": record number " + std::to_string(n));
-  if (static_cast<int>(record.size()) != f.recordLength) {
-    throwFailure(kFailBadFileMode, f.path + ": record of " + std::to_string(record.size()) + " bytes");
-  }
-  if (f.copy && f.copy->inTransaction) {
-    putIntoCopy(*f.copy, n, record);
-    return;
-  }
-  // Invariant 1 (market_transaction.cpp): inside a transaction no write goes past it to the disk.
-  assert(!inMarketTransaction());
-  const off_t start = static_cast<off_t>(n - 1) * f.recordLength;
-  writeBytesAt(f.fd, record.data(), record.size(), start, f.path);
-  if (f.copy) {
-    putIntoCopy(*f.copy, n, record);
-    f.copy->changed.clear();
-    f.copy->sizeOnDisk = f.copy->bytes.size();
-  }
-}
-
 namespace {
 
 // Record n decoded where it lies; a file that ends before it is a failure.
@@ -271,16 +157,6 @@ OptionPosition readOption(const MarketFiles& m, int record) {
 }
 void writeOption(const MarketFiles& m, int record, const OptionPosition& r) {
   writeDataRecord(m.options, record, encodeOptionPosition(r));
-}
-
-void writeCountHeader(const RecordFile& f, std::int16_t highestRecord) {
-  if (f.recordLength == kTraderRecordLength) {
-    TraderFileHeader header = decodeExisting(f, 1, decodeTraderFileHeader);
-    header.highestRecord = highestRecord;
-    writeRecordBytes(f, 1, encodeTraderFileHeader(header));
-    return;
-  }
-  writeRecordBytes(f, 1, encodeCountHeader(CountHeader{highestRecord}, f.recordLength));
 }
 
 int findCompany(const MarketFiles& m, const std::string& symbol) {

@@ -1,6 +1,6 @@
 #pragma once
-// Random-access record files in the current directory and the four main
-// data files with their cached counts.
+// The four main data files of a market with their cached counts, over the
+// store's record files.
 
 #include <array>
 #include <cstdint>
@@ -11,80 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "market/market_store.h"
 #include "market/records.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
-
-constexpr const char* kStocksFileName = "QXSTOCKS.dat";
-constexpr const char* kTradersFileName = "QXTRADER.dat";
-constexpr const char* kOwnersFileName = "QXOWNERS.dat";
-constexpr const char* kOptionsFileName = "QXOPTION.dat";
-constexpr const char* kBrokerMessagesFileName = "QXPMSG.dat";
-constexpr const char* kSysopLogFileName = "QXSMSG.dat";
-constexpr const char* kNewsFileName = "QXNEWS.dat";
-// The seven data files of a market, in the order setup makes them.
-constexpr const char* kDataFileNames[] = {kStocksFileName,  kTradersFileName,        kOwnersFileName, kOptionsFileName,
-                                          kSysopLogFileName, kBrokerMessagesFileName, kNewsFileName};
-
-// The path of `name` in `folder`, matched without regard to letter case; the
-// name itself when no such file exists yet.
-std::string findFileIgnoringCase(const std::string& name, const std::string& folder = ".");
-
-// A whole data file read in one go. Reads and writes of the RecordFiles that
-// share it go to this copy; inside a market transaction the writes stay here
-// (with the bytes of the records they replace) until the transaction commits them.
-struct FileCopy {
-  std::string path;
-  int fd = -1;                      // its own descriptor, for the commit
-  int recordLength = 0;
-  Bytes bytes;                      // the file with the transaction's changes
-  std::map<int, Bytes> before;      // record n as it was, for each record the transaction changed that the file held
-  std::size_t sizeOnDisk = 0;       // when read or last committed
-  std::vector<bool> changed;        // element n: record n was written by the transaction
-  bool inTransaction = false;
-  FileCopy() = default;
-  FileCopy(const FileCopy&) = delete;
-  FileCopy& operator=(const FileCopy&) = delete;
-  ~FileCopy();
-};
-
-// An open record file; closes itself. Moves, never copies.
-struct RecordFile {
-  int fd = -1;
-  int recordLength = 0;
-  std::string path;
-  std::shared_ptr<FileCopy> copy;   // set: every read and write uses the copy
-  RecordFile() = default;
-  RecordFile(int openFd, int length, std::string name) : fd(openFd), recordLength(length), path(std::move(name)) {}
-  RecordFile(RecordFile&& other) noexcept;
-  RecordFile& operator=(RecordFile&& other) noexcept;
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-  ~RecordFile();
-};
-
-enum class OpenMode { existing, createEmpty };
-// Throws Failure (53 for a missing file in OpenMode::existing, 70 ...). Inside
-// a market transaction an existing file joins it (market_transaction.h).
-RecordFile openRecordFile(const std::string& name, int recordLength, OpenMode mode);
-void closeRecordFile(RecordFile& f);
-// Reads the whole file into a copy of its own that later reads use; views of
-// the copy it replaces end.
-void readWholeFile(RecordFile& f);
-// Whole records in the file.
-int recordCount(const RecordFile& f);
-// The file's length in bytes.
-std::size_t fileSize(const RecordFile& f);
-// Room for the longest record of any data file.
-using RecordBuffer = std::array<std::uint8_t, kStockRecordLength>;
-// Record n (from 1) where it lies in the file's whole copy, or else read into
-// `buffer`; nothing when the file ends before it. The view lasts until the
-// file or `buffer` is next written.
-std::optional<RecordView> viewRecord(const RecordFile& f, int n, RecordBuffer& buffer);
-// Record n (from 1), or nothing when the file ends before it.
-std::optional<Bytes> readRecordBytes(const RecordFile& f, int n);
-// Writes record n whole; writing the record after the last extends the file. Throws Failure.
-void writeRecordBytes(const RecordFile& f, int n, const Bytes& record);
 
 struct MarketFiles {
   RecordFile options, stocks, owners, traders;
@@ -136,9 +66,6 @@ SharePosition readPosition(const MarketFiles& m, int record);
 void writePosition(const MarketFiles& m, int record, const SharePosition& r);
 OptionPosition readOption(const MarketFiles& m, int record);
 void writeOption(const MarketFiles& m, int record, const OptionPosition& r);
-
-// Writes `highestRecord` into record 1 of an owners, options or broker-message file.
-void writeCountHeader(const RecordFile& f, std::int16_t highestRecord);
 
 // The company record (3 ... companyCount + 2) whose symbol equals the whole text, or 0.
 int findCompany(const MarketFiles& m, const std::string& symbol);

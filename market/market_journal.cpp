@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "market/file_io.h"
-#include "market/market_files.h"
+#include "market/market_file_names.h"
 #include "market/sealed_envelope.h"
 #include "platform/failure.h"
 
