@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "bench/bench_call_files.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_transaction.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/pty_harness.h"
@@ -121,7 +121,7 @@ double readWhole() {
 }
 
 // One purchase's records: the trader, the company, a position and the owners' count.
-void buyRecords(MarketFiles& m) {
+void buyRecords(Market& m) {
   TraderRecord t = readTrader(m, 2);
   t.cash -= 2060;
   writeTrader(m, 2, t);
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
 
   // What every command does first: the market read afresh under the read lock.
   {
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     std::vector<double> afresh;
     for (int k = 0; k < 50; ++k) {
       const auto start = Clock::now();
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
   // One trade's records written straight (as before transactions) and committed.
   std::vector<double> straight, committed;
   for (int k = 0; k < 50; ++k) {
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     for (RecordFile* f : {&m.options, &m.stocks, &m.owners, &m.traders}) f->copy.reset();
     auto start = Clock::now();
     buyRecords(m);

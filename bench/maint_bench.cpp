@@ -28,7 +28,7 @@
 #include "game/rules/ranking.h"
 #include "maint/bulletins.h"
 #include "maint/maint_program.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/news_ring.h"
 #include "market/record_block.h"
 #include "tests/support/maint_fixture.h"
@@ -278,14 +278,14 @@ int main(int argc, char** argv) {
     stopIf(status, "maintenance in this process");
     {
       // The bulletins and the pages again, alone, from the market the run committed.
-      MarketFiles files = openMarketFiles();
+      Market files = openMarket();
       MaintMarket market = loadMaintMarket(files);
       std::vector<TraderRecord> relinked = market.traders;
       const int head = linkRanking(relinked);
       MaintRun run{market, runDate(), 79, [](int n) { return n; }, {}, {}, {}, {}};
       const Written bulletins = bulletinsAlone(run, head);
       const Written site = siteAlone(run, head);
-      closeMarketFiles(files);
+      closeMarket(files);
       bulletinTimes.push_back(bulletins.seconds);
       siteTimes.push_back(site.seconds);
       bulletinBytes = bulletins.bytes;

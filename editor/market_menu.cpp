@@ -26,7 +26,7 @@ void row(DoorSession& s, const std::string& label, const std::string& value) {
 
 void showMarket(EditorState& e) {
   DoorSession& s = e.session();
-  MarketFiles& m = e.market();
+  Market& m = e.market();
   const MarketHeader h = readMarketHeader(m);
   const IndexRecord ix = readIndexRecord(m);
   const int year = static_cast<int>(h.startYear);
@@ -71,7 +71,7 @@ void primeRateStep(EditorState& e) {
   const int value = static_cast<int>(*step);
   const std::string what = "prime rate step from " + std::to_string(old) + " to " + std::to_string(value);
   if (!confirmed(e, "Change the " + what)) return;
-  applyEditorChange(e, what, [&](MarketFiles& m) {
+  applyEditorChange(e, what, [&](Market& m) {
     IndexRecord ix = readIndexRecord(m);
     ix.primeRateStep = static_cast<std::int16_t>(value);
     writeIndexRecord(m, ix);
@@ -86,7 +86,7 @@ void logSwitch(EditorState& e) {
   if (!confirmed(e, std::string("Switch it ") + (on ? "off" : "on"))) return;
   const std::string text = std::string("sysop log switched ") + (on ? "off" : "on");
   // Switching off is logged while the log still takes lines, switching on once it does.
-  applyEditorChange(e, on ? "" : text, [&](MarketFiles& m) {
+  applyEditorChange(e, on ? "" : text, [&](Market& m) {
     if (on) logEditorEvent(e, text);
     MarketHeader h = readMarketHeader(m);
     h.sysopLogSwitch = on ? 0 : 1;
@@ -137,7 +137,7 @@ void changePassword(EditorState& e) {
   }
   if (!confirmed(e, "Change the editor password")) return;
   const std::string password = *first;
-  applyEditorChange(e, "editor password changed", [&](MarketFiles& m) {
+  applyEditorChange(e, "editor password changed", [&](Market& m) {
     MarketHeader h = readMarketHeader(m);
     h.editorPassword = padText(password, kNameFieldLength);
     writeMarketHeader(m, h);
@@ -155,7 +155,7 @@ void postNews(EditorState& e) {
   const std::string line = monthDayStamp(doorClock(e.session())) + " " + *text;
   printLine(e.session(), "  " + line);
   if (!confirmed(e, "Post this news line")) return;
-  applyEditorChange(e, "news line posted", [&](MarketFiles&) {
+  applyEditorChange(e, "news line posted", [&](Market&) {
     appendNewsLine(line);
     return std::string();
   });

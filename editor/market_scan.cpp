@@ -25,11 +25,11 @@ bool held(const Record& r) {
 
 }  // namespace
 
-Numbered<SharePosition> positionsInUse(const MarketFiles& m) {
+Numbered<SharePosition> positionsInUse(const Market& m) {
   return scan<SharePosition>(m.owners, m.ownerHighest, decodeSharePosition, held<SharePosition>);
 }
 
-Numbered<OptionPosition> optionsInUse(const MarketFiles& m) {
+Numbered<OptionPosition> optionsInUse(const Market& m) {
   return scan<OptionPosition>(m.options, m.optionHighest, decodeOptionPosition, held<OptionPosition>);
 }
 
@@ -47,7 +47,7 @@ Numbered<BrokerMessage> messagesInUse() {
   }
 }
 
-Numbered<TraderRecord> tradersInUse(const MarketFiles& m) {
+Numbered<TraderRecord> tradersInUse(const Market& m) {
   return scan<TraderRecord>(m.traders, m.traderHighest, decodeTraderRecord,
                             [](const TraderRecord& t) { return !t.isFree(); });
 }

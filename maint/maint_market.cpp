@@ -43,7 +43,7 @@ void checkStocks(const MaintMarket& m, const RecordFile& f) {
 
 }  // namespace
 
-MaintMarket loadMaintMarket(const MarketFiles& files) {
+MaintMarket loadMaintMarket(const Market& files) {
   MaintMarket m;
   m.files = &files;
   const std::vector<Bytes> head = readRecordRange(files.stocks, 1, 2);
@@ -119,7 +119,7 @@ void savePosition(MaintMarket& m, int p) { mark(m.positionChanged, p); }
 void saveOption(MaintMarket& m, int o) { mark(m.optionChanged, o); }
 
 void writeChangedRecords(MaintMarket& m) {
-  const MarketFiles* f = m.files;
+  const Market* f = m.files;
   if (f && m.headerChanged) writeMarketHeader(*f, m.header);
   if (f && m.indexChanged) writeIndexRecord(*f, m.index);
   m.headerChanged = m.indexChanged = false;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/records.h"
 
 struct MaintMarket {
-  const MarketFiles* files = nullptr;   // nullptr: changes stay in memory (tests)
+  const Market* files = nullptr;   // nullptr: changes stay in memory (tests)
   MarketHeader header;
   IndexRecord index;
   std::vector<CompanyRecord> companies;   // record c at [c - 3]
@@ -42,7 +42,7 @@ struct MaintMarket {
 // Reads the four main files whole and checks them. Throws Failure of the kind
 // damaged for a file too short for the records its counts promise, or holding
 // values no program writes; nothing has been written then.
-MaintMarket loadMaintMarket(const MarketFiles& files);
+MaintMarket loadMaintMarket(const Market& files);
 // The holdings indexes of a market filled by hand (loadMaintMarket builds them itself).
 void indexHoldings(MaintMarket& market);
 

@@ -157,12 +157,12 @@ int writeWebPages(MaintRun& run, int head, const MaintConsole& con) {
 }
 
 // `loaded` tells a failure in reading the market (nothing done yet) from one in the run.
-int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, MarketFiles& files,
+int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Market& files,
                   const ClockReading& now, const RandomDraw& draw, bool& loaded) {
   std::optional<MaintMarket> market;
   std::optional<MaintRun> run;
   int head = 0;
-  changeMarket(files, [&](MarketFiles& m) {
+  changeMarket(files, [&](Market& m) {
     market = loadMaintMarket(m);
     checkLineFile(kBrokerMessagesFileName, kBrokerMessageRecordLength);
     checkLineFile(kNewsFileName, kLogLineRecordLength);
@@ -273,9 +273,9 @@ int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con
     return 1;
   }
   if (!lock) return 1;
-  std::optional<MarketFiles> files;
+  std::optional<Market> files;
   try {
-    files = openMarketFiles();
+    files = openMarket();
   } catch (const Failure& e) {
     reportStop(con, std::string(e.what()) + kNothingChanged);
     return 1;

@@ -116,7 +116,7 @@ void dropBrokerMessages(const std::vector<int>& traders) {
 
 void dropBrokerMessages(int trader) { dropBrokerMessages(std::vector<int>{trader}); }
 
-void appendLogLine(const MarketFiles& m, const std::string& text, const ClockReading& now) {
+void appendLogLine(const Market& m, const std::string& text, const ClockReading& now) {
   if (readMarketHeader(m).sysopLogSwitch == 0) return;
   changeMarketFiles([&] {
     RecordFile f = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);

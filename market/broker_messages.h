@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "platform/clock.h"
 
 // Stores `text` (cut to 74) as an unread message for trader record `trader`,
@@ -19,7 +19,7 @@ void dropBrokerMessages(int trader);
 void dropBrokerMessages(const std::vector<int>& traders);
 // Appends "mm-dd at hh:mm - text" (cut to 72) to the sysop log when the market
 // header's sysopLogSwitch is nonzero.
-void appendLogLine(const MarketFiles& m, const std::string& text, const ClockReading& now);
+void appendLogLine(const Market& m, const std::string& text, const ClockReading& now);
 
 // The message texts maintenance composes.
 std::string marginCallText(const ClockReading& now, int callNumber, float amount);

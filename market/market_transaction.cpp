@@ -7,11 +7,11 @@ namespace {
 // A refused change, carried out of the change to its rollback.
 struct RefusedChange {};
 
-std::array<RecordFile*, 4> mainFiles(MarketFiles& m) { return {&m.options, &m.stocks, &m.owners, &m.traders}; }
+std::array<RecordFile*, 4> mainFiles(Market& m) { return {&m.options, &m.stocks, &m.owners, &m.traders}; }
 
 }  // namespace
 
-void changeMarket(MarketFiles& m, const std::function<void(MarketFiles&)>& change) {
+void changeMarket(Market& m, const std::function<void(Market&)>& change) {
   const bool outermost = !inMarketTransaction();
   const std::array<RecordFile*, 4> files = mainFiles(m);
   changeStore(outermost ? StoreFiles(files) : StoreFiles(), m.rolledBack, [&] {
@@ -20,11 +20,11 @@ void changeMarket(MarketFiles& m, const std::function<void(MarketFiles&)>& chang
   });
 }
 
-std::string changeMarketUnlessRefused(MarketFiles& m, const std::function<std::string(MarketFiles&)>& change) {
+std::string changeMarketUnlessRefused(Market& m, const std::function<std::string(Market&)>& change) {
   const bool outermost = !inMarketTransaction();
   std::string refused;
   try {
-    changeMarket(m, [&](MarketFiles& inside) {
+    changeMarket(m, [&](Market& inside) {
       refused = change(inside);
       // A refusal is a rollback: whatever the change wrote before it refused goes too.
       if (!refused.empty() && outermost) throw RefusedChange{};
@@ -34,7 +34,7 @@ std::string changeMarketUnlessRefused(MarketFiles& m, const std::function<std::s
   return refused;
 }
 
-void refreshMarket(MarketFiles& m) {
+void refreshMarket(Market& m) {
   if (inMarketTransaction()) return;  // the transaction's copies are the freshest there are
   const std::array<RecordFile*, 4> files = mainFiles(m);
   if (readStoreFresh(files)) m.rolledBack = true;

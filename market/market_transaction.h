@@ -7,22 +7,22 @@
 #include <functional>
 #include <string>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_store.h"
 
 // Runs `change` as one transaction; the typed readers and writers of
 // market_files.h, the broker messages, the sysop log and the news ring used
 // inside it all take part. A failure inside is passed on after the rollback.
 // Nested calls are part of the outer transaction.
-void changeMarket(MarketFiles& m, const std::function<void(MarketFiles&)>& change);
+void changeMarket(Market& m, const std::function<void(Market&)>& change);
 
 // As changeMarket, for a change that may refuse: it returns "" to be
 // committed, or why it wrote nothing, and a refusal is rolled back as a
 // failure is: nothing it wrote before refusing reaches the files. Inside an
 // outer transaction a refusal is only returned.
-std::string changeMarketUnlessRefused(MarketFiles& m, const std::function<std::string(MarketFiles&)>& change);
+std::string changeMarketUnlessRefused(Market& m, const std::function<std::string(Market&)>& change);
 
 // Reads the four main files whole and fresh (their counts too) for the reads
 // that follow: never in the middle of another program's transaction. Rolls
-// back a journal a stopped program left (see MarketFiles::rolledBack).
-void refreshMarket(MarketFiles& m);
+// back a journal a stopped program left (see Market::rolledBack).
+void refreshMarket(Market& m);

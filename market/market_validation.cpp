@@ -50,7 +50,7 @@ void checkHighestRecord(const RecordFile& f, int highest, int records) {
   }
 }
 
-void checkMarketHeader(const MarketFiles& m, int stockRecords) {
+void checkMarketHeader(const Market& m, int stockRecords) {
   const RecordFile& f = m.stocks;
   if (!wholeBetween(m.startYear, 0, 99)) damaged(f, "starting year " + text(m.startYear) + " is not 0 ... 99");
   if (!wholeBetween(m.startDay, 1, 366)) damaged(f, "starting day " + text(m.startDay) + " is not 1 ... 366");
@@ -68,7 +68,7 @@ void checkMarketHeader(const MarketFiles& m, int stockRecords) {
 }
 
 // Positions in use must name a listed company and a trader record of the file.
-void checkOwner(const RecordFile& f, int record, int trader, int company, const MarketFiles& m) {
+void checkOwner(const RecordFile& f, int record, int trader, int company, const Market& m) {
   const auto where = [record] { return "record " + std::to_string(record); };
   if (trader < 2 || trader > m.traderHighest) {
     damaged(f, where() + " names trader " + std::to_string(trader) + ", not one of 2 ... " +
@@ -84,7 +84,7 @@ void checkOwner(const RecordFile& f, int record, int trader, int company, const 
 // so high that the strikes of its options would not fit their records. One
 // that is a number was set by an earlier release's editor, and the editor of
 // this one can set it within the rule.
-void checkCompanyPrices(const MarketFiles& m, PricesOutsideRule prices) {
+void checkCompanyPrices(const Market& m, PricesOutsideRule prices) {
   for (const CompanyOutsidePriceRule& c : companiesOutsidePriceRule(m)) {
     const bool mendable = std::isfinite(c.price);
     if (mendable && prices == PricesOutsideRule::passed) continue;
@@ -95,7 +95,7 @@ void checkCompanyPrices(const MarketFiles& m, PricesOutsideRule prices) {
 
 }  // namespace
 
-std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const MarketFiles& m) {
+std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const Market& m) {
   std::vector<CompanyOutsidePriceRule> found;
   for (int r = 3; r <= m.companyCount + 2; ++r) {
     const CompanyRecord co = readCompany(m, r);
@@ -104,7 +104,7 @@ std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const MarketFiles
   return found;
 }
 
-void validateMarketFiles(const MarketFiles& m, PricesOutsideRule prices) {
+void validateMarketFiles(const Market& m, PricesOutsideRule prices) {
   const int stockRecords = checkedRecordCount(m.stocks);
   const int traderRecords = checkedRecordCount(m.traders);
   const int ownerRecords = checkedRecordCount(m.owners);

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_transaction.h"
 #include "platform/failure.h"
 

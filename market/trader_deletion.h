@@ -14,8 +14,8 @@
 
 // Every share position of trader `r` freed, its shares taken off the
 // company's sharesOutstanding; every option of his freed.
-template <typename Market>
-void freeTraderHoldings(Market& m, int r) {
+template <typename AnyMarket>
+void freeTraderHoldings(AnyMarket& m, int r) {
   for (int p : traderPositionRecords(m, r)) {
     SharePosition h = readPosition(m, p);
     CompanyRecord c = readCompany(m, h.company);
@@ -28,8 +28,8 @@ void freeTraderHoldings(Market& m, int r) {
 }
 
 // Trader `r` gone: his name to blanks (a free record stays as it is), his holdings freed.
-template <typename Market>
-void deleteTraderRecords(Market& m, int r) {
+template <typename AnyMarket>
+void deleteTraderRecords(AnyMarket& m, int r) {
   TraderRecord t = readTrader(m, r);
   if (!t.isFree()) {
     t.name = std::string(kTraderNameLength, ' ');

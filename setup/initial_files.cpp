@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/rules/game_rules.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 namespace {
 

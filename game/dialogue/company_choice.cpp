@@ -4,7 +4,7 @@
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
 #include "game/dialogue/trade_check.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 namespace {
 

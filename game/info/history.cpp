@@ -10,7 +10,7 @@
 #include "game/dialogue/paging.h"
 #include "game/dialogue/quote_block.h"
 #include "game/info/price_ring.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 std::string historyRowLabel(int row) {
   if (row == 1) return "   Today's Quote";

@@ -8,7 +8,7 @@
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
 #include "game/dialogue/screen_pieces.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "platform/failure.h"
 
 namespace {

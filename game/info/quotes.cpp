@@ -5,7 +5,7 @@
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
 #include "game/info/price_ring.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 Pieces quotesHeaderLine() {
   return {{"Sym    High      Lo      Last    Change   ShsOut   Company Name", kDoorMagenta}};

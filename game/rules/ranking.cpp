@@ -48,7 +48,7 @@ int rankTraders(std::vector<TraderRecord>& traders, const std::function<void()>&
   return head;
 }
 
-int rankTraders(const MarketFiles& m, const std::function<void()>& eachRecord) {
+int rankTraders(const Market& m, const std::function<void()>& eachRecord) {
   std::vector<TraderRecord> traders;
   for (int r = 2; r <= m.traderHighest; ++r) traders.push_back(readTrader(m, r));
   return rankTraders(traders, eachRecord, [&](int r) { writeTrader(m, r, traders[static_cast<std::size_t>(r - 2)]); });

@@ -4,7 +4,7 @@
 
 #include "door/colours.h"
 #include "door/terminal.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_transaction.h"
 #include "market/records.h"
 #include "platform/failure.h"

@@ -58,7 +58,7 @@ PortfolioFlags showStockPortfolio(GameState& g) {
   DoorSession& s = g.session;
   PortfolioFlags flags;
   printLine(s, "   Your Stock Portfolio:");
-  const MarketFiles& m = g.market;
+  const Market& m = g.market;
   for (int record : traderPositionRecords(m, g.traderRecord)) {
     SharePosition p = readPosition(g.market, record);
     if (p.trader != g.traderRecord || p.shares == 0) continue;

@@ -21,7 +21,7 @@ TEST(MarketBuilder, WritesAMarketTheFilesCodeOpens) {
   buildMarket(folder.path, d);
 
   CurrentDirectoryGuard here(folder.path);
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   EXPECT_EQ(m.companyCount, 2);
   EXPECT_EQ(m.traderHighest, 4);
   EXPECT_EQ(m.ownerHighest, 2);
@@ -53,7 +53,7 @@ TEST(MarketBuilder, WritesAMarketTheFilesCodeOpens) {
   EXPECT_EQ(readTrader(m, 4).lastOnDay, 70);
   EXPECT_EQ(readPosition(m, 2).shares, 100);
   EXPECT_EQ(readOption(m, 2).kind, "CA");
-  closeMarketFiles(m);
+  closeMarket(m);
 
   EXPECT_EQ(decodeCountHeader(*readBuiltRecord(folder.path, kBrokerMessagesFileName, kBrokerMessageRecordLength, 1))
                 .highestRecord, 2);

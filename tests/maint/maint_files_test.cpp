@@ -27,7 +27,7 @@ class MaintFiles : public ::testing::Test {
   std::string loadProblem() {
     writeMarketFiles(f.market);
     try {
-      MarketFiles files = openMarketFiles();
+      Market files = openMarket();
       std::string problem;
       try {
         MaintMarket m = loadMaintMarket(files);
@@ -35,7 +35,7 @@ class MaintFiles : public ::testing::Test {
         EXPECT_EQ(d.kind, FailureKind::damaged) << d.what();
         problem = d.what();
       }
-      closeMarketFiles(files);
+      closeMarket(files);
       return problem;
     } catch (const Failure& u) {
       EXPECT_TRUE(u.kind == FailureKind::notSetUp || u.kind == FailureKind::damaged) << u.what();
@@ -48,7 +48,7 @@ class MaintFiles : public ::testing::Test {
 
 TEST_F(MaintFiles, LoadsEveryRecordAndIndexesHoldings) {
   writeMarketFiles(f.market);
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   MaintMarket m = loadMaintMarket(files);
   ASSERT_EQ(m.companies.size(), 1u);
   EXPECT_EQ(m.company(3).symbol(), "ABC");
@@ -59,7 +59,7 @@ TEST_F(MaintFiles, LoadsEveryRecordAndIndexesHoldings) {
   saveTrader(m, 2);
   writeChangedRecords(m);
   EXPECT_EQ(readTrader(files, 2).cash, 5.0f);
-  closeMarketFiles(files);
+  closeMarket(files);
 }
 
 TEST_F(MaintFiles, ValuesNoProgramWritesAreDamage) {
@@ -100,16 +100,16 @@ TEST_F(MaintFiles, NewsRingWrapsAfterRecordOneHundredAndOne) {
 TEST_F(MaintFiles, ACountOneAheadOfTheFileReadsTheMissingRecordAsFree) {
   writeMarketFiles(f.market);
   {
-    MarketFiles files = openMarketFiles();
+    Market files = openMarket();
     writeTraderFileHeader(files, {3, 10000, 30});
     writeCountHeader(files.owners, 3);
-    closeMarketFiles(files);
+    closeMarket(files);
   }
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   MaintMarket m = loadMaintMarket(files);
   ASSERT_EQ(m.traders.size(), 2u);
   EXPECT_TRUE(m.trader(3).isFree());
   ASSERT_EQ(m.positions.size(), 2u);
   EXPECT_EQ(m.position(3).trader, 0);
-  closeMarketFiles(files);
+  closeMarket(files);
 }

@@ -115,7 +115,7 @@ TEST_F(BrokerMessages, MessageTexts) {
 }
 
 TEST_F(BrokerMessages, LogLinesAreStampedCutAt72AndOnlyWrittenWhenSwitchedOn) {
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   appendLogLine(files, std::string("Trader Name               (2) Logged on") + std::string(40, '!'), march15());
   RecordFile log = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
   EXPECT_EQ(decodeLineFileHeader(*readRecordBytes(log, 1)), 4);
@@ -129,7 +129,7 @@ TEST_F(BrokerMessages, LogLinesAreStampedCutAt72AndOnlyWrittenWhenSwitchedOn) {
   EXPECT_EQ(decodeLineFileHeader(*readRecordBytes(log, 1)), 4);
   EXPECT_EQ(recordCount(log), 4);
   closeRecordFile(log);
-  closeMarketFiles(files);
+  closeMarket(files);
 }
 
 TEST_F(BrokerMessages, ADamagedCountBelowOneNeverSendsIntoRecordOne) {

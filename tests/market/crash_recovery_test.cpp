@@ -295,7 +295,7 @@ struct MaintCrash : Crash {
     return startPtyRun(o);
   }
   float lastMarketDay() {
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     return m.lastMarketDay;
   }
 };
@@ -331,7 +331,7 @@ TEST_F(MaintCrash, KilledAtRandomInstantsTheMarketIsBeforeOrAfterTheWholeRun) {
     drainFor(r, delay(gen));
     if (!r.exited) kill(r.pid, SIGKILL);
     waitForExit(r);
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     EXPECT_TRUE(files() == before || m.lastMarketDay == kToday) << "trial " << trial;
     PtyRun next = maintenance();
     EXPECT_EQ(waitForExit(next), 0) << consoleOutput(next);

@@ -1,4 +1,4 @@
-#include "market/market_files.h"
+#include "market/market.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,7 +49,7 @@ struct MarketFilesTest : ::testing::Test {
 
 TEST_F(MarketFilesTest, OpensAndCachesCounts) {
   writeMinimalMarket({"AAA Alpha", "BBB Beta"});
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   EXPECT_EQ(m.companyCount, 2);
   EXPECT_EQ(m.startYear, 26);
   EXPECT_EQ(m.startDay, 73);
@@ -59,7 +59,7 @@ TEST_F(MarketFilesTest, OpensAndCachesCounts) {
   EXPECT_EQ(m.optionHighest, 2);
   EXPECT_EQ(m.ownerHighest, 2);
   EXPECT_EQ(m.traderHighest, 2);
-  closeMarketFiles(m);
+  closeMarket(m);
   EXPECT_EQ(m.stocks.fd, -1);
 }
 
@@ -68,15 +68,15 @@ TEST_F(MarketFilesTest, FileNamesMatchWithoutRegardToCase) {
   EXPECT_EQ(findFileIgnoringCase(kStocksFileName), "qxstocks.dat");
   EXPECT_EQ(findFileIgnoringCase("QXNEWS.dat"), "QXNEWS.dat");  // not there: the name itself
   EXPECT_EQ(findFileIgnoringCase("QXSTOCKS.DAT", folder.path), folder.path + "/qxstocks.dat");
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   EXPECT_EQ(m.stocks.path, "qxstocks.dat");
   EXPECT_EQ(findCompany(m, "AAA"), 3);
-  closeMarketFiles(m);
+  closeMarket(m);
 }
 
 TEST_F(MarketFilesTest, MissingOrShortFileMakesTheMarketUnavailable) {
   try {
-    openMarketFiles();
+    openMarket();
     ADD_FAILURE() << "opened a market that is not there";
   } catch (const Failure& e) {
     EXPECT_EQ(e.kind, FailureKind::notSetUp);
@@ -87,7 +87,7 @@ TEST_F(MarketFilesTest, MissingOrShortFileMakesTheMarketUnavailable) {
   writeMinimalMarket({});
   ASSERT_EQ(truncate(kStocksFileName, kStockRecordLength * 2 - 1), 0);  // index record one byte short
   try {
-    openMarketFiles();
+    openMarket();
     ADD_FAILURE() << "opened a stock file without its index record";
   } catch (const Failure& e) {
     EXPECT_EQ(e.kind, FailureKind::notSetUp);
@@ -96,7 +96,7 @@ TEST_F(MarketFilesTest, MissingOrShortFileMakesTheMarketUnavailable) {
   writeMinimalMarket({});
   ASSERT_EQ(unlink(kTradersFileName), 0);
   try {
-    openMarketFiles();
+    openMarket();
     ADD_FAILURE() << "opened a market without its trader file";
   } catch (const Failure& e) {
     EXPECT_EQ(e.kind, FailureKind::notSetUp);
@@ -151,7 +151,7 @@ TEST_F(MarketFilesTest, FailedWritesCarryTheErrorCode) {
 
 TEST_F(MarketFilesTest, DataRecordWritersRefuseTheHeaderRecord) {
   writeMinimalMarket({"AAA Alpha"});
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   for (int record : {0, 1}) {
     EXPECT_THROW(writeTrader(m, record, TraderRecord{}), Failure);
     EXPECT_THROW(writePosition(m, record, SharePosition{}), Failure);
@@ -160,12 +160,12 @@ TEST_F(MarketFilesTest, DataRecordWritersRefuseTheHeaderRecord) {
   }
   EXPECT_THROW(writeCompany(m, 2, CompanyRecord{}), Failure);
   EXPECT_EQ(readTraderFileHeader(m).highestRecord, 2);  // record 1 untouched
-  closeMarketFiles(m);
+  closeMarket(m);
 }
 
 TEST_F(MarketFilesTest, TakeRecordReusesFreeRecordsThenGrows) {
   writeMinimalMarket({"AAA Alpha"});
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   // A fresh file: the free record 2 is taken and the count stays at 2.
   EXPECT_EQ(takeRecord(m.owners, m.ownerHighest), 2);
   EXPECT_EQ(m.ownerHighest, 2);
@@ -182,12 +182,12 @@ TEST_F(MarketFilesTest, TakeRecordReusesFreeRecordsThenGrows) {
   writeOption(m, 2, {2, 3, 10, 6, 15, "CA", 1.5f});
   EXPECT_EQ(takeRecord(m.options, m.optionHighest), 3);
   EXPECT_EQ(*readRecordBytes(m.options, 1), encodeCountHeader({3}, kOptionRecordLength));
-  closeMarketFiles(m);
+  closeMarket(m);
 }
 
 TEST_F(MarketFilesTest, FindsCompaniesAndTraders) {
   writeMinimalMarket({"AAA Alpha", "BBB Beta", "AAA Second Alpha"});
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   EXPECT_EQ(findCompany(m, "BBB"), 4);
   EXPECT_EQ(findCompany(m, "AAA"), 3);  // the lower record wins
   EXPECT_EQ(findCompany(m, "aaa"), 0);
@@ -205,7 +205,7 @@ TEST_F(MarketFilesTest, FindsCompaniesAndTraders) {
   writeTrader(m, 2, TraderRecord{});
   EXPECT_EQ(findTrader(m, jane), 0);
   EXPECT_EQ(freeTraderRecord(m), 2);
-  closeMarketFiles(m);
+  closeMarket(m);
 }
 
 TEST(DayNumber, CountsFromTheFirstOfJanuaryOfTheStartYear) {
@@ -233,13 +233,13 @@ TEST(DayNumber, CountsFromTheFirstOfJanuaryOfTheStartYear) {
 
 TEST_F(MarketFilesTest, TodayUsesTheMarketsStartYear) {
   writeMinimalMarket({});
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   ClockReading now;
   now.year = 2027;
   now.month = 1;
   now.day = 2;
   EXPECT_EQ(todayDayNumber(m, now), 365 + 2);
-  closeMarketFiles(m);
+  closeMarket(m);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "market/market_files.h"
+#include "market/market.h"
 
 ClockReading clockAt(int year, int month, int day, int hour, int minute) {
   ClockReading c;

@@ -14,7 +14,7 @@ void buildSmallMarket(const std::string& folder) {
   buildMarket(folder, d);
 }
 
-void tradeAndTell(MarketFiles& m) {
+void tradeAndTell(Market& m) {
   TraderRecord t = readTrader(m, 3);
   t.cash -= 1030;
   writeTrader(m, 3, t);

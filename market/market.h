@@ -16,7 +16,7 @@
 #include "platform/clock.h"
 #include "platform/failure.h"
 
-struct MarketFiles {
+struct Market {
   RecordFile options, stocks, owners, traders;
   // Read again by every transaction and refresh; written back to record 1 when a record is appended.
   std::int16_t optionHighest = 0;
@@ -44,33 +44,33 @@ enum class PricesOutsideRule { refused, passed };
 // with their counts and checks them (market_validation.h). Throws Failure of
 // the kind notSetUp when a file is missing or too short to hold its header
 // records, of the kind damaged for files that cannot be this market's.
-MarketFiles openMarketFiles(PricesOutsideRule prices = PricesOutsideRule::refused);
-void closeMarketFiles(MarketFiles& m);
-// Reads the counts and header fields that MarketFiles caches from the files
+Market openMarket(PricesOutsideRule prices = PricesOutsideRule::refused);
+void closeMarket(Market& m);
+// Reads the counts and header fields that Market caches from the files
 // (every transaction and refresh does it again: no count outlives one).
-void readCachedCounts(MarketFiles& m);
+void readCachedCounts(Market& m);
 
-MarketHeader readMarketHeader(const MarketFiles& m);
-void writeMarketHeader(const MarketFiles& m, const MarketHeader& r);
-IndexRecord readIndexRecord(const MarketFiles& m);
-void writeIndexRecord(const MarketFiles& m, const IndexRecord& r);
-CompanyRecord readCompany(const MarketFiles& m, int record);
-void writeCompany(const MarketFiles& m, int record, const CompanyRecord& r);
-TraderFileHeader readTraderFileHeader(const MarketFiles& m);
-void writeTraderFileHeader(const MarketFiles& m, const TraderFileHeader& r);
+MarketHeader readMarketHeader(const Market& m);
+void writeMarketHeader(const Market& m, const MarketHeader& r);
+IndexRecord readIndexRecord(const Market& m);
+void writeIndexRecord(const Market& m, const IndexRecord& r);
+CompanyRecord readCompany(const Market& m, int record);
+void writeCompany(const Market& m, int record, const CompanyRecord& r);
+TraderFileHeader readTraderFileHeader(const Market& m);
+void writeTraderFileHeader(const Market& m, const TraderFileHeader& r);
 // The data-record readers and writers refuse record numbers below 2 (Failure 5):
 // nothing but its header is ever written into record 1 of a file.
-TraderRecord readTrader(const MarketFiles& m, int record);
-void writeTrader(const MarketFiles& m, int record, const TraderRecord& r);
-SharePosition readPosition(const MarketFiles& m, int record);
-void writePosition(const MarketFiles& m, int record, const SharePosition& r);
-OptionPosition readOption(const MarketFiles& m, int record);
-void writeOption(const MarketFiles& m, int record, const OptionPosition& r);
+TraderRecord readTrader(const Market& m, int record);
+void writeTrader(const Market& m, int record, const TraderRecord& r);
+SharePosition readPosition(const Market& m, int record);
+void writePosition(const Market& m, int record, const SharePosition& r);
+OptionPosition readOption(const Market& m, int record);
+void writeOption(const Market& m, int record, const OptionPosition& r);
 
 // The company record (3 ... companyCount + 2) whose symbol equals the whole text, or 0.
-int findCompany(const MarketFiles& m, const std::string& symbol);
+int findCompany(const Market& m, const std::string& symbol);
 // The trader record whose 25-character name equals `paddedName`, or 0.
-int findTrader(const MarketFiles& m, const std::string& paddedName);
+int findTrader(const Market& m, const std::string& paddedName);
 // Which field of a share position or option holding a scan looks at.
 enum class PositionField { trader, company };
 // The data records 2 ... highestRecord of QXOWNERS.dat or QXOPTION.dat, in
@@ -78,19 +78,19 @@ enum class PositionField { trader, company };
 // two bytes alone; a record the file does not reach yet is free (all zeros).
 std::vector<int> positionRecordsWith(const RecordFile& f, int highestRecord, PositionField field, std::int16_t value);
 // The share positions and option holdings of trader record `r`, in record order.
-std::vector<int> traderPositionRecords(const MarketFiles& m, int r);
-std::vector<int> traderOptionRecords(const MarketFiles& m, int r);
+std::vector<int> traderPositionRecords(const Market& m, int r);
+std::vector<int> traderOptionRecords(const Market& m, int r);
 // The share positions and option holdings of company record `c`, in record order.
-std::vector<int> companyPositionRecords(const MarketFiles& m, int c);
-std::vector<int> companyOptionRecords(const MarketFiles& m, int c);
+std::vector<int> companyPositionRecords(const Market& m, int c);
+std::vector<int> companyOptionRecords(const Market& m, int c);
 
 // The first free trader record in 2 ... traderHighest, or traderHighest + 1 (not yet written).
-int freeTraderRecord(const MarketFiles& m);
+int freeTraderRecord(const Market& m);
 // A free record (first int16 = 0) among 2 ... highestRecord, or else highestRecord
 // raised by one and written into record 1. The caller fills the record.
 int takeRecord(const RecordFile& f, std::int16_t& highestRecord);
 
 // Day count since 1 January of the start year (two-digit years, leap years divisible by 4).
 int dayNumber(int month, int day, int year, int startYear);
-int todayDayNumber(const MarketFiles& m, const ClockReading& now);
-int todayDayNumber(const MarketFiles& m);
+int todayDayNumber(const Market& m, const ClockReading& now);
+int todayDayNumber(const Market& m);

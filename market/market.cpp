@@ -1,4 +1,4 @@
-#include "market/market_files.h"
+#include "market/market.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,7 +72,7 @@ void requireHeaderRecords(const RecordFile& f, const char* name, int headerRecor
 
 }  // namespace
 
-void readCachedCounts(MarketFiles& m) {
+void readCachedCounts(Market& m) {
   requireHeaderRecords(m.options, kOptionsFileName, 1);
   requireHeaderRecords(m.stocks, kStocksFileName, 2);
   requireHeaderRecords(m.owners, kOwnersFileName, 1);
@@ -89,8 +89,8 @@ void readCachedCounts(MarketFiles& m) {
   m.traderHighest = readTraderFileHeader(m).highestRecord;
 }
 
-MarketFiles openMarketFiles(PricesOutsideRule prices) {
-  MarketFiles m;
+Market openMarket(PricesOutsideRule prices) {
+  Market m;
   // A switch or a change cut short is finished or undone before any data file is opened,
   // so no descriptor here can be on a file the switch replaces.
   m.switchFinished = finishMarketSwitch();
@@ -104,62 +104,62 @@ MarketFiles openMarketFiles(PricesOutsideRule prices) {
   return m;
 }
 
-void closeMarketFiles(MarketFiles& m) {
+void closeMarket(Market& m) {
   closeRecordFile(m.options);
   closeRecordFile(m.stocks);
   closeRecordFile(m.owners);
   closeRecordFile(m.traders);
 }
 
-MarketHeader readMarketHeader(const MarketFiles& m) { return decodeExisting(m.stocks, 1, decodeMarketHeader); }
-void writeMarketHeader(const MarketFiles& m, const MarketHeader& r) {
+MarketHeader readMarketHeader(const Market& m) { return decodeExisting(m.stocks, 1, decodeMarketHeader); }
+void writeMarketHeader(const Market& m, const MarketHeader& r) {
   writeRecordBytes(m.stocks, 1, encodeMarketHeader(r));
 }
-IndexRecord readIndexRecord(const MarketFiles& m) { return decodeExisting(m.stocks, 2, decodeIndexRecord); }
-void writeIndexRecord(const MarketFiles& m, const IndexRecord& r) {
+IndexRecord readIndexRecord(const Market& m) { return decodeExisting(m.stocks, 2, decodeIndexRecord); }
+void writeIndexRecord(const Market& m, const IndexRecord& r) {
   writeRecordBytes(m.stocks, 2, encodeIndexRecord(r));
 }
 
 // Companies live in records 3 ...; records 1 and 2 are the header and the index.
-CompanyRecord readCompany(const MarketFiles& m, int record) {
+CompanyRecord readCompany(const Market& m, int record) {
   if (record < 3) throwFailure(kFailIllegalFunctionCall, m.stocks.path + ": company record " + std::to_string(record));
   return decodeExisting(m.stocks, record, decodeCompanyRecord);
 }
-void writeCompany(const MarketFiles& m, int record, const CompanyRecord& r) {
+void writeCompany(const Market& m, int record, const CompanyRecord& r) {
   if (record < 3) throwFailure(kFailIllegalFunctionCall, m.stocks.path + ": company record " + std::to_string(record));
   writeRecordBytes(m.stocks, record, encodeCompanyRecord(r));
 }
 
-TraderFileHeader readTraderFileHeader(const MarketFiles& m) {
+TraderFileHeader readTraderFileHeader(const Market& m) {
   return decodeExisting(m.traders, 1, decodeTraderFileHeader);
 }
-void writeTraderFileHeader(const MarketFiles& m, const TraderFileHeader& r) {
+void writeTraderFileHeader(const Market& m, const TraderFileHeader& r) {
   writeRecordBytes(m.traders, 1, encodeTraderFileHeader(r));
 }
 
-TraderRecord readTrader(const MarketFiles& m, int record) {
+TraderRecord readTrader(const Market& m, int record) {
   static const Bytes kFree = encodeTraderRecord(TraderRecord{});
   return decodeDataRecord(m.traders, record, m.traderHighest, kFree, decodeTraderRecord);
 }
-void writeTrader(const MarketFiles& m, int record, const TraderRecord& r) {
+void writeTrader(const Market& m, int record, const TraderRecord& r) {
   writeDataRecord(m.traders, record, encodeTraderRecord(r));
 }
-SharePosition readPosition(const MarketFiles& m, int record) {
+SharePosition readPosition(const Market& m, int record) {
   static const Bytes kFree = encodeSharePosition(SharePosition{});
   return decodeDataRecord(m.owners, record, m.ownerHighest, kFree, decodeSharePosition);
 }
-void writePosition(const MarketFiles& m, int record, const SharePosition& r) {
+void writePosition(const Market& m, int record, const SharePosition& r) {
   writeDataRecord(m.owners, record, encodeSharePosition(r));
 }
-OptionPosition readOption(const MarketFiles& m, int record) {
+OptionPosition readOption(const Market& m, int record) {
   static const Bytes kFree = encodeOptionPosition(OptionPosition{});
   return decodeDataRecord(m.options, record, m.optionHighest, kFree, decodeOptionPosition);
 }
-void writeOption(const MarketFiles& m, int record, const OptionPosition& r) {
+void writeOption(const Market& m, int record, const OptionPosition& r) {
   writeDataRecord(m.options, record, encodeOptionPosition(r));
 }
 
-int findCompany(const MarketFiles& m, const std::string& symbol) {
+int findCompany(const Market& m, const std::string& symbol) {
   if (symbol.size() != 3) return 0;
   RecordBuffer buffer;
   for (int record = 3; record <= m.companyCount + 2; ++record) {
@@ -174,7 +174,7 @@ namespace {
 
 // The first trader record in 2 ... traderHighest whose 25-character name `matches`, or 0.
 template <typename Match>
-int firstTraderRecord(const MarketFiles& m, Match matches) {
+int firstTraderRecord(const Market& m, Match matches) {
   static const std::string kFreeName(kTraderNameLength, ' ');
   RecordBuffer buffer;
   for (int record = 2; record <= m.traderHighest; ++record) {
@@ -190,13 +190,13 @@ int firstTraderRecord(const MarketFiles& m, Match matches) {
 
 }  // namespace
 
-int findTrader(const MarketFiles& m, const std::string& paddedName) {
+int findTrader(const Market& m, const std::string& paddedName) {
   const std::string name = padText(paddedName, kTraderNameLength);
   if (name == std::string(kTraderNameLength, ' ')) return 0;  // blank names are free records
   return firstTraderRecord(m, [&](std::string_view n) { return n == name; });
 }
 
-int freeTraderRecord(const MarketFiles& m) {
+int freeTraderRecord(const Market& m) {
   const int free = firstTraderRecord(m, [](std::string_view n) { return n.find_first_not_of(' ') == n.npos; });
   return free != 0 ? free : m.traderHighest + 1;
 }
@@ -220,19 +220,19 @@ std::vector<int> positionRecordsWith(const RecordFile& f, int highestRecord, Pos
   return found;
 }
 
-std::vector<int> traderPositionRecords(const MarketFiles& m, int r) {
+std::vector<int> traderPositionRecords(const Market& m, int r) {
   return positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader, static_cast<std::int16_t>(r));
 }
 
-std::vector<int> traderOptionRecords(const MarketFiles& m, int r) {
+std::vector<int> traderOptionRecords(const Market& m, int r) {
   return positionRecordsWith(m.options, m.optionHighest, PositionField::trader, static_cast<std::int16_t>(r));
 }
 
-std::vector<int> companyPositionRecords(const MarketFiles& m, int c) {
+std::vector<int> companyPositionRecords(const Market& m, int c) {
   return positionRecordsWith(m.owners, m.ownerHighest, PositionField::company, static_cast<std::int16_t>(c));
 }
 
-std::vector<int> companyOptionRecords(const MarketFiles& m, int c) {
+std::vector<int> companyOptionRecords(const Market& m, int c) {
   return positionRecordsWith(m.options, m.optionHighest, PositionField::company, static_cast<std::int16_t>(c));
 }
 
@@ -266,8 +266,8 @@ int dayNumber(int month, int day, int year, int startYear) {
   return days;
 }
 
-int todayDayNumber(const MarketFiles& m, const ClockReading& now) {
+int todayDayNumber(const Market& m, const ClockReading& now) {
   return dayNumber(now.month, now.day, now.year, static_cast<int>(std::floor(m.startYear)));
 }
 
-int todayDayNumber(const MarketFiles& m) { return todayDayNumber(m, readClock()); }
+int todayDayNumber(const Market& m) { return todayDayNumber(m, readClock()); }
