@@ -58,7 +58,7 @@ void ourTrade(Market& m, int trader, int company) {
     CompanyRecord c = readCompany(inside, company);
     c.sharesOutstanding += 100;
     writeCompany(inside, company, c);
-    const int p = takeRecord(inside.owners, inside.ownerHighest);
+    const int p = takePositionRecord(inside);
     writePosition(inside, p, builtPosition(trader, company, 100, 20.0f));
   });
 }

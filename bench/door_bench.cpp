@@ -129,7 +129,7 @@ void buyRecords(Market& m) {
   c.sharesOutstanding += 100;
   writeCompany(m, 3, c);
   writePosition(m, 2, readPosition(m, 2));
-  writeCountHeader(m.owners, m.ownerHighest);
+  writeCountHeader(m.ownerFile, ownerHighest(m));
 }
 
 // The figures in the order they are printed; the indented ones are parts of the one above.
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
   std::vector<double> straight, committed;
   for (int k = 0; k < 50; ++k) {
     Market m = openMarket();
-    for (RecordFile* f : {&m.options, &m.stocks, &m.owners, &m.traders}) f->copy.reset();
+    for (RecordFile* f : {&m.optionFile, &m.stockFile, &m.ownerFile, &m.traderFile}) f->copy.reset();
     auto start = Clock::now();
     buyRecords(m);
     straight.push_back(msSince(start));

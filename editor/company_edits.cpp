@@ -147,7 +147,6 @@ void listCompany(Market& m, const CompanyRecord& company) {
   writeCompany(m, header.companyCount + 3, company);
   header.companyCount = static_cast<std::int16_t>(header.companyCount + 1);
   writeMarketHeader(m, header);
-  m.companyCount = header.companyCount;
   recomputeIndex(m);
 }
 
@@ -167,6 +166,5 @@ void delistCompany(Market& m, int c) {
   }
   header.companyCount = static_cast<std::int16_t>(header.companyCount - 1);
   writeMarketHeader(m, header);
-  m.companyCount = header.companyCount;
   recomputeIndex(m);
 }

@@ -48,7 +48,7 @@ void showMarket(EditorState& e) {
   row(s, "Days since news", std::to_string(ix.daysSinceNews));
   row(s, "Companies", std::to_string(h.companyCount));
   row(s, "Traders",
-      std::to_string(tradersInUse(m).size()) + " (records up to " + std::to_string(m.traderHighest) + ")");
+      std::to_string(tradersInUse(m).size()) + " (records up to " + std::to_string(traderHighest(m)) + ")");
   row(s, "Share positions", std::to_string(positionsInUse(m).size()));
   row(s, "Options", std::to_string(optionsInUse(m).size()));
   row(s, "Broker messages", std::to_string(messagesInUse().size()));
@@ -75,7 +75,7 @@ void primeRateStep(EditorState& e) {
     IndexRecord ix = readIndexRecord(m);
     ix.primeRateStep = static_cast<std::int16_t>(value);
     writeIndexRecord(m, ix);
-    m.primeRateStep = ix.primeRateStep;
+    m.index.primeRateStep = ix.primeRateStep;
     return std::string();
   });
 }

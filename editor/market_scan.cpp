@@ -26,11 +26,11 @@ bool held(const Record& r) {
 }  // namespace
 
 Numbered<SharePosition> positionsInUse(const Market& m) {
-  return scan<SharePosition>(m.owners, m.ownerHighest, decodeSharePosition, held<SharePosition>);
+  return scan<SharePosition>(m.ownerFile, ownerHighest(m), decodeSharePosition, held<SharePosition>);
 }
 
 Numbered<OptionPosition> optionsInUse(const Market& m) {
-  return scan<OptionPosition>(m.options, m.optionHighest, decodeOptionPosition, held<OptionPosition>);
+  return scan<OptionPosition>(m.optionFile, optionHighest(m), decodeOptionPosition, held<OptionPosition>);
 }
 
 Numbered<BrokerMessage> messagesInUse() {
@@ -48,6 +48,6 @@ Numbered<BrokerMessage> messagesInUse() {
 }
 
 Numbered<TraderRecord> tradersInUse(const Market& m) {
-  return scan<TraderRecord>(m.traders, m.traderHighest, decodeTraderRecord,
+  return scan<TraderRecord>(m.traderFile, traderHighest(m), decodeTraderRecord,
                             [](const TraderRecord& t) { return !t.isFree(); });
 }

@@ -1,7 +1,6 @@
 #include "editor/trader_edits.h"
 
 #include "market/broker_messages.h"
-#include "market/trader_deletion.h"
 
 namespace {
 

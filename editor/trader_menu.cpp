@@ -17,7 +17,7 @@ constexpr float kLargestCash = 1e9f;
 const std::string kTraderGone = "That trader has been deleted meanwhile.";
 constexpr int kMessageTextRoom = kMessageTextLength - 6;  // after the date stamp and a blank
 
-int startYear(EditorState& e) { return static_cast<int>(e.market().startYear); }
+int startYear(EditorState& e) { return static_cast<int>(e.market().header.startYear); }
 
 void printTraderHeading(DoorSession& s) {
   printLine(s, " Rec  Name                              Cash    Net Worth     ROR  Last On", kDoorRed);

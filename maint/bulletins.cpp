@@ -49,7 +49,7 @@ BulletinText rankingBulletin(MaintRun& run, int head) {
   w.end();
   w.put(kMagenta, kIndent + "Investor                     NetWorth    Days         ROR").end();
   w.put(kGrey, kIndent + "=========================   ==========   ====   =========").end();
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   int r = head;
   for (int row = 0; row < kRankedRows && r >= 2 && r <= mk.lastTrader(); ++row) {
     const TraderRecord& t = mk.trader(r);
@@ -63,7 +63,7 @@ BulletinText rankingBulletin(MaintRun& run, int head) {
 }
 
 BulletinText exchangeReport(MaintRun& run) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   BulletinText text;
   // Room for every block and holding line up front: the report of a full
   // market runs to megabytes.

@@ -14,7 +14,7 @@ namespace {
 constexpr int kCallsBeforeSale = 5;
 
 // The first of the trader's positions holding shares, or 0.
-int firstLongPosition(MaintMarket& mk, int r) {
+int firstLongPosition(Market& mk, int r) {
   for (int p : traderPositionRecords(mk, r)) {
     if (mk.position(p).shares > 0) return p;
   }
@@ -25,7 +25,7 @@ int firstLongPosition(MaintMarket& mk, int r) {
 // negative or the position is empty; the last lot of an odd-sized position is
 // what is left of it, so a sale never turns it short.
 void sellToCover(MaintRun& run, int r, int p, float worth) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   TraderRecord& t = mk.trader(r);
   SharePosition& h = mk.position(p);
   CompanyRecord& co = mk.company(h.company);
@@ -55,7 +55,7 @@ float chargeInterest(float cash, float primeRatePercent) {
   return cash + rate * cash / 36500.0f;
 }
 
-float accountWorth(MaintMarket& mk, int r, const ClockReading& today) {
+float accountWorth(Market& mk, int r, const ClockReading& today) {
   float worth = mk.trader(r).cash;
   for (int p : traderPositionRecords(mk, r)) {
     const SharePosition& h = mk.position(p);
@@ -74,7 +74,7 @@ float annualReturnRate(float worth, int days) {
 }
 
 void settleAccount(MaintRun& run, int r) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   TraderRecord& t = mk.trader(r);
   bool sold = false;
   float worth = 0;
@@ -104,7 +104,7 @@ void settleAccount(MaintRun& run, int r) {
 }
 
 void updateTraderAccounts(MaintRun& run) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   const float prime = primeRate(mk.index.primeRateStep);
   for (int r = 2; r <= mk.lastTrader(); ++r) {
     TraderRecord& t = mk.trader(r);

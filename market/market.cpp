@@ -1,58 +1,21 @@
 #include "market/market.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
-#include <cerrno>
 #include <cmath>
 #include <string_view>
 
 #include "market/byte_coding.h"
-#include "market/file_io.h"
 #include "market/market_switch.h"
 #include "market/market_transaction.h"
 #include "market/market_validation.h"
 #include "market/position_layout.h"
-#include "market/record_block.h"
 #include "market/stock_layout.h"
 #include "market/trader_layout.h"
 #include "platform/failure.h"
-#include "platform/file_names.h"
 
 namespace {
-
-// Record n decoded where it lies; a file that ends before it is a failure.
-template <typename Decode>
-auto decodeExisting(const RecordFile& f, int n, Decode decode) {
-  RecordBuffer buffer;
-  const std::optional<RecordView> v = viewRecord(f, n, buffer);
-  if (!v) throwFailure(kFailInputPastEnd, f.path + ": no record " + std::to_string(n));
-  return decode(*v);
-}
-
-// Record 1 of every file is its header: data records are 2 ...
-void requireDataRecord(const RecordFile& f, int n) {
-  if (n < 2) throwFailure(kFailIllegalFunctionCall, f.path + ": data record number " + std::to_string(n));
-}
-
-// A record the file does not reach yet, up to the header's count, reads as
-// free: a count raised one ahead of its file by a program stopped between the two writes.
-template <typename Decode>
-auto decodeDataRecord(const RecordFile& f, int n, int highestRecord, const Bytes& freeRecord, Decode decode) {
-  requireDataRecord(f, n);
-  RecordBuffer buffer;
-  if (const std::optional<RecordView> v = viewRecord(f, n, buffer)) return decode(*v);
-  if (n <= highestRecord) return decode(freeRecord);
-  throwFailure(kFailInputPastEnd, f.path + ": no record " + std::to_string(n));
-}
-
-void writeDataRecord(const RecordFile& f, int n, const Bytes& record) {
-  requireDataRecord(f, n);
-  writeRecordBytes(f, n, record);
-}
 
 // Opens one of the market's files; a missing one means the market is not set up here.
 RecordFile openMarketFile(const char* name, int recordLength) {
@@ -70,23 +33,316 @@ void requireHeaderRecords(const RecordFile& f, const char* name, int headerRecor
   }
 }
 
+
+
+// Record 1 of every file is its header: data records are 2 ...
+void requireDataRecord(const RecordFile& f, int n) {
+  if (n < 2) throwFailure(kFailIllegalFunctionCall, f.path + ": data record number " + std::to_string(n));
+}
+
+void requireCompanyRecord(const RecordFile& f, int n) {
+  if (n < 3) throwFailure(kFailIllegalFunctionCall, f.path + ": company record " + std::to_string(n));
+}
+
+// Record n decoded where it lies; a file that ends before it is a failure.
+template <typename Decode>
+auto decodeExisting(const RecordFile& f, int n, Decode decode) {
+  RecordBuffer buffer;
+  const std::optional<RecordView> v = viewRecord(f, n, buffer);
+  if (!v) throwFailure(kFailInputPastEnd, f.path + ": no record " + std::to_string(n));
+  return decode(*v);
+}
+
+bool hasFiles(const Market& m) { return m.stockFile.fd >= 0; }
+
+// One kind of data record: its file, decoded records and their states.
+template <typename Record>
+struct Decoded {
+  const RecordFile& file;
+  std::vector<Record>& records;
+  std::vector<RecordState>& states;
+  int first;         // the record number at [0]
+  int highest;       // the file's count: records up to it the file does not reach read as free
+};
+
+Decoded<CompanyRecord> companiesOf(const Market& m) {
+  return {m.stockFile, m.companies, m.companyStates, 3, m.lastCompany()};
+}
+Decoded<TraderRecord> tradersOf(const Market& m) {
+  return {m.traderFile, m.traders, m.traderStates, 2, m.lastTrader()};
+}
+Decoded<SharePosition> positionsOf(const Market& m) {
+  return {m.ownerFile, m.positions, m.positionStates, 2, m.lastPosition()};
+}
+Decoded<OptionPosition> optionsOf(const Market& m) {
+  return {m.optionFile, m.options, m.optionStates, 2, m.lastOption()};
+}
+
+CompanyRecord decodeRecord(RecordView b, const CompanyRecord*) { return decodeCompanyRecord(b); }
+TraderRecord decodeRecord(RecordView b, const TraderRecord*) { return decodeTraderRecord(b); }
+SharePosition decodeRecord(RecordView b, const SharePosition*) { return decodeSharePosition(b); }
+OptionPosition decodeRecord(RecordView b, const OptionPosition*) { return decodeOptionPosition(b); }
+Bytes encodeRecord(const CompanyRecord& r) { return encodeCompanyRecord(r); }
+Bytes encodeRecord(const TraderRecord& r) { return encodeTraderRecord(r); }
+Bytes encodeRecord(const SharePosition& r) { return encodeSharePosition(r); }
+Bytes encodeRecord(const OptionPosition& r) { return encodeOptionPosition(r); }
+
+// A free record as a file holds it.
+template <typename Record>
+const Record& freeRecordOf() {
+  static const Record kFree = decodeRecord(encodeRecord(Record{}), static_cast<const Record*>(nullptr));
+  return kFree;
+}
+
+// The slot of record n, made when the vectors do not reach it yet.
+template <typename Record>
+std::size_t slotOf(const Decoded<Record>& d, int n) {
+  const std::size_t at = static_cast<std::size_t>(n - d.first);
+  if (at >= d.states.size()) {
+    d.records.resize(at + 1);
+    d.states.resize(at + 1, RecordState::unread);
+  }
+  return at;
+}
+
+// Record n decoded: from the file's bytes the first time after a read of the files.
+template <typename Record>
+Record& decodedRecord(const Decoded<Record>& d, int n) {
+  const std::size_t at = slotOf(d, n);
+  if (d.states[at] == RecordState::unread) {
+    RecordBuffer buffer;
+    if (const std::optional<RecordView> v = viewRecord(d.file, n, buffer)) {
+      d.records[at] = decodeRecord(*v, static_cast<const Record*>(nullptr));
+    } else if (n <= d.highest) {
+      // A count raised one ahead of its file by a program stopped between the two writes.
+      d.records[at] = freeRecordOf<Record>();
+    } else {
+      throwFailure(kFailInputPastEnd, d.file.path + ": no record " + std::to_string(n));
+    }
+    d.states[at] = RecordState::decoded;
+  }
+  return d.records[at];
+}
+
+// The state of record n: unread for one the vectors do not reach yet.
+template <typename Record>
+RecordState stateOf(const Decoded<Record>& d, int n) {
+  const std::size_t at = static_cast<std::size_t>(n - d.first);
+  return at < d.states.size() ? d.states[at] : RecordState::unread;
+}
+
+template <typename Record>
+void markChanged(Market& m, const Decoded<Record>& d, int n) {
+  d.states[slotOf(d, n)] = RecordState::changed;
+  m.recordsChanged = true;
+}
+
+// Outside a transaction a change reaches the file at once.
+void writeThrough(Market& m) {
+  if (hasFiles(m) && !inMarketTransaction()) encodeChangedRecords(m);
+}
+
+template <typename Record>
+void writeRecord(Market& m, const Decoded<Record>& d, int n, const Record& r) {
+  const std::size_t at = slotOf(d, n);
+  d.records[at] = r;
+  markChanged(m, d, n);
+  writeThrough(m);
+}
+
+template <typename Record>
+void encodeChanged(const Decoded<Record>& d, bool toFile) {
+  for (std::size_t at = 0; at < d.states.size(); ++at) {
+    if (d.states[at] != RecordState::changed) continue;
+    if (toFile) writeRecordBytes(d.file, static_cast<int>(at) + d.first, encodeRecord(d.records[at]));
+    d.states[at] = RecordState::decoded;
+  }
+}
+
+template <typename Record>
+void forget(const Decoded<Record>& d) {
+  std::fill(d.states.begin(), d.states.end(), RecordState::unread);
+}
+
+// Every record up to the count, the vectors cut to it.
+template <typename Record>
+void decodeAll(const Decoded<Record>& d) {
+  const std::size_t wanted = static_cast<std::size_t>(std::max(d.highest - d.first + 1, 0));
+  d.records.resize(wanted);
+  d.states.resize(wanted, RecordState::unread);
+  for (int n = d.first; n <= d.highest; ++n) decodedRecord(d, n);
+}
+
+// The two bytes of a holding's trader or company field of record n, as the
+// record is now: decoded where it was, else from the file's bytes.
+enum class HoldingField { trader, company };
+
+template <typename Record>
+std::int16_t holdingField(const Decoded<Record>& d, int n, HoldingField field, const std::uint8_t* raw) {
+  if (stateOf(d, n) != RecordState::unread) {
+    const Record& r = d.records[static_cast<std::size_t>(n - d.first)];
+    return field == HoldingField::trader ? r.trader : r.company;
+  }
+  if (raw == nullptr) return 0;  // beyond the file, up to its count: free
+  static_assert(kOwnerTraderOffset == kOptionTraderOffset && kOwnerCompanyOffset == kOptionCompanyOffset);
+  const std::size_t length = static_cast<std::size_t>(d.file.recordLength);
+  return getInt16Le(RecordView(raw, length), field == HoldingField::trader ? kOwnerTraderOffset : kOwnerCompanyOffset);
+}
+
+// Calls each(n, value) for records 2 ... highest with the field's value now.
+template <typename Record, typename Each>
+void eachHoldingField(const Decoded<Record>& d, HoldingField field, Each each) {
+  Bytes block;
+  // A market held in memory alone (tests) has every record decoded.
+  const bool onFile = d.file.fd >= 0;
+  const RecordRun run = onFile && d.highest >= 2 ? readRecordRun(d.file, 2, d.highest, block) : RecordRun{};
+  const std::size_t length = static_cast<std::size_t>(d.file.recordLength);
+  for (int n = 2; n <= d.highest; ++n) {
+    const std::size_t k = static_cast<std::size_t>(n - 2);
+    each(n, holdingField(d, n, field, k < run.records ? run.bytes + k * length : nullptr));
+  }
+}
+
+// One scan of the file: the holdings grouped by the field's value (0 and
+// values below it are free records and none of the index).
+template <typename Record>
+void buildIndex(const Decoded<Record>& d, HoldingField field, HoldingsIndex& index) {
+  std::vector<int>& start = index.start;
+  start.assign(1, 0);
+  eachHoldingField(d, field, [&](int, std::int16_t v) {
+    if (v <= 0) return;
+    if (start.size() < static_cast<std::size_t>(v) + 2) start.resize(static_cast<std::size_t>(v) + 2, 0);
+    ++start[static_cast<std::size_t>(v) + 1];
+  });
+  for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+  index.records.resize(static_cast<std::size_t>(start.back()));
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  eachHoldingField(d, field, [&](int n, std::int16_t v) {
+    if (v > 0) index.records[static_cast<std::size_t>(fill[static_cast<std::size_t>(v)]++)] = n;
+  });
+  index.built = true;
+}
+
+// The records whose field holds `value` now, in record order. A company's
+// holdings are the ones a trader holds.
+template <typename Record>
+std::vector<int> holdingsWith(const Decoded<Record>& d, HoldingField field, int value, HoldingsIndex& index) {
+  std::vector<int> found;
+  if (value <= 0) {
+    // The free records: no index keeps them.
+    eachHoldingField(d, field, [&](int n, std::int16_t v) {
+      if (v == value) found.push_back(n);
+    });
+    return found;
+  }
+  if (!index.built) buildIndex(d, field, index);
+  const std::size_t key = static_cast<std::size_t>(value);
+  if (key + 1 >= index.start.size()) return found;
+  for (int k = index.start[key]; k < index.start[key + 1]; ++k) {
+    const int n = index.records[static_cast<std::size_t>(k)];
+    if (n > d.highest) continue;
+    const Record& r = decodedRecord(d, n);
+    const int now = field == HoldingField::trader ? r.trader : r.company;
+    if (now == value && (field == HoldingField::trader || r.trader != 0)) found.push_back(n);
+  }
+  return found;
+}
+
+// A holding given to a trader or company it did not name before: the indexes go stale.
+template <typename Record>
+void holdingWritten(const Record& before, const Record& after, HoldingsIndex& byTrader, HoldingsIndex& byCompany) {
+  if (after.trader == 0) return;  // freed: the lookups leave it out
+  if (after.trader != before.trader || after.company != before.company) byTrader.built = byCompany.built = false;
+}
+
+template <typename Record>
+void writeHolding(Market& m, const Decoded<Record>& d, int n, const Record& r, HoldingsIndex& byTrader,
+                  HoldingsIndex& byCompany) {
+  // A record beyond the file and its count was never a holding.
+  const Record before = n <= d.highest || stateOf(d, n) != RecordState::unread ? decodedRecord(d, n) : Record{};
+  holdingWritten(before, r, byTrader, byCompany);
+  writeRecord(m, d, n, r);
+}
+
+// The first free record in 2 ... highest, or 0.
+template <typename Record>
+int firstFreeHolding(const Decoded<Record>& d) {
+  int found = 0;
+  eachHoldingField(d, HoldingField::trader, [&](int n, std::int16_t v) {
+    if (found == 0 && v == 0) found = n;
+  });
+  return found;
+}
+
+// A free record, or else the file's count raised by one.
+template <typename Record>
+int takeHolding(Market& m, const Decoded<Record>& d, CountHeader& count, bool& countChanged) {
+  if (const int free = firstFreeHolding(d)) return free;
+  if (count.highestRecord == INT16_MAX) throwFailure(kFailOverflow, d.file.path + ": no record number left");
+  count.highestRecord = static_cast<std::int16_t>(count.highestRecord < 1 ? 2 : count.highestRecord + 1);
+  countChanged = true;
+  writeThrough(m);
+  return count.highestRecord;
+}
+
 }  // namespace
 
-void readCachedCounts(Market& m) {
-  requireHeaderRecords(m.options, kOptionsFileName, 1);
-  requireHeaderRecords(m.stocks, kStocksFileName, 2);
-  requireHeaderRecords(m.owners, kOwnersFileName, 1);
-  requireHeaderRecords(m.traders, kTradersFileName, 1);
-  m.optionHighest = decodeExisting(m.options, 1, decodeCountHeader).highestRecord;
-  const MarketHeader header = readMarketHeader(m);
-  m.startYear = header.startYear;
-  m.startDay = header.startDay;
-  m.lastMarketDay = header.lastMarketDay;
-  m.currentSlot = header.currentSlot;
-  m.companyCount = header.companyCount;
-  m.primeRateStep = readIndexRecord(m).primeRateStep;
-  m.ownerHighest = decodeExisting(m.owners, 1, decodeCountHeader).highestRecord;
-  m.traderHighest = readTraderFileHeader(m).highestRecord;
+CompanyRecord& Market::company(int c) {
+  requireCompanyRecord(stockFile, c);
+  return decodedRecord(companiesOf(*this), c);
+}
+TraderRecord& Market::trader(int r) {
+  requireDataRecord(traderFile, r);
+  return decodedRecord(tradersOf(*this), r);
+}
+SharePosition& Market::position(int p) {
+  requireDataRecord(ownerFile, p);
+  return decodedRecord(positionsOf(*this), p);
+}
+OptionPosition& Market::option(int o) {
+  requireDataRecord(optionFile, o);
+  return decodedRecord(optionsOf(*this), o);
+}
+
+std::array<RecordFile*, 4> marketFiles(Market& m) { return {&m.optionFile, &m.stockFile, &m.ownerFile, &m.traderFile}; }
+
+void forgetDecodedRecords(Market& m) {
+  forget(companiesOf(m));
+  forget(tradersOf(m));
+  forget(positionsOf(m));
+  forget(optionsOf(m));
+  m.recordsChanged = false;
+  m.headerChanged = m.indexChanged = m.traderHeaderChanged = m.ownerHeaderChanged = m.optionHeaderChanged = false;
+  for (HoldingsIndex* i : {&m.positionsByTrader, &m.positionsByCompany, &m.optionsByTrader, &m.optionsByCompany}) {
+    i->built = false;
+  }
+}
+
+void holdDecodedRecords(Market& m) {
+  m.header.companyCount = static_cast<std::int16_t>(m.companies.size());
+  m.traderHeader.highestRecord = static_cast<std::int16_t>(m.traders.size() + 1);
+  m.ownerHeader.highestRecord = static_cast<std::int16_t>(m.positions.size() + 1);
+  m.optionHeader.highestRecord = static_cast<std::int16_t>(m.options.size() + 1);
+  m.companyStates.assign(m.companies.size(), RecordState::decoded);
+  m.traderStates.assign(m.traders.size(), RecordState::decoded);
+  m.positionStates.assign(m.positions.size(), RecordState::decoded);
+  m.optionStates.assign(m.options.size(), RecordState::decoded);
+  for (HoldingsIndex* i : {&m.positionsByTrader, &m.positionsByCompany, &m.optionsByTrader, &m.optionsByCompany}) {
+    i->built = false;
+  }
+}
+
+void readMarketHeaders(Market& m) {
+  forgetDecodedRecords(m);
+  requireHeaderRecords(m.optionFile, kOptionsFileName, 1);
+  requireHeaderRecords(m.stockFile, kStocksFileName, 2);
+  requireHeaderRecords(m.ownerFile, kOwnersFileName, 1);
+  requireHeaderRecords(m.traderFile, kTradersFileName, 1);
+  m.optionHeader = decodeExisting(m.optionFile, 1, decodeCountHeader);
+  m.header = decodeExisting(m.stockFile, 1, decodeMarketHeader);
+  m.index = decodeExisting(m.stockFile, 2, decodeIndexRecord);
+  m.ownerHeader = decodeExisting(m.ownerFile, 1, decodeCountHeader);
+  m.traderHeader = decodeExisting(m.traderFile, 1, decodeTraderFileHeader);
 }
 
 Market openMarket(PricesOutsideRule prices) {
@@ -95,76 +351,148 @@ Market openMarket(PricesOutsideRule prices) {
   // so no descriptor here can be on a file the switch replaces.
   m.switchFinished = finishMarketSwitch();
   m.rolledBack = recoverMarket();
-  m.options = openMarketFile(kOptionsFileName, kOptionRecordLength);
-  m.stocks = openMarketFile(kStocksFileName, kStockRecordLength);
-  m.owners = openMarketFile(kOwnersFileName, kOwnerRecordLength);
-  m.traders = openMarketFile(kTradersFileName, kTraderRecordLength);
+  m.optionFile = openMarketFile(kOptionsFileName, kOptionRecordLength);
+  m.stockFile = openMarketFile(kStocksFileName, kStockRecordLength);
+  m.ownerFile = openMarketFile(kOwnersFileName, kOwnerRecordLength);
+  m.traderFile = openMarketFile(kTradersFileName, kTraderRecordLength);
   refreshMarket(m);
   validateMarketFiles(m, prices);
   return m;
 }
 
 void closeMarket(Market& m) {
-  closeRecordFile(m.options);
-  closeRecordFile(m.stocks);
-  closeRecordFile(m.owners);
-  closeRecordFile(m.traders);
+  for (RecordFile* f : marketFiles(m)) closeRecordFile(*f);
 }
 
-MarketHeader readMarketHeader(const Market& m) { return decodeExisting(m.stocks, 1, decodeMarketHeader); }
-void writeMarketHeader(const Market& m, const MarketHeader& r) {
-  writeRecordBytes(m.stocks, 1, encodeMarketHeader(r));
+MarketHeader readMarketHeader(const Market& m) { return m.header; }
+void writeMarketHeader(Market& m, const MarketHeader& r) {
+  m.header = r;
+  saveHeader(m);
 }
-IndexRecord readIndexRecord(const Market& m) { return decodeExisting(m.stocks, 2, decodeIndexRecord); }
-void writeIndexRecord(const Market& m, const IndexRecord& r) {
-  writeRecordBytes(m.stocks, 2, encodeIndexRecord(r));
+IndexRecord readIndexRecord(const Market& m) { return m.index; }
+void writeIndexRecord(Market& m, const IndexRecord& r) {
+  m.index = r;
+  saveIndex(m);
 }
 
 // Companies live in records 3 ...; records 1 and 2 are the header and the index.
 CompanyRecord readCompany(const Market& m, int record) {
-  if (record < 3) throwFailure(kFailIllegalFunctionCall, m.stocks.path + ": company record " + std::to_string(record));
-  return decodeExisting(m.stocks, record, decodeCompanyRecord);
+  requireCompanyRecord(m.stockFile, record);
+  return decodedRecord(companiesOf(m), record);
 }
-void writeCompany(const Market& m, int record, const CompanyRecord& r) {
-  if (record < 3) throwFailure(kFailIllegalFunctionCall, m.stocks.path + ": company record " + std::to_string(record));
-  writeRecordBytes(m.stocks, record, encodeCompanyRecord(r));
+void writeCompany(Market& m, int record, const CompanyRecord& r) {
+  requireCompanyRecord(m.stockFile, record);
+  writeRecord(m, companiesOf(m), record, r);
 }
 
-TraderFileHeader readTraderFileHeader(const Market& m) {
-  return decodeExisting(m.traders, 1, decodeTraderFileHeader);
-}
-void writeTraderFileHeader(const Market& m, const TraderFileHeader& r) {
-  writeRecordBytes(m.traders, 1, encodeTraderFileHeader(r));
+TraderFileHeader readTraderFileHeader(const Market& m) { return m.traderHeader; }
+void writeTraderFileHeader(Market& m, const TraderFileHeader& r) {
+  m.traderHeader = r;
+  m.traderHeaderChanged = true;
+  writeThrough(m);
 }
 
 TraderRecord readTrader(const Market& m, int record) {
-  static const Bytes kFree = encodeTraderRecord(TraderRecord{});
-  return decodeDataRecord(m.traders, record, m.traderHighest, kFree, decodeTraderRecord);
+  requireDataRecord(m.traderFile, record);
+  return decodedRecord(tradersOf(m), record);
 }
-void writeTrader(const Market& m, int record, const TraderRecord& r) {
-  writeDataRecord(m.traders, record, encodeTraderRecord(r));
+void writeTrader(Market& m, int record, const TraderRecord& r) {
+  requireDataRecord(m.traderFile, record);
+  writeRecord(m, tradersOf(m), record, r);
 }
 SharePosition readPosition(const Market& m, int record) {
-  static const Bytes kFree = encodeSharePosition(SharePosition{});
-  return decodeDataRecord(m.owners, record, m.ownerHighest, kFree, decodeSharePosition);
+  requireDataRecord(m.ownerFile, record);
+  return decodedRecord(positionsOf(m), record);
 }
-void writePosition(const Market& m, int record, const SharePosition& r) {
-  writeDataRecord(m.owners, record, encodeSharePosition(r));
+void writePosition(Market& m, int record, const SharePosition& r) {
+  requireDataRecord(m.ownerFile, record);
+  writeHolding(m, positionsOf(m), record, r, m.positionsByTrader, m.positionsByCompany);
 }
 OptionPosition readOption(const Market& m, int record) {
-  static const Bytes kFree = encodeOptionPosition(OptionPosition{});
-  return decodeDataRecord(m.options, record, m.optionHighest, kFree, decodeOptionPosition);
+  requireDataRecord(m.optionFile, record);
+  return decodedRecord(optionsOf(m), record);
 }
-void writeOption(const Market& m, int record, const OptionPosition& r) {
-  writeDataRecord(m.options, record, encodeOptionPosition(r));
+void writeOption(Market& m, int record, const OptionPosition& r) {
+  requireDataRecord(m.optionFile, record);
+  writeHolding(m, optionsOf(m), record, r, m.optionsByTrader, m.optionsByCompany);
+}
+
+void writeOwnerHighest(Market& m, std::int16_t highestRecord) {
+  m.ownerHeader.highestRecord = highestRecord;
+  m.ownerHeaderChanged = true;
+  writeThrough(m);
+}
+void writeOptionHighest(Market& m, std::int16_t highestRecord) {
+  m.optionHeader.highestRecord = highestRecord;
+  m.optionHeaderChanged = true;
+  writeThrough(m);
+}
+
+void saveHeader(Market& m) {
+  m.headerChanged = true;
+  writeThrough(m);
+}
+void saveIndex(Market& m) {
+  m.indexChanged = true;
+  writeThrough(m);
+}
+void saveCompany(Market& m, int c) {
+  m.company(c);
+  markChanged(m, companiesOf(m), c);
+  writeThrough(m);
+}
+void saveTrader(Market& m, int r) {
+  m.trader(r);
+  markChanged(m, tradersOf(m), r);
+  writeThrough(m);
+}
+void savePosition(Market& m, int p) {
+  m.position(p);
+  markChanged(m, positionsOf(m), p);
+  writeThrough(m);
+}
+void saveOption(Market& m, int o) {
+  m.option(o);
+  markChanged(m, optionsOf(m), o);
+  writeThrough(m);
+}
+
+void encodeChangedRecords(Market& m) {
+  const bool toFile = hasFiles(m);
+  if (toFile && m.headerChanged) writeRecordBytes(m.stockFile, 1, encodeMarketHeader(m.header));
+  if (toFile && m.indexChanged) writeRecordBytes(m.stockFile, 2, encodeIndexRecord(m.index));
+  if (toFile && m.traderHeaderChanged) writeRecordBytes(m.traderFile, 1, encodeTraderFileHeader(m.traderHeader));
+  if (toFile && m.ownerHeaderChanged) writeRecordBytes(m.ownerFile, 1, encodeCountHeader(m.ownerHeader, kOwnerRecordLength));
+  if (toFile && m.optionHeaderChanged) {
+    writeRecordBytes(m.optionFile, 1, encodeCountHeader(m.optionHeader, kOptionRecordLength));
+  }
+  m.headerChanged = m.indexChanged = m.traderHeaderChanged = m.ownerHeaderChanged = m.optionHeaderChanged = false;
+  if (!m.recordsChanged) return;
+  encodeChanged(companiesOf(m), toFile);
+  encodeChanged(tradersOf(m), toFile);
+  encodeChanged(positionsOf(m), toFile);
+  encodeChanged(optionsOf(m), toFile);
+  m.recordsChanged = false;
+}
+
+void decodeAllRecords(Market& m) {
+  decodeAll(companiesOf(m));
+  decodeAll(tradersOf(m));
+  decodeAll(positionsOf(m));
+  decodeAll(optionsOf(m));
 }
 
 int findCompany(const Market& m, const std::string& symbol) {
   if (symbol.size() != 3) return 0;
+  const Decoded<CompanyRecord> d = companiesOf(m);
   RecordBuffer buffer;
-  for (int record = 3; record <= m.companyCount + 2; ++record) {
-    const std::optional<RecordView> v = viewRecord(m.stocks, record, buffer);
-    if (!v) throwFailure(kFailInputPastEnd, m.stocks.path + ": no record " + std::to_string(record));
+  for (int record = 3; record <= m.lastCompany(); ++record) {
+    if (stateOf(d, record) == RecordState::changed) {
+      if (decodedRecord(d, record).symbol() == symbol) return record;
+      continue;
+    }
+    const std::optional<RecordView> v = viewRecord(m.stockFile, record, buffer);
+    if (!v) throwFailure(kFailInputPastEnd, m.stockFile.path + ": no record " + std::to_string(record));
     if (std::equal(symbol.begin(), symbol.end(), v->begin() + kStockNameOffset)) return record;
   }
   return 0;
@@ -176,9 +504,14 @@ namespace {
 template <typename Match>
 int firstTraderRecord(const Market& m, Match matches) {
   static const std::string kFreeName(kTraderNameLength, ' ');
+  const Decoded<TraderRecord> d = tradersOf(m);
   RecordBuffer buffer;
-  for (int record = 2; record <= m.traderHighest; ++record) {
-    const std::optional<RecordView> v = viewRecord(m.traders, record, buffer);
+  for (int record = 2; record <= m.lastTrader(); ++record) {
+    if (stateOf(d, record) == RecordState::changed) {
+      if (matches(std::string_view(decodedRecord(d, record).name))) return record;
+      continue;
+    }
+    const std::optional<RecordView> v = viewRecord(m.traderFile, record, buffer);
     // A record the file does not reach counts as free.
     const std::string_view name =
         v ? std::string_view(reinterpret_cast<const char*>(v->data()) + kTraderNameOffset, kTraderNameLength)
@@ -198,57 +531,45 @@ int findTrader(const Market& m, const std::string& paddedName) {
 
 int freeTraderRecord(const Market& m) {
   const int free = firstTraderRecord(m, [](std::string_view n) { return n.find_first_not_of(' ') == n.npos; });
-  return free != 0 ? free : m.traderHighest + 1;
-}
-
-std::vector<int> positionRecordsWith(const RecordFile& f, int highestRecord, PositionField field, std::int16_t value) {
-  static_assert(kOwnerTraderOffset == kOptionTraderOffset && kOwnerCompanyOffset == kOptionCompanyOffset);
-  if (f.recordLength != kOwnerRecordLength && f.recordLength != kOptionRecordLength) {
-    throwFailure(kFailBadFileMode, f.path + ": no share positions or option holdings");
-  }
-  const int offset = field == PositionField::trader ? kOwnerTraderOffset : kOwnerCompanyOffset;
-  std::vector<int> found;
-  Bytes block;
-  const RecordRun run = readRecordRun(f, 2, highestRecord, block);
-  const std::size_t length = static_cast<std::size_t>(f.recordLength);
-  for (std::size_t k = 0; k < run.records; ++k) {
-    if (getInt16Le(RecordView(run.bytes + k * length, length), offset) == value) found.push_back(static_cast<int>(k) + 2);
-  }
-  if (value == 0) {
-    for (int record = static_cast<int>(run.records) + 2; record <= highestRecord; ++record) found.push_back(record);
-  }
-  return found;
+  return free != 0 ? free : m.lastTrader() + 1;
 }
 
 std::vector<int> traderPositionRecords(const Market& m, int r) {
-  return positionRecordsWith(m.owners, m.ownerHighest, PositionField::trader, static_cast<std::int16_t>(r));
+  return holdingsWith(positionsOf(m), HoldingField::trader, r, m.positionsByTrader);
 }
-
 std::vector<int> traderOptionRecords(const Market& m, int r) {
-  return positionRecordsWith(m.options, m.optionHighest, PositionField::trader, static_cast<std::int16_t>(r));
+  return holdingsWith(optionsOf(m), HoldingField::trader, r, m.optionsByTrader);
 }
-
 std::vector<int> companyPositionRecords(const Market& m, int c) {
-  return positionRecordsWith(m.owners, m.ownerHighest, PositionField::company, static_cast<std::int16_t>(c));
+  return holdingsWith(positionsOf(m), HoldingField::company, c, m.positionsByCompany);
 }
-
 std::vector<int> companyOptionRecords(const Market& m, int c) {
-  return positionRecordsWith(m.options, m.optionHighest, PositionField::company, static_cast<std::int16_t>(c));
+  return holdingsWith(optionsOf(m), HoldingField::company, c, m.optionsByCompany);
 }
 
-int takeRecord(const RecordFile& f, std::int16_t& highestRecord) {
-  RecordBuffer buffer;
-  for (int record = 2; record <= highestRecord; ++record) {
-    const std::optional<RecordView> b = viewRecord(f, record, buffer);
-    // A record the file does not reach yet is as free as one marked free.
-    if (!b || decodeCountHeader(*b).highestRecord == 0) return record;
+void freeTraderHoldings(Market& m, int r) {
+  for (int p : traderPositionRecords(m, r)) {
+    SharePosition h = readPosition(m, p);
+    CompanyRecord c = readCompany(m, h.company);
+    c.sharesOutstanding -= static_cast<float>(h.shares);
+    writeCompany(m, h.company, c);
+    h.markFree();
+    writePosition(m, p, h);
   }
-  if (highestRecord == INT16_MAX) throwFailure(kFailOverflow, f.path + ": no record number left");
-  const std::int16_t grown = static_cast<std::int16_t>(highestRecord < 1 ? 2 : highestRecord + 1);
-  writeCountHeader(f, grown);
-  highestRecord = grown;
-  return grown;
+  for (int o : traderOptionRecords(m, r)) writeOption(m, o, OptionPosition{});
 }
+
+void deleteTraderRecords(Market& m, int r) {
+  TraderRecord t = readTrader(m, r);
+  if (!t.isFree()) {
+    t.name = std::string(kTraderNameLength, ' ');
+    writeTrader(m, r, t);
+  }
+  freeTraderHoldings(m, r);
+}
+
+int takePositionRecord(Market& m) { return takeHolding(m, positionsOf(m), m.ownerHeader, m.ownerHeaderChanged); }
+int takeOptionRecord(Market& m) { return takeHolding(m, optionsOf(m), m.optionHeader, m.optionHeaderChanged); }
 
 namespace {
 
@@ -267,7 +588,7 @@ int dayNumber(int month, int day, int year, int startYear) {
 }
 
 int todayDayNumber(const Market& m, const ClockReading& now) {
-  return dayNumber(now.month, now.day, now.year, static_cast<int>(std::floor(m.startYear)));
+  return dayNumber(now.month, now.day, now.year, static_cast<int>(std::floor(m.header.startYear)));
 }
 
 int todayDayNumber(const Market& m) { return todayDayNumber(m, readClock()); }

@@ -1,23 +1,36 @@
 #include "market/market_transaction.h"
 
-#include <array>
-
 namespace {
 
 // A refused change, carried out of the change to its rollback.
 struct RefusedChange {};
 
-std::array<RecordFile*, 4> mainFiles(Market& m) { return {&m.options, &m.stocks, &m.owners, &m.traders}; }
-
 }  // namespace
 
 void changeMarket(Market& m, const std::function<void(Market&)>& change) {
-  const bool outermost = !inMarketTransaction();
-  const std::array<RecordFile*, 4> files = mainFiles(m);
-  changeStore(outermost ? StoreFiles(files) : StoreFiles(), m.rolledBack, [&] {
-    if (outermost) readCachedCounts(m);
+  if (inMarketTransaction()) {
+    // Part of the outer transaction, which commits it; a market opened inside it is encoded here.
     change(m);
-  });
+    encodeChangedRecords(m);
+    return;
+  }
+  const std::array<RecordFile*, 4> files = marketFiles(m);
+  try {
+    changeStore(files, m.rolledBack, [&] {
+      readMarketHeaders(m);
+      change(m);
+      // Every record the change marked, encoded once into the store for the commit.
+      encodeChangedRecords(m);
+    });
+  } catch (...) {
+    // The store put its copies back as they were read: the decoded records follow them.
+    forgetDecodedRecords(m);
+    try {
+      readMarketHeaders(m);
+    } catch (...) {  // the failure that brought us here is the one to tell
+    }
+    throw;
+  }
 }
 
 std::string changeMarketUnlessRefused(Market& m, const std::function<std::string(Market&)>& change) {
@@ -36,7 +49,7 @@ std::string changeMarketUnlessRefused(Market& m, const std::function<std::string
 
 void refreshMarket(Market& m) {
   if (inMarketTransaction()) return;  // the transaction's copies are the freshest there are
-  const std::array<RecordFile*, 4> files = mainFiles(m);
+  const std::array<RecordFile*, 4> files = marketFiles(m);
   if (readStoreFresh(files)) m.rolledBack = true;
-  readCachedCounts(m);
+  readMarketHeaders(m);
 }

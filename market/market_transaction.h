@@ -11,7 +11,7 @@
 #include "market/market_store.h"
 
 // Runs `change` as one transaction; the typed readers and writers of
-// market_files.h, the broker messages, the sysop log and the news ring used
+// market.h, the broker messages, the sysop log and the news ring used
 // inside it all take part. A failure inside is passed on after the rollback.
 // Nested calls are part of the outer transaction.
 void changeMarket(Market& m, const std::function<void(Market&)>& change);

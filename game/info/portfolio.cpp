@@ -64,7 +64,7 @@ int printSide(GameState& g, bool longSide, bool emptyLineFirst) {
       printLine(s, "   ---    ------    ------    -------    -------    ----    ------");
     }
     CompanyRecord company = readCompany(g.market, position.company);
-    float price = slotValue(company.history, static_cast<int>(g.market.currentSlot));
+    float price = slotValue(company.history, static_cast<int>(g.market.header.currentSlot));
     printPieces(s, portfolioRow(company.symbol(), position, portfolioRowValues(position, price, g.today)));
   }
   return rows;

@@ -156,7 +156,7 @@ void storeOptionPurchase(GameState& g, const OptionSeries& series, int quantity,
         return;
       }
     }
-    int record = takeRecord(m.options, m.optionHighest);
+    int record = takeOptionRecord(m);
     writeOption(m, record, newHolding(g.traderRecord, series, quantity, premium));
   });
 }

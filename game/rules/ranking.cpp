@@ -48,8 +48,8 @@ int rankTraders(std::vector<TraderRecord>& traders, const std::function<void()>&
   return head;
 }
 
-int rankTraders(const Market& m, const std::function<void()>& eachRecord) {
+int rankTraders(Market& m, const std::function<void()>& eachRecord) {
   std::vector<TraderRecord> traders;
-  for (int r = 2; r <= m.traderHighest; ++r) traders.push_back(readTrader(m, r));
+  for (int r = 2; r <= traderHighest(m); ++r) traders.push_back(readTrader(m, r));
   return rankTraders(traders, eachRecord, [&](int r) { writeTrader(m, r, traders[static_cast<std::size_t>(r - 2)]); });
 }

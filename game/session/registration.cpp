@@ -68,10 +68,9 @@ int writeNewTrader(GameState& g) {
     int record = freeTraderRecord(m);
     // Record numbers are 16-bit: a full trader file takes no one more.
     if (record > std::numeric_limits<std::int16_t>::max()) throwFailure(kFailOverflow, "QXTRADER.dat is full");
-    if (record > m.traderHighest) {
-      m.traderHighest = static_cast<std::int16_t>(record);
+    if (record > traderHighest(m)) {
       TraderFileHeader header = readTraderFileHeader(m);
-      header.highestRecord = m.traderHighest;
+      header.highestRecord = static_cast<std::int16_t>(record);
       writeTraderFileHeader(m, header);
     }
     TraderRecord t;

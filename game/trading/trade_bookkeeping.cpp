@@ -32,7 +32,7 @@ void moveSharesOutstanding(Market& m, int companyRecord, float shares) {
 
 // Writes `p` into a free record, or a new one at the end of the file.
 void writeNewPosition(Market& m, const SharePosition& p) {
-  int record = takeRecord(m.owners, m.ownerHighest);
+  int record = takePositionRecord(m);
   writePosition(m, record, p);
 }
 
@@ -45,7 +45,7 @@ void afterTrade(GameState& g, int companyRecord, CompanyRecord& company) {
 }  // namespace
 
 PositionTable readPositionTable(const Market& m, int trader) {
-  PositionTable t(static_cast<std::size_t>(std::max<int>(m.ownerHighest + 1, 2)));
+  PositionTable t(static_cast<std::size_t>(std::max<int>(ownerHighest(m) + 1, 2)));
   for (int record : traderPositionRecords(m, trader)) {
     t[static_cast<std::size_t>(record)] = readPosition(m, record);
   }

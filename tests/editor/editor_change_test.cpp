@@ -54,7 +54,7 @@ TEST(EditorChange, TheCachedCountsAreReadAgainBeforeEachChange) {
   closeRecordFile(owners);
   std::int16_t seen = 0;
   applyEditorChange(editor.e, "", [&](Market& m) {
-    seen = m.ownerHighest;
+    seen = ownerHighest(m);
     return std::string();
   });
   EXPECT_EQ(seen, 3);

@@ -160,7 +160,7 @@ struct RefusedRow {
 std::vector<RefusedRow> refusedChanges() {
   auto maryDeleted = [](Market& m) { deleteTrader(m, kMary); };
   auto bluBought = [](Market& m) {
-    const int p = takeRecord(m.owners, m.ownerHighest);
+    const int p = takePositionRecord(m);
     writePosition(m, p, builtPosition(kJohn, kBlu, 100, 8));
     CompanyRecord c = readCompany(m, kBlu);
     c.sharesOutstanding += 100;

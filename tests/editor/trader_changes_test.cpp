@@ -45,13 +45,12 @@ std::map<std::string, std::string> deletedByMaintenance(const MarketDescription&
   ScratchFolder folder("editor-maint");
   CurrentDirectoryGuard here(folder.path);
   buildMarket(folder.path, d);
-  Market files = openMarket();
-  MaintMarket market = loadMaintMarket(files);
+  Market market = openMarket();
+  decodeMarketForMaintenance(market);
   MaintRun run{market, {}, kEditorToday, {},
                {},     {}, {},           [](const std::vector<int>& traders) { dropBrokerMessages(traders); }};
   deleteInactiveTraders(run);
-  writeChangedRecords(market);
-  closeMarket(files);
+  closeMarket(market);
   std::map<std::string, std::string> bytes;
   for (const char* name : kComparedFiles) bytes[name] = wholeFile(name);
   return bytes;

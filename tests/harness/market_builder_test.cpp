@@ -22,13 +22,13 @@ TEST(MarketBuilder, WritesAMarketTheFilesCodeOpens) {
 
   CurrentDirectoryGuard here(folder.path);
   Market m = openMarket();
-  EXPECT_EQ(m.companyCount, 2);
-  EXPECT_EQ(m.traderHighest, 4);
-  EXPECT_EQ(m.ownerHighest, 2);
-  EXPECT_EQ(m.optionHighest, 2);
-  EXPECT_EQ(m.currentSlot, 2);
-  EXPECT_EQ(m.lastMarketDay, 72);
-  EXPECT_EQ(m.primeRateStep, 8);
+  EXPECT_EQ(companyCount(m), 2);
+  EXPECT_EQ(traderHighest(m), 4);
+  EXPECT_EQ(ownerHighest(m), 2);
+  EXPECT_EQ(optionHighest(m), 2);
+  EXPECT_EQ(m.header.currentSlot, 2);
+  EXPECT_EQ(m.header.lastMarketDay, 72);
+  EXPECT_EQ(m.index.primeRateStep, 8);
 
   const CompanyRecord alpha = readCompany(m, findCompany(m, "AAA"));
   EXPECT_EQ(alpha.displayName(), padText("Alpha Mills", 28));

@@ -296,7 +296,7 @@ struct MaintCrash : Crash {
   }
   float lastMarketDay() {
     Market m = openMarket();
-    return m.lastMarketDay;
+    return m.header.lastMarketDay;
   }
 };
 
@@ -332,7 +332,7 @@ TEST_F(MaintCrash, KilledAtRandomInstantsTheMarketIsBeforeOrAfterTheWholeRun) {
     if (!r.exited) kill(r.pid, SIGKILL);
     waitForExit(r);
     Market m = openMarket();
-    EXPECT_TRUE(files() == before || m.lastMarketDay == kToday) << "trial " << trial;
+    EXPECT_TRUE(files() == before || m.header.lastMarketDay == kToday) << "trial " << trial;
     PtyRun next = maintenance();
     EXPECT_EQ(waitForExit(next), 0) << consoleOutput(next);
   }

@@ -55,7 +55,7 @@ TEST_F(Transactions, AChangeThatThrowsLeavesEveryFileAsItWas) {
     EXPECT_FALSE(journalExists());
     // The files reread: the failed change's count is gone.
     refreshMarket(m);
-    EXPECT_EQ(m.ownerHighest, 2);
+    EXPECT_EQ(ownerHighest(m), 2);
     EXPECT_FLOAT_EQ(readTrader(m, 3).cash, 7000);
   }
 }
@@ -67,7 +67,7 @@ TEST_F(Transactions, ACommittedChangeIsInTheFilesAndNoJournalStays) {
   Market again = openMarket();
   EXPECT_FLOAT_EQ(readTrader(again, 3).cash, 5970);
   EXPECT_FLOAT_EQ(readCompany(again, 4).sharesOutstanding, 100);
-  EXPECT_EQ(again.ownerHighest, 3);
+  EXPECT_EQ(ownerHighest(again), 3);
   EXPECT_EQ(readPosition(again, 3).trader, 3);
 }
 
@@ -77,7 +77,7 @@ TEST_F(Transactions, EveryChangeReadsTheCountsAndRecordsFresh) {
   Market second = openMarket();
   for (Market* m : {&first, &second}) {
     changeMarket(*m, [](Market& inside) {
-      const int p = takeRecord(inside.owners, inside.ownerHighest);
+      const int p = takePositionRecord(inside);
       writePosition(inside, p, builtPosition(3, 3, 100, 20.0f));
       CompanyRecord c = readCompany(inside, 3);
       c.sharesOutstanding += 100;
@@ -85,7 +85,7 @@ TEST_F(Transactions, EveryChangeReadsTheCountsAndRecordsFresh) {
     });
   }
   Market after = openMarket();
-  EXPECT_EQ(after.ownerHighest, 4);
+  EXPECT_EQ(ownerHighest(after), 4);
   EXPECT_EQ(readPosition(after, 3).trader, 3);
   EXPECT_EQ(readPosition(after, 4).trader, 3);
   EXPECT_FLOAT_EQ(readCompany(after, 3).sharesOutstanding, 200);
@@ -97,14 +97,14 @@ TEST_F(Transactions, AJournalLeftBehindIsRolledBackWhenTheMarketOpens) {
   {
     Market m = openMarket();
     std::vector<JournalFile> journal = {{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
-                                         {{3, *readRecordBytes(m.traders, 3)}}},
+                                         {{3, *readRecordBytes(m.traderFile, 3)}}},
                                         {kOwnersFileName, kOwnerRecordLength, std::filesystem::file_size(kOwnersFileName),
-                                         {{1, *readRecordBytes(m.owners, 1)}}}};
+                                         {{1, *readRecordBytes(m.ownerFile, 1)}}}};
     writeJournal(journal);
     TraderRecord t = readTrader(m, 3);
     t.cash = 1;
     writeTrader(m, 3, t);
-    writeCountHeader(m.owners, 3);
+    writeCountHeader(m.ownerFile, 3);
     writePosition(m, 3, builtPosition(3, 3, 100, 20.0f));
   }
   ASSERT_NE(files(), before);
@@ -112,7 +112,7 @@ TEST_F(Transactions, AJournalLeftBehindIsRolledBackWhenTheMarketOpens) {
   EXPECT_TRUE(m.rolledBack);
   EXPECT_EQ(changedFiles(before), "");
   EXPECT_FALSE(journalExists());
-  EXPECT_EQ(m.ownerHighest, 2);
+  EXPECT_EQ(ownerHighest(m), 2);
 }
 
 TEST_F(Transactions, ADamagedOrForeignJournalIsNeverApplied) {
@@ -159,13 +159,13 @@ TEST_F(Transactions, ACountOneAheadOfItsFileOpensAndItsLastRecordIsFree) {
   // Today's programs, stopped between raising the count and writing the record.
   {
     Market m = openMarket();
-    writeCountHeader(m.owners, 3);
+    writeCountHeader(m.ownerFile, 3);
   }
   Market m = openMarket();
-  EXPECT_EQ(m.ownerHighest, 3);
+  EXPECT_EQ(ownerHighest(m), 3);
   EXPECT_EQ(readPosition(m, 3).trader, 0);
   changeMarket(m, [](Market& inside) {
-    EXPECT_EQ(takeRecord(inside.owners, inside.ownerHighest), 3);
+    EXPECT_EQ(takePositionRecord(inside), 3);
     writePosition(inside, 3, builtPosition(3, 3, 100, 20.0f));
   });
   EXPECT_EQ(std::filesystem::file_size(kOwnersFileName), 3u * kOwnerRecordLength);

@@ -54,7 +54,7 @@ struct ValidationTest : ::testing::Test {
 
 TEST_F(ValidationTest, AConsistentMarketOpens) {
   Market m = openMarket();
-  EXPECT_EQ(m.companyCount, 2);
+  EXPECT_EQ(companyCount(m), 2);
   closeMarket(m);
 }
 
@@ -62,7 +62,7 @@ TEST_F(ValidationTest, AMarketOneRecordShortOfItsCountOpens) {
   // A program stopped between raising a count and writing the record it counts.
   patchInt16(kOwnersFileName, 0, 3);
   Market m = openMarket();
-  EXPECT_EQ(m.ownerHighest, 3);
+  EXPECT_EQ(ownerHighest(m), 3);
   closeMarket(m);
 }
 

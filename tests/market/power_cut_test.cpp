@@ -120,7 +120,7 @@ TEST_F(PowerCut, AJournalFollowedByAnOlderOnesBytesRollsBack) {
   {
     Market m = openMarket();
     journal = encodeJournal({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
-                              {{3, *readRecordBytes(m.traders, 3)}}}});
+                              {{3, *readRecordBytes(m.traderFile, 3)}}}});
     TraderRecord t = readTrader(m, 3);
     t.cash = 1;
     writeTrader(m, 3, t);
@@ -150,7 +150,7 @@ TEST_F(PowerCut, AFullDiskAtAnyWriteOfACommitPutsTheOldBytesBack) {
     EXPECT_TRUE(files() == before);
     EXPECT_FALSE(journalExists());
     refreshMarket(m);
-    EXPECT_EQ(m.ownerHighest, 2);
+    EXPECT_EQ(ownerHighest(m), 2);
   }
 }
 
