@@ -55,27 +55,27 @@ auto decodeExisting(const RecordFile& f, int n, Decode decode) {
 
 bool hasFiles(const Market& m) { return m.stockFile.fd >= 0; }
 
-// One kind of data record: its file, decoded records and their states.
+// One kind of data record: its file, its decoded records and where they are.
 template <typename Record>
 struct Decoded {
   const RecordFile& file;
   std::vector<Record>& records;
-  std::vector<RecordState>& states;
-  int first;         // the record number at [0]
+  DecodedPlaces& places;
+  int first;         // the first data record's number
   int highest;       // the file's count: records up to it the file does not reach read as free
 };
 
 Decoded<CompanyRecord> companiesOf(const Market& m) {
-  return {m.stockFile, m.companies, m.companyStates, 3, m.lastCompany()};
+  return {m.stockFile, m.companies, m.companyPlaces, 3, m.lastCompany()};
 }
 Decoded<TraderRecord> tradersOf(const Market& m) {
-  return {m.traderFile, m.traders, m.traderStates, 2, m.lastTrader()};
+  return {m.traderFile, m.traders, m.traderPlaces, 2, m.lastTrader()};
 }
 Decoded<SharePosition> positionsOf(const Market& m) {
-  return {m.ownerFile, m.positions, m.positionStates, 2, m.lastPosition()};
+  return {m.ownerFile, m.positions, m.positionPlaces, 2, m.lastPosition()};
 }
 Decoded<OptionPosition> optionsOf(const Market& m) {
-  return {m.optionFile, m.options, m.optionStates, 2, m.lastOption()};
+  return {m.optionFile, m.options, m.optionPlaces, 2, m.lastOption()};
 }
 
 CompanyRecord decodeRecord(RecordView b, const CompanyRecord*) { return decodeCompanyRecord(b); }
@@ -94,46 +94,52 @@ const Record& freeRecordOf() {
   return kFree;
 }
 
-// The slot of record n, made when the vectors do not reach it yet.
+// Where record n is among the decoded ones, or -1.
+int placeOf(const DecodedPlaces& p, int n) {
+  const std::size_t at = static_cast<std::size_t>(n);
+  return at < p.placeOf.size() ? p.placeOf[at] - 1 : -1;
+}
+
+// Takes record n in as decoded, at the end of the decoded ones.
 template <typename Record>
-std::size_t slotOf(const Decoded<Record>& d, int n) {
-  const std::size_t at = static_cast<std::size_t>(n - d.first);
-  if (at >= d.states.size()) {
-    d.records.resize(at + 1);
-    d.states.resize(at + 1, RecordState::unread);
-  }
-  return at;
+Record& addDecoded(const Decoded<Record>& d, int n, Record&& r) {
+  DecodedPlaces& p = d.places;
+  const std::size_t at = static_cast<std::size_t>(n);
+  if (at >= p.placeOf.size()) p.placeOf.resize(std::max(at + 1, p.placeOf.size() * 2), 0);
+  d.records.push_back(std::move(r));
+  p.numbers.push_back(n);
+  p.states.push_back(RecordState::decoded);
+  p.placeOf[at] = static_cast<std::int32_t>(d.records.size());
+  return d.records.back();
 }
 
 // Record n decoded: from the file's bytes the first time after a read of the files.
 template <typename Record>
 Record& decodedRecord(const Decoded<Record>& d, int n) {
-  const std::size_t at = slotOf(d, n);
-  if (d.states[at] == RecordState::unread) {
-    RecordBuffer buffer;
-    if (const std::optional<RecordView> v = viewRecord(d.file, n, buffer)) {
-      d.records[at] = decodeRecord(*v, static_cast<const Record*>(nullptr));
-    } else if (n <= d.highest) {
-      // A count raised one ahead of its file by a program stopped between the two writes.
-      d.records[at] = freeRecordOf<Record>();
-    } else {
-      throwFailure(kFailInputPastEnd, d.file.path + ": no record " + std::to_string(n));
-    }
-    d.states[at] = RecordState::decoded;
+  if (const int place = placeOf(d.places, n); place >= 0) return d.records[static_cast<std::size_t>(place)];
+  RecordBuffer buffer;
+  if (const std::optional<RecordView> v = viewRecord(d.file, n, buffer)) {
+    return addDecoded(d, n, decodeRecord(*v, static_cast<const Record*>(nullptr)));
   }
-  return d.records[at];
+  // A count raised one ahead of its file by a program stopped between the two writes.
+  if (n <= d.highest) return addDecoded(d, n, Record(freeRecordOf<Record>()));
+  throwFailure(kFailInputPastEnd, d.file.path + ": no record " + std::to_string(n));
 }
 
-// The state of record n: unread for one the vectors do not reach yet.
 template <typename Record>
 RecordState stateOf(const Decoded<Record>& d, int n) {
-  const std::size_t at = static_cast<std::size_t>(n - d.first);
-  return at < d.states.size() ? d.states[at] : RecordState::unread;
+  const int place = placeOf(d.places, n);
+  return place >= 0 ? d.places.states[static_cast<std::size_t>(place)] : RecordState::unread;
 }
 
 template <typename Record>
 void markChanged(Market& m, const Decoded<Record>& d, int n) {
-  d.states[slotOf(d, n)] = RecordState::changed;
+  decodedRecord(d, n);
+  DecodedPlaces& p = d.places;
+  const int place = placeOf(p, n);
+  RecordState& state = p.states[static_cast<std::size_t>(place)];
+  if (state != RecordState::changed) p.changed.push_back(place);
+  state = RecordState::changed;
   m.recordsChanged = true;
 }
 
@@ -142,110 +148,197 @@ void writeThrough(Market& m) {
   if (hasFiles(m) && !inMarketTransaction()) encodeChangedRecords(m);
 }
 
+// A record written whole needs no decoding first (it may be the file's next one).
 template <typename Record>
 void writeRecord(Market& m, const Decoded<Record>& d, int n, const Record& r) {
-  const std::size_t at = slotOf(d, n);
-  d.records[at] = r;
+  if (const int place = placeOf(d.places, n); place >= 0) {
+    d.records[static_cast<std::size_t>(place)] = r;
+  } else {
+    addDecoded(d, n, Record(r));
+  }
   markChanged(m, d, n);
   writeThrough(m);
 }
 
+// The records marked changed, each encoded once, in record order.
 template <typename Record>
 void encodeChanged(const Decoded<Record>& d, bool toFile) {
-  for (std::size_t at = 0; at < d.states.size(); ++at) {
-    if (d.states[at] != RecordState::changed) continue;
-    if (toFile) writeRecordBytes(d.file, static_cast<int>(at) + d.first, encodeRecord(d.records[at]));
-    d.states[at] = RecordState::decoded;
+  DecodedPlaces& p = d.places;
+  std::sort(p.changed.begin(), p.changed.end(), [&](int a, int b) {
+    return p.numbers[static_cast<std::size_t>(a)] < p.numbers[static_cast<std::size_t>(b)];
+  });
+  for (int place : p.changed) {
+    const std::size_t k = static_cast<std::size_t>(place);
+    if (toFile) writeRecordBytes(d.file, p.numbers[k], encodeRecord(d.records[k]));
+    p.states[k] = RecordState::decoded;
   }
+  p.changed.clear();
 }
 
 template <typename Record>
 void forget(const Decoded<Record>& d) {
-  std::fill(d.states.begin(), d.states.end(), RecordState::unread);
+  DecodedPlaces& p = d.places;
+  for (int n : p.numbers) p.placeOf[static_cast<std::size_t>(n)] = 0;
+  p.numbers.clear();
+  p.states.clear();
+  p.changed.clear();
+  d.records.clear();
 }
 
-// Every record up to the count, the vectors cut to it.
+// Every record up to the count, decoded in record order.
 template <typename Record>
 void decodeAll(const Decoded<Record>& d) {
-  const std::size_t wanted = static_cast<std::size_t>(std::max(d.highest - d.first + 1, 0));
-  d.records.resize(wanted);
-  d.states.resize(wanted, RecordState::unread);
+  forget(d);
+  d.records.reserve(static_cast<std::size_t>(std::max(d.highest - d.first + 1, 0)));
   for (int n = d.first; n <= d.highest; ++n) decodedRecord(d, n);
 }
 
-// The two bytes of a holding's trader or company field of record n, as the
-// record is now: decoded where it was, else from the file's bytes.
-enum class HoldingField { trader, company };
-
+// The records as they are, taken as decoded in record order.
 template <typename Record>
-std::int16_t holdingField(const Decoded<Record>& d, int n, HoldingField field, const std::uint8_t* raw) {
-  if (stateOf(d, n) != RecordState::unread) {
-    const Record& r = d.records[static_cast<std::size_t>(n - d.first)];
-    return field == HoldingField::trader ? r.trader : r.company;
+void holdAsDecoded(const Decoded<Record>& d) {
+  DecodedPlaces& p = d.places;
+  p.placeOf.assign(d.records.size() + static_cast<std::size_t>(d.first), 0);
+  p.numbers.clear();
+  for (std::size_t k = 0; k < d.records.size(); ++k) {
+    p.numbers.push_back(static_cast<int>(k) + d.first);
+    p.placeOf[k + static_cast<std::size_t>(d.first)] = static_cast<std::int32_t>(k + 1);
   }
-  if (raw == nullptr) return 0;  // beyond the file, up to its count: free
-  static_assert(kOwnerTraderOffset == kOptionTraderOffset && kOwnerCompanyOffset == kOptionCompanyOffset);
-  const std::size_t length = static_cast<std::size_t>(d.file.recordLength);
-  return getInt16Le(RecordView(raw, length), field == HoldingField::trader ? kOwnerTraderOffset : kOwnerCompanyOffset);
+  p.states.assign(d.records.size(), RecordState::decoded);
+  p.changed.clear();
 }
 
-// Calls each(n, value) for records 2 ... highest with the field's value now.
+// A holding's trader and company fields as the record is now: decoded where
+// it was, else from the file's bytes; a record the file does not reach is free.
+struct HoldingKeys {
+  std::int16_t trader = 0;
+  std::int16_t company = 0;
+};
+
+template <typename Record>
+HoldingKeys keysAt(const Decoded<Record>& d, int n, const std::uint8_t* raw) {
+  if (const int place = placeOf(d.places, n); place >= 0) {
+    const Record& r = d.records[static_cast<std::size_t>(place)];
+    return {r.trader, r.company};
+  }
+  if (raw == nullptr) return {};
+  static_assert(kOwnerTraderOffset == kOptionTraderOffset && kOwnerCompanyOffset == kOptionCompanyOffset);
+  const RecordView v(raw, static_cast<std::size_t>(d.file.recordLength));
+  return {getInt16Le(v, kOwnerTraderOffset), getInt16Le(v, kOwnerCompanyOffset)};
+}
+
+// Calls each(n, keys) for records 2 ... highest, in record order.
 template <typename Record, typename Each>
-void eachHoldingField(const Decoded<Record>& d, HoldingField field, Each each) {
+void eachHolding(const Decoded<Record>& d, Each each) {
   Bytes block;
-  // A market held in memory alone (tests) has every record decoded.
+  // A market held in memory alone has every record decoded.
   const bool onFile = d.file.fd >= 0;
   const RecordRun run = onFile && d.highest >= 2 ? readRecordRun(d.file, 2, d.highest, block) : RecordRun{};
   const std::size_t length = static_cast<std::size_t>(d.file.recordLength);
   for (int n = 2; n <= d.highest; ++n) {
     const std::size_t k = static_cast<std::size_t>(n - 2);
-    each(n, holdingField(d, n, field, k < run.records ? run.bytes + k * length : nullptr));
+    each(n, keysAt(d, n, k < run.records ? run.bytes + k * length : nullptr));
   }
 }
 
-// One scan of the file: the holdings grouped by the field's value (0 and
-// values below it are free records and none of the index).
+enum class HoldingField { trader, company };
+
+// Whether a holding with `keys` is one of those looked for. A company's
+// holdings are the ones a trader holds.
+bool isHoldingOf(HoldingKeys keys, HoldingField field, int value) {
+  if (field == HoldingField::trader) return keys.trader == value;
+  return keys.company == value && keys.trader != 0;
+}
+
+int keyOf(HoldingKeys keys, HoldingField field) { return field == HoldingField::trader ? keys.trader : keys.company; }
+
+// One scan of the file: the holdings grouped by the field's value (free
+// records, 0 and below, are none of the index).
 template <typename Record>
 void buildIndex(const Decoded<Record>& d, HoldingField field, HoldingsIndex& index) {
   std::vector<int>& start = index.start;
-  start.assign(1, 0);
-  eachHoldingField(d, field, [&](int, std::int16_t v) {
+  std::vector<std::pair<int, int>> keyed;   // value, record
+  keyed.reserve(static_cast<std::size_t>(std::max(d.highest - 1, 0)));
+  int highestKey = 0;
+  eachHolding(d, [&](int n, HoldingKeys keys) {
+    const int v = keyOf(keys, field);
     if (v <= 0) return;
-    if (start.size() < static_cast<std::size_t>(v) + 2) start.resize(static_cast<std::size_t>(v) + 2, 0);
-    ++start[static_cast<std::size_t>(v) + 1];
+    keyed.emplace_back(v, n);
+    highestKey = std::max(highestKey, v);
   });
+  start.assign(static_cast<std::size_t>(highestKey) + 2, 0);
+  for (const auto& [v, n] : keyed) ++start[static_cast<std::size_t>(v) + 1];
   for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-  index.records.resize(static_cast<std::size_t>(start.back()));
+  index.records.resize(keyed.size());
   std::vector<int> fill(start.begin(), start.end() - 1);
-  eachHoldingField(d, field, [&](int n, std::int16_t v) {
-    if (v > 0) index.records[static_cast<std::size_t>(fill[static_cast<std::size_t>(v)]++)] = n;
-  });
+  for (const auto& [v, n] : keyed) index.records[static_cast<std::size_t>(fill[static_cast<std::size_t>(v)]++)] = n;
   index.built = true;
 }
 
-// The records whose field holds `value` now, in record order. A company's
-// holdings are the ones a trader holds.
+// A lookup of a few after each read of the files scans the file; one of
+// many (maintenance, a deletion) pays for the index once and then finds each
+// group at once.
+constexpr int kLookupsBeforeIndex = 2;
+
+// One scan of the file's bytes for the records whose field holds `value`,
+// then the records changed since the read put right.
 template <typename Record>
-std::vector<int> holdingsWith(const Decoded<Record>& d, HoldingField field, int value, HoldingsIndex& index) {
+std::vector<int> scanHoldings(const Decoded<Record>& d, HoldingField field, int value) {
   std::vector<int> found;
-  if (value <= 0) {
-    // The free records: no index keeps them.
-    eachHoldingField(d, field, [&](int n, std::int16_t v) {
-      if (v == value) found.push_back(n);
+  if (d.file.fd < 0) {  // a market held in memory alone: every record is decoded
+    eachHolding(d, [&](int n, HoldingKeys keys) {
+      if (isHoldingOf(keys, field, value)) found.push_back(n);
     });
     return found;
   }
+  Bytes block;
+  const RecordRun run = d.highest >= 2 ? readRecordRun(d.file, 2, d.highest, block) : RecordRun{};
+  const std::size_t length = static_cast<std::size_t>(d.file.recordLength);
+  for (std::size_t k = 0; k < run.records; ++k) {
+    const RecordView v(run.bytes + k * length, length);
+    if (isHoldingOf({getInt16Le(v, kOwnerTraderOffset), getInt16Le(v, kOwnerCompanyOffset)}, field, value)) {
+      found.push_back(static_cast<int>(k) + 2);
+    }
+  }
+  if (isHoldingOf({}, field, value)) {
+    for (int n = static_cast<int>(run.records) + 2; n <= d.highest; ++n) found.push_back(n);
+  }
+  const DecodedPlaces& p = d.places;
+  for (int place : p.changed) {
+    const int n = p.numbers[static_cast<std::size_t>(place)];
+    if (n > d.highest) continue;
+    const Record& r = d.records[static_cast<std::size_t>(place)];
+    const bool holds = isHoldingOf({r.trader, r.company}, field, value);
+    const auto at = std::lower_bound(found.begin(), found.end(), n);
+    const bool listed = at != found.end() && *at == n;
+    if (holds && !listed) found.insert(at, n);
+    if (!holds && listed) found.erase(at);
+  }
+  return found;
+}
+
+// The records whose field holds `value` now, in record order.
+template <typename Record>
+std::vector<int> holdingsWith(const Decoded<Record>& d, HoldingField field, int value, HoldingsIndex& index) {
+  if (value <= 0 || (!index.built && ++index.lookups <= kLookupsBeforeIndex)) return scanHoldings(d, field, value);
+  std::vector<int> found;
   if (!index.built) buildIndex(d, field, index);
   const std::size_t key = static_cast<std::size_t>(value);
   if (key + 1 >= index.start.size()) return found;
+  RecordBuffer buffer;
   for (int k = index.start[key]; k < index.start[key + 1]; ++k) {
     const int n = index.records[static_cast<std::size_t>(k)];
     if (n > d.highest) continue;
-    const Record& r = decodedRecord(d, n);
-    const int now = field == HoldingField::trader ? r.trader : r.company;
-    if (now == value && (field == HoldingField::trader || r.trader != 0)) found.push_back(n);
+    const std::optional<RecordView> v = placeOf(d.places, n) >= 0 ? std::nullopt : viewRecord(d.file, n, buffer);
+    if (isHoldingOf(keysAt(d, n, v ? v->data() : nullptr), field, value)) found.push_back(n);
   }
   return found;
+}
+
+void forgetIndexes(const Market& m) {
+  for (HoldingsIndex* i : {&m.positionsByTrader, &m.positionsByCompany, &m.optionsByTrader, &m.optionsByCompany}) {
+    i->built = false;
+    i->lookups = 0;
+  }
 }
 
 // A holding given to a trader or company it did not name before: the indexes go stale.
@@ -268,8 +361,8 @@ void writeHolding(Market& m, const Decoded<Record>& d, int n, const Record& r, H
 template <typename Record>
 int firstFreeHolding(const Decoded<Record>& d) {
   int found = 0;
-  eachHoldingField(d, HoldingField::trader, [&](int n, std::int16_t v) {
-    if (found == 0 && v == 0) found = n;
+  eachHolding(d, [&](int n, HoldingKeys keys) {
+    if (found == 0 && keys.trader == 0) found = n;
   });
   return found;
 }
@@ -313,9 +406,7 @@ void forgetDecodedRecords(Market& m) {
   forget(optionsOf(m));
   m.recordsChanged = false;
   m.headerChanged = m.indexChanged = m.traderHeaderChanged = m.ownerHeaderChanged = m.optionHeaderChanged = false;
-  for (HoldingsIndex* i : {&m.positionsByTrader, &m.positionsByCompany, &m.optionsByTrader, &m.optionsByCompany}) {
-    i->built = false;
-  }
+  forgetIndexes(m);
 }
 
 void holdDecodedRecords(Market& m) {
@@ -323,13 +414,11 @@ void holdDecodedRecords(Market& m) {
   m.traderHeader.highestRecord = static_cast<std::int16_t>(m.traders.size() + 1);
   m.ownerHeader.highestRecord = static_cast<std::int16_t>(m.positions.size() + 1);
   m.optionHeader.highestRecord = static_cast<std::int16_t>(m.options.size() + 1);
-  m.companyStates.assign(m.companies.size(), RecordState::decoded);
-  m.traderStates.assign(m.traders.size(), RecordState::decoded);
-  m.positionStates.assign(m.positions.size(), RecordState::decoded);
-  m.optionStates.assign(m.options.size(), RecordState::decoded);
-  for (HoldingsIndex* i : {&m.positionsByTrader, &m.positionsByCompany, &m.optionsByTrader, &m.optionsByCompany}) {
-    i->built = false;
-  }
+  holdAsDecoded(companiesOf(m));
+  holdAsDecoded(tradersOf(m));
+  holdAsDecoded(positionsOf(m));
+  holdAsDecoded(optionsOf(m));
+  forgetIndexes(m);
 }
 
 void readMarketHeaders(Market& m) {
@@ -475,7 +564,21 @@ void encodeChangedRecords(Market& m) {
   m.recordsChanged = false;
 }
 
+std::vector<TraderRecord>& allTraders(Market& m) {
+  const Decoded<TraderRecord> d = tradersOf(m);
+  const std::size_t wanted = static_cast<std::size_t>(std::max(m.lastTrader() - 1, 0));
+  // Decoded in record order already (maintenance's decode, or an earlier call): nothing to do.
+  bool inOrder = m.traders.size() == wanted;
+  for (std::size_t k = 0; inOrder && k < wanted; ++k) inOrder = d.places.numbers[k] == static_cast<int>(k) + 2;
+  if (!inOrder) {
+    encodeChanged(d, hasFiles(m));
+    decodeAll(d);
+  }
+  return m.traders;
+}
+
 void decodeAllRecords(Market& m) {
+  encodeChangedRecords(m);  // nothing marked is lost to the fresh decode
   decodeAll(companiesOf(m));
   decodeAll(tradersOf(m));
   decodeAll(positionsOf(m));

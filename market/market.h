@@ -24,6 +24,16 @@
 // Where a decoded record stands against the bytes of its file.
 enum class RecordState : std::uint8_t { unread, decoded, changed };
 
+// Which records of one file are decoded since the files were read, and where:
+// the decoded ones lie in the order first asked for, so a door that looks at
+// a few of 32,000 traders decodes and holds a few.
+struct DecodedPlaces {
+  std::vector<std::int32_t> placeOf;   // per record number: 1 + its place, 0 when not decoded
+  std::vector<int> numbers;            // per place: the record number
+  std::vector<RecordState> states;     // per place: decoded or changed
+  std::vector<int> changed;            // the places marked changed, to be encoded
+};
+
 // The record numbers of one file's holdings grouped by the trader (or the
 // company) they name, from one scan of the file: key k's records are
 // records[start[k] ... start[k + 1]) in record order. Built when first asked
@@ -32,6 +42,8 @@ enum class RecordState : std::uint8_t { unread, decoded, changed };
 // it stale.
 struct HoldingsIndex {
   bool built = false;
+  int lookups = 0;   // since the files were read: the first few scan the file instead
+
   std::vector<int> start;
   std::vector<int> records;
 };
@@ -50,12 +62,14 @@ struct Market {
   bool headerChanged = false, indexChanged = false, traderHeaderChanged = false;
   bool ownerHeaderChanged = false, optionHeaderChanged = false;
 
-  // The data records, decoded when first asked for; the room stays across reads.
-  mutable std::vector<CompanyRecord> companies;   // record c at [c - 3]
-  mutable std::vector<TraderRecord> traders;      // record r at [r - 2]
-  mutable std::vector<SharePosition> positions;   // record p at [p - 2]
-  mutable std::vector<OptionPosition> options;    // record o at [o - 2]
-  mutable std::vector<RecordState> companyStates, traderStates, positionStates, optionStates;
+  // The data records decoded since the files were read, in the order first
+  // asked for; in record order (company c at [c - 3], trader r at [r - 2] ...)
+  // after decodeAllRecords and in a market held in memory (holdDecodedRecords).
+  mutable std::vector<CompanyRecord> companies;
+  mutable std::vector<TraderRecord> traders;
+  mutable std::vector<SharePosition> positions;
+  mutable std::vector<OptionPosition> options;
+  mutable DecodedPlaces companyPlaces, traderPlaces, positionPlaces, optionPlaces;
   mutable bool recordsChanged = false;            // some data record is marked changed
 
   mutable HoldingsIndex positionsByTrader, positionsByCompany, optionsByTrader, optionsByCompany;
@@ -137,6 +151,10 @@ void encodeChangedRecords(Market& m);
 // Decodes every record up to the files' counts: the vectors of `m` then hold
 // each file whole (maintenance goes through all of them).
 void decodeAllRecords(Market& m);
+
+// Every trader record decoded, in record order (traders[k] is record k + 2):
+// m.traders, to be changed in place and marked with saveTrader.
+std::vector<TraderRecord>& allTraders(Market& m);
 
 // The company record (3 ... companyCount + 2) whose symbol equals the whole text, or 0.
 int findCompany(const Market& m, const std::string& symbol);

@@ -49,7 +49,5 @@ int rankTraders(std::vector<TraderRecord>& traders, const std::function<void()>&
 }
 
 int rankTraders(Market& m, const std::function<void()>& eachRecord) {
-  std::vector<TraderRecord> traders;
-  for (int r = 2; r <= traderHighest(m); ++r) traders.push_back(readTrader(m, r));
-  return rankTraders(traders, eachRecord, [&](int r) { writeTrader(m, r, traders[static_cast<std::size_t>(r - 2)]); });
+  return rankTraders(allTraders(m), eachRecord, [&](int r) { saveTrader(m, r); });
 }
