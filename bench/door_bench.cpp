@@ -129,7 +129,7 @@ void buyRecords(Market& m) {
   c.sharesOutstanding += 100;
   writeCompany(m, 3, c);
   writePosition(m, 2, readPosition(m, 2));
-  writeCountHeader(m.ownerFile, ownerHighest(m));
+  writeOwnerHighest(m, static_cast<std::int16_t>(ownerHighest(m)));
 }
 
 // The figures in the order they are printed; the indented ones are parts of the one above.

@@ -23,14 +23,27 @@ bool held(const Record& r) {
   return r.trader != 0;
 }
 
+// Records 2 ... `highest` of the market (as far as its file goes) that
+// `inUse` keeps, as the market holds them now: changes not yet committed included.
+template <typename Record, typename Read, typename InUse>
+Numbered<Record> scanMarket(const Market& m, const RecordFile& f, int highest, Read read, InUse inUse) {
+  Numbered<Record> found;
+  const int last = std::min(highest, recordCount(f));
+  for (int n = 2; n <= last; ++n) {
+    Record r = read(m, n);
+    if (inUse(r)) found.emplace_back(n, std::move(r));
+  }
+  return found;
+}
+
 }  // namespace
 
 Numbered<SharePosition> positionsInUse(const Market& m) {
-  return scan<SharePosition>(m.ownerFile, ownerHighest(m), decodeSharePosition, held<SharePosition>);
+  return scanMarket<SharePosition>(m, m.ownerFile, ownerHighest(m), readPosition, held<SharePosition>);
 }
 
 Numbered<OptionPosition> optionsInUse(const Market& m) {
-  return scan<OptionPosition>(m.optionFile, optionHighest(m), decodeOptionPosition, held<OptionPosition>);
+  return scanMarket<OptionPosition>(m, m.optionFile, optionHighest(m), readOption, held<OptionPosition>);
 }
 
 Numbered<BrokerMessage> messagesInUse() {
@@ -48,6 +61,6 @@ Numbered<BrokerMessage> messagesInUse() {
 }
 
 Numbered<TraderRecord> tradersInUse(const Market& m) {
-  return scan<TraderRecord>(m.traderFile, traderHighest(m), decodeTraderRecord,
-                            [](const TraderRecord& t) { return !t.isFree(); });
+  return scanMarket<TraderRecord>(m, m.traderFile, traderHighest(m), readTrader,
+                                  [](const TraderRecord& t) { return !t.isFree(); });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The records in use of the market's files, each file read fresh in one go:
+// The records in use of the market as it is now, and of the message file:
 // the editor's changes and listings go through whole files.
 
 #include <utility>
