@@ -125,21 +125,9 @@ void changePrice(Market& m, int c, float price) {
   recomputeIndex(m);
 }
 
-CompanyRecord newCompany(const Market& m, const std::string& symbol, const std::string& name, float startPrice,
-                         const RandomDraw& draw) {
-  const WalkedHistory walk = walkPrices(startPrice, draw);
-  const int today = currentSlot(m);
-  CompanyRecord co;
-  co.nameField = padText(symbol + " " + name, kNameFieldLength);
-  // Day k of the walk (60 = today) goes into the slot k days after today's, counting round the ring.
-  for (int k = 1; k <= kHistorySlots; ++k) {
-    co.history[static_cast<std::size_t>((today + k - 1) % kHistorySlots)] = walk.slots[static_cast<std::size_t>(k - 1)];
-  }
-  co.price = walk.slots[kHistorySlots - 1];
-  co.high60 = walk.high;
-  co.low60 = walk.low;
-  co.daysSinceNews = kNewCompanyDaysSinceNews;
-  return co;
+CompanyRecord companyToList(const Market& m, const std::string& symbol, const std::string& name, float startPrice,
+                            const RandomDraw& draw) {
+  return newCompany(padText(symbol + " " + name, kNameFieldLength), startPrice, currentSlot(m), draw);
 }
 
 void listCompany(Market& m, const CompanyRecord& company) {

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "market/market.h"
+#include "market/new_company.h"
 #include "market/records.h"
 #include "platform/random.h"
 
-constexpr int kMostCompanies = 500;
 constexpr int kCompanyNameLength = 28;
-constexpr std::int16_t kNewCompanyDaysSinceNews = 15;
 
 // "", or why `symbol` cannot be a company's symbol: three letters or digits,
 // used by no other company than record `except`.
@@ -35,10 +34,10 @@ void changeSymbol(Market& m, int c, const std::string& symbol);
 // The price and today's slot of the history, its high and low, and the index.
 void changePrice(Market& m, int c, float price);
 
-// A new company as setup makes one, with 60 days walked from `startPrice` and
-// today's day in the market's current slot.
-CompanyRecord newCompany(const Market& m, const std::string& symbol, const std::string& name, float startPrice,
-                         const RandomDraw& draw);
+// A new company as setup makes one (market/new_company.h), with 60 days walked
+// from `startPrice` and today's day in the market's current slot.
+CompanyRecord companyToList(const Market& m, const std::string& symbol, const std::string& name, float startPrice,
+                            const RandomDraw& draw);
 // Lists `company` as record companyCount + 3; the index takes it in.
 void listCompany(Market& m, const CompanyRecord& company);
 // Takes company record `c` off the list (nobody may hold it): the companies

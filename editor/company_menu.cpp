@@ -144,7 +144,7 @@ void listNew(EditorState& e) {
   const auto start =
       askNumber(e, "Price 60 days ago", "dollars in eighths", [](double v) { return startingPriceProblem(v); });
   if (!start) return;
-  const CompanyRecord co = newCompany(e.market(), upperCased(*symbol), *name, static_cast<float>(*start), randomInt);
+  const CompanyRecord co = companyToList(e.market(), upperCased(*symbol), *name, static_cast<float>(*start), randomInt);
   printLine(s, "60 days walked from " + storedText(static_cast<float>(*start), 3) + ": today " +
                    storedText(co.price, 3) + ", high " + storedText(co.high60, 3) + ", low " +
                    storedText(co.low60, 3) + ".");

@@ -4,12 +4,11 @@
 #include "door/terminal.h"
 #include "editor/editor_change.h"
 #include "editor/editor_dialogue.h"
+#include "market/broker_messages.h"
 #include "market/news_ring.h"
 #include "market/sysop_log_reader.h"
 
 namespace {
-
-constexpr int kLogStartLines = 2;  // the count of a log that holds only its line of asterisks
 
 void readLog(EditorState& e) {
   DoorSession& s = e.session();
@@ -28,15 +27,7 @@ void clearLog(EditorState& e) {
   printLine(e.session(), "The sysop log holds " + std::to_string(lines) + " lines.");
   if (!confirmed(e, "Clear the sysop log")) return;
   applyEditorChange(e, "sysop log cleared (" + std::to_string(lines) + " lines)", [](Market&) {
-    RecordFile f = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
-    try {
-      writeRecordBytes(f, 1, encodeLineFileHeader(kLogStartLines));
-      writeRecordBytes(f, kLogStartLines, encodeLine(padText(std::string(60, '*'), kLineTextLength)));
-    } catch (...) {
-      closeRecordFile(f);
-      throw;
-    }
-    closeRecordFile(f);
+    clearSysopLog();
     return std::string();
   });
 }

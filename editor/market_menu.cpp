@@ -17,7 +17,6 @@ constexpr int kLowestPrimeStep = 0;
 constexpr int kHighestPrimeStep = 12;
 constexpr std::size_t kLongestPassword = 20;
 constexpr std::size_t kNewsTextRoom = kLineTextLength - 6;  // after the date stamp and a blank
-constexpr int kFullLog = 32767;
 
 void row(DoorSession& s, const std::string& label, const std::string& value) {
   printPart(s, "   " + label + std::string(label.size() < 22 ? 22 - label.size() : 0, ' '));
@@ -54,7 +53,7 @@ void showMarket(EditorState& e) {
   row(s, "Broker messages", std::to_string(messagesInUse().size()));
   row(s, "Sysop log",
       std::to_string(logLines) + " lines, " + (h.sysopLogSwitch ? "on" : "off") +
-          (logLines + 1 >= kFullLog ? ", FULL: clear it to log again" : ""));
+          (logLines + 1 >= kHighestRecordNumber ? ", FULL: clear it to log again" : ""));
 }
 
 void primeRateStep(EditorState& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "market/broker_messages.h"
 #include "market/record_block.h"
 
 namespace {
@@ -46,19 +47,7 @@ Numbered<OptionPosition> optionsInUse(const Market& m) {
   return scanMarket<OptionPosition>(m, m.optionFile, optionHighest(m), readOption, held<OptionPosition>);
 }
 
-Numbered<BrokerMessage> messagesInUse() {
-  RecordFile f = openRecordFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, OpenMode::existing);
-  try {
-    const std::optional<Bytes> header = readRecordBytes(f, 1);
-    const int highest = header ? decodeCountHeader(*header).highestRecord : 1;
-    Numbered<BrokerMessage> found = scan<BrokerMessage>(f, highest, decodeBrokerMessage, held<BrokerMessage>);
-    closeRecordFile(f);
-    return found;
-  } catch (...) {
-    closeRecordFile(f);
-    throw;
-  }
-}
+Numbered<BrokerMessage> messagesInUse() { return brokerMessagesInUse(); }
 
 Numbered<TraderRecord> tradersInUse(const Market& m) {
   return scanMarket<TraderRecord>(m, m.traderFile, traderHighest(m), readTrader,

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const CompanyList list = parseCompanyList(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (list.companies.size() > static_cast<std::size_t>(kMaxCompanies)) __builtin_trap();
+  if (list.companies.size() > static_cast<std::size_t>(kMostCompanies)) __builtin_trap();
   const RandomDraw draw = repeatableDraw(size);
   for (std::size_t i = 0; i < list.companies.size() && i < 2; ++i) {
     const WalkedHistory h = walkPrices(list.companies[i].price, draw);

@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "maint/maint_program.h"
+#include "market/news_ring.h"
 #include "market/records.h"
 
 namespace {
@@ -17,7 +18,7 @@ void writeLineFiles() {
   messages.insert(messages.end(), free.begin(), free.end());
   writeWholeFile(kBrokerMessagesFileName, messages.data(), messages.size());
   Bytes news = encodeLineFileHeader(2);
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < kNewsRingLines; ++i) {
     const Bytes blank = encodeLine("");
     news.insert(news.end(), blank.begin(), blank.end());
   }

@@ -12,10 +12,7 @@ constexpr const char* kHowToClear = " Clear it as the sysop guide says (\"A log 
 
 // The number of the sysop log's last line (1 for an empty log).
 int sysopLogLines() {
-  RecordFile f = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
-  const std::optional<Bytes> header = readRecordBytes(f, 1);
-  closeRecordFile(f);
-  return header ? decodeLineFileHeader(*header) : 1;
+  return sysopLogCount(openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing));
 }
 
 // Messages kept in the file (not yet shown, or shown since the last packing).
@@ -32,12 +29,12 @@ std::vector<std::string> limitWarnings() {
   std::vector<std::string> warnings;
   try {
     const int lines = sysopLogLines() - 1;  // record 1 is the count
-    if (lines >= kLastRecordNumber - 1) {
+    if (lines >= kHighestRecordNumber - 1) {
       warnings.push_back("Warning: the sysop log QXSMSG.dat is full (" + std::to_string(lines) +
                          " lines): log-ons are no longer logged." + kHowToClear);
     } else if (lines >= kSysopLogWarningLines) {
       warnings.push_back("Warning: the sysop log QXSMSG.dat holds " + std::to_string(lines) + " of the " +
-                         std::to_string(kLastRecordNumber - 1) + " lines it can take." + kHowToClear);
+                         std::to_string(kHighestRecordNumber - 1) + " lines it can take." + kHowToClear);
     }
   } catch (const Failure&) {
   }
@@ -45,7 +42,7 @@ std::vector<std::string> limitWarnings() {
     const int kept = brokerMessagesKept();
     if (kept >= kBrokerMessageWarningCount) {
       warnings.push_back("Warning: the broker message file QXPMSG.dat holds " + std::to_string(kept) +
-                         " messages of the " + std::to_string(kLastRecordNumber - 1) +
+                         " messages of the " + std::to_string(kHighestRecordNumber - 1) +
                          " it can take; a full file stops maintenance at its next margin call." + kHowToClear);
     }
   } catch (const Failure&) {

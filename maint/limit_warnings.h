@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-constexpr int kLastRecordNumber = 32767;
 // Warned about from this many lines or messages on (90 % of what the file takes).
 constexpr int kSysopLogWarningLines = 29490;
 constexpr int kBrokerMessageWarningCount = 29490;

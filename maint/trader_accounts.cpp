@@ -70,7 +70,8 @@ float accountWorth(Market& mk, int r, const ClockReading& today) {
 
 float annualReturnRate(float worth, int days) {
   if (days <= 0) return 0;
-  return (worth * 36500.0f - 365000000.0f) / (10000.0f * static_cast<float>(days));
+  // 36500 * the starting cash is exact in single precision: the same bits as the product written out.
+  return (worth * 36500.0f - 36500.0f * kStartingCash) / (kStartingCash * static_cast<float>(days));
 }
 
 void settleAccount(MaintRun& run, int r) {

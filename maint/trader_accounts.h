@@ -9,7 +9,7 @@
 float chargeInterest(float cash, float primeRatePercent);
 // Cash plus shares and options at current prices, without commission.
 float accountWorth(Market& market, int trader, const ClockReading& today);
-// The annualised percentage gain on the starting 10000 over `days`; 0 when days <= 0.
+// The annualised percentage gain on the starting cash over `days`; 0 when days <= 0.
 float annualReturnRate(float worth, int days);
 // Steps after the interest for trader record r: valuation, margin call or
 // forced sales, net worth, rate of return, and the record written.

@@ -10,19 +10,20 @@
 
 namespace {
 
-constexpr int kHighestRecordNumber = 32767;
-
 RecordFile openMessageFile() {
   return openRecordFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, OpenMode::existing);
 }
 
-// The count in record 1; a damaged count below 1 is read as 1 so that no
-// message ever goes into record 1.
-std::int16_t readMessageCount(const RecordFile& f) {
-  const std::optional<Bytes> header = readRecordBytes(f, 1);
-  if (!header) throwFailure(kFailInputPastEnd, f.path + ": no header record");
-  const std::int16_t count = decodeCountHeader(*header).highestRecord;
-  return count < 1 ? std::int16_t{1} : count;
+RecordFile openSysopLog() { return openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing); }
+
+// A missing message file holds no messages; it is neither created nor given a record 1 here.
+std::optional<RecordFile> openMessageFileIfThere() {
+  try {
+    return openMessageFile();
+  } catch (const Failure& f) {
+    if (f.code == kFailFileNotFound) return std::nullopt;
+    throw;
+  }
 }
 
 // Records 2 ... highest; records missing at the end of a short file read as free.
@@ -33,15 +34,27 @@ std::vector<BrokerMessage> readMessages(const RecordFile& f, std::int16_t highes
   return messages;
 }
 
+// The file's messages for a reader: a file without its record 1 holds none.
+std::vector<BrokerMessage> messagesIn(const RecordFile& f) {
+  return readRecordBytes(f, 1) ? readMessages(f, brokerMessageCount(f)) : std::vector<BrokerMessage>{};
+}
+
 // Text of a number without its first character (the blank, or the minus sign).
 std::string unsignedText(float value) { return numberText(value).substr(1); }
 
 }  // namespace
 
+std::int16_t brokerMessageCount(const RecordFile& f) {
+  const std::optional<Bytes> header = readRecordBytes(f, 1);
+  if (!header) throwFailure(kFailInputPastEnd, f.path + ": no header record");
+  const std::int16_t count = decodeCountHeader(*header).highestRecord;
+  return count < 1 ? std::int16_t{1} : count;
+}
+
 BrokerMailbox openBrokerMailbox() {
   BrokerMailbox box;
   box.file = openMessageFile();
-  box.highestRecord = readMessageCount(box.file);
+  box.highestRecord = brokerMessageCount(box.file);
   for (const BrokerMessage& msg : readMessages(box.file, box.highestRecord)) {
     box.inUse.push_back(msg.trader != 0);
   }
@@ -90,7 +103,7 @@ template <typename Pick>
 void freeMessages(Pick shouldFree) {
   changeMarketFiles([&] {
     RecordFile f = openMessageFile();
-    const std::int16_t highest = readMessageCount(f);
+    const std::int16_t highest = brokerMessageCount(f);
     std::vector<BrokerMessage> messages = readMessages(f, highest);
     for (std::size_t k = 0; k < messages.size(); ++k) {
       BrokerMessage& msg = messages[k];
@@ -116,22 +129,72 @@ void dropBrokerMessages(const std::vector<int>& traders) {
 
 void dropBrokerMessages(int trader) { dropBrokerMessages(std::vector<int>{trader}); }
 
+std::vector<std::string> markBrokerMessagesShown(int trader) {
+  std::vector<std::string> texts;
+  changeMarketFiles([&] {
+    const std::optional<RecordFile> f = openMessageFileIfThere();
+    if (!f) return;
+    const std::vector<BrokerMessage> messages = messagesIn(*f);
+    for (std::size_t k = 0; k < messages.size(); ++k) {
+      BrokerMessage msg = messages[k];
+      if (msg.trader != trader) continue;
+      // Shown again at every log-on until maintenance frees it.
+      texts.push_back(msg.text);
+      msg.unread = 0;
+      writeRecordBytes(*f, static_cast<int>(k) + 2, encodeBrokerMessage(msg));
+    }
+  });
+  return texts;
+}
+
+std::vector<std::pair<int, BrokerMessage>> brokerMessagesInUse() {
+  std::vector<std::pair<int, BrokerMessage>> found;
+  readUnderMarketLock([&] {
+    const RecordFile f = openMessageFile();
+    const std::vector<BrokerMessage> messages = messagesIn(f);
+    for (std::size_t k = 0; k < messages.size(); ++k) {
+      if (messages[k].trader != 0) found.emplace_back(static_cast<int>(k) + 2, messages[k]);
+    }
+  });
+  return found;
+}
+
 void appendLogLine(const Market& m, const std::string& text, const ClockReading& now) {
   if (readMarketHeader(m).sysopLogSwitch == 0) return;
   changeMarketFiles([&] {
-    RecordFile f = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
-    const std::optional<Bytes> header = readRecordBytes(f, 1);
-    if (!header) throwFailure(kFailInputPastEnd, f.path + ": no header record");
-    // A damaged count below 1 still puts the line behind record 1; a log that
-    // has reached the last record number takes no more lines.
-    int last = decodeLineFileHeader(*header);
-    if (last < 1) last = 1;
+    const RecordFile f = openSysopLog();
+    // A log that has reached the last record number takes no more lines.
+    const int last = sysopLogCount(f);
     if (last < kHighestRecordNumber) {
-      const std::string line = monthDayStamp(now) + " at " + hourMinuteStamp(now) + " - " + text;
       writeRecordBytes(f, 1, encodeLineFileHeader(static_cast<std::int16_t>(last + 1)));
-      writeRecordBytes(f, last + 1, encodeLine(padText(line, kLineTextLength)));
+      writeRecordBytes(f, last + 1, encodeLine(padText(sysopLogLine(now, text), kLineTextLength)));
     }
   });
+}
+
+std::string sysopLogLine(const ClockReading& now, const std::string& text) {
+  return monthDayStamp(now) + " at " + hourMinuteStamp(now) + " - " + text;
+}
+
+int sysopLogCount(const RecordFile& f) {
+  const std::optional<Bytes> header = readRecordBytes(f, 1);
+  if (!header) throwFailure(kFailInputPastEnd, f.path + ": no header record");
+  const int last = decodeLineFileHeader(*header);
+  return last < 1 ? 1 : last;
+}
+
+void writeSysopLog(const RecordFile& f, const std::vector<std::string>& lines) {
+  constexpr int kFirstLineRecord = 2;
+  const int last = kFirstLineRecord + static_cast<int>(lines.size());
+  writeRecordBytes(f, 1, encodeLineFileHeader(static_cast<std::int16_t>(last)));
+  writeRecordBytes(f, kFirstLineRecord, encodeLine(std::string(60, '*')));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    writeRecordBytes(f, kFirstLineRecord + 1 + static_cast<int>(k), encodeLine(lines[k]));
+  }
+}
+
+void clearSysopLog() {
+  changeMarketFiles([] { writeSysopLog(openSysopLog()); });
 }
 
 std::string marginCallText(const ClockReading& now, int callNumber, float amount) {

@@ -3,10 +3,20 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "market/market.h"
 #include "platform/clock.h"
+
+// The last record number the int16 count in record 1 of the message file
+// or the sysop log can name: neither file grows past it.
+constexpr int kHighestRecordNumber = 32767;
+
+// The last record in use of the open message file `f`, from the count in its
+// record 1; a damaged count below 1 is read as 1, so that no message ever goes
+// into record 1. Throws Failure when the file has no record 1.
+std::int16_t brokerMessageCount(const RecordFile& f);
 
 // Stores `text` (cut to 74) as an unread message for trader record `trader`,
 // in the first free record or a new one at the end.
@@ -17,9 +27,29 @@ void packBrokerMessages();
 void dropBrokerMessages(int trader);
 // Frees every message of all the given trader records in one pass over the file.
 void dropBrokerMessages(const std::vector<int>& traders);
-// Appends "mm-dd at hh:mm - text" (cut to 72) to the sysop log when the market
-// header's sysopLogSwitch is nonzero.
+// Marks every message of trader record `trader` shown, in one transaction, and
+// returns their texts in record order. A missing message file, or one without
+// its record 1, holds none.
+std::vector<std::string> markBrokerMessagesShown(int trader);
+// The messages whose trader is not 0, with their record numbers, in record
+// order; a file without its record 1 holds none.
+std::vector<std::pair<int, BrokerMessage>> brokerMessagesInUse();
+
+// Appends sysopLogLine(now, text) to the sysop log when the market header's
+// sysopLogSwitch is nonzero.
 void appendLogLine(const Market& m, const std::string& text, const ClockReading& now);
+// A line of the sysop log: "mm-dd at hh:mm - text", stored cut to 72.
+std::string sysopLogLine(const ClockReading& now, const std::string& text);
+// The number of the sysop log's last line, from its record 1 (1 when it holds
+// none); a damaged count below 1 is read as 1. Throws Failure when the file
+// has no record 1.
+int sysopLogCount(const RecordFile& f);
+// Writes the sysop log into `f` as it starts: record 2 a line of 60 asterisks,
+// then `lines`, and the count naming the last of them. Setup starts a new log
+// so; clearing a log (records after the count are no longer lines) too.
+void writeSysopLog(const RecordFile& f, const std::vector<std::string>& lines = {});
+// Clears the sysop log in the current directory, one change.
+void clearSysopLog();
 
 // The message texts maintenance composes.
 std::string marginCallText(const ClockReading& now, int callNumber, float amount);

@@ -2,20 +2,13 @@
 
 #include <optional>
 
-#include "market/market.h"
 #include "market/market_transaction.h"
+#include "market/record_block.h"
 #include "platform/failure.h"
 
 namespace {
 
-// Opened for one use only; closed however it ends.
-struct NewsFile {
-  RecordFile file = openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::existing);
-  NewsFile() = default;
-  NewsFile(const NewsFile&) = delete;
-  NewsFile& operator=(const NewsFile&) = delete;
-  ~NewsFile() { closeRecordFile(file); }
-};
+RecordFile openNewsFile() { return openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::existing); }
 
 int newestRecord(const RecordFile& f) {
   const std::optional<Bytes> header = readRecordBytes(f, 1);
@@ -25,31 +18,38 @@ int newestRecord(const RecordFile& f) {
 
 // The ring newest first, the market's files left alone meanwhile.
 std::vector<std::string> readNewsRing() {
-  NewsFile news;
-  int record = newestRecord(news.file);
+  const RecordFile news = openNewsFile();
+  int record = newestRecord(news);
   if (record < kFirstNewsRecord || record > kLastNewsRecord) {
-    throwFailure(kFailIllegalFunctionCall, news.file.path + " names no news line as the newest");
+    throwFailure(kFailIllegalFunctionCall, news.path + " names no news line as the newest");
   }
+  // The whole ring in one read; records past the end of a short file read as blanks.
+  const std::vector<Bytes> ring = readRecordRange(news, kFirstNewsRecord, kLastNewsRecord);
   std::vector<std::string> lines;
-  for (int shown = kFirstNewsRecord; shown <= kLastNewsRecord; ++shown) {
-    const std::optional<Bytes> bytes = readRecordBytes(news.file, record);
-    lines.push_back(bytes ? decodeLine(*bytes) : std::string(kLineTextLength, ' '));
-    if (--record < kFirstNewsRecord) record = kLastNewsRecord;
+  for (int shown = 0; shown < kNewsRingLines; ++shown) {
+    const std::size_t k = static_cast<std::size_t>(record - kFirstNewsRecord);
+    lines.push_back(k < ring.size() ? decodeLine(ring[k]) : std::string(kLineTextLength, ' '));
+    record = olderNewsRecord(record);
   }
   return lines;
 }
 
 }  // namespace
 
+int nextNewsRecord(int newest) {
+  const int next = newest + 1;
+  return next < kFirstNewsRecord || next > kLastNewsRecord ? kFirstNewsRecord : next;
+}
+
+int olderNewsRecord(int record) { return record <= kFirstNewsRecord ? kLastNewsRecord : record - 1; }
+
 void appendNewsLine(const std::string& text) {
   // The count and the line, one change (part of a maintenance run's, inside one).
   changeMarketFiles([&] {
-    NewsFile news;
-    int k = newestRecord(news.file) + 1;
-    // A count outside the ring (only a damaged file has one) restarts it at record 2.
-    if (k > kLastNewsRecord || k < kFirstNewsRecord) k = kFirstNewsRecord;
-    writeRecordBytes(news.file, 1, encodeLineFileHeader(static_cast<std::int16_t>(k)));
-    writeRecordBytes(news.file, k, encodeLine(padText(text, kLineTextLength)));
+    const RecordFile news = openNewsFile();
+    const int k = nextNewsRecord(newestRecord(news));
+    writeRecordBytes(news, 1, encodeLineFileHeader(static_cast<std::int16_t>(k)));
+    writeRecordBytes(news, k, encodeLine(padText(text, kLineTextLength)));
   });
 }
 
@@ -57,4 +57,11 @@ std::vector<std::string> readNewsLines() {
   std::vector<std::string> lines;
   readUnderMarketLock([&] { lines = readNewsRing(); });
   return lines;
+}
+
+void writeNewsRing(const RecordFile& f, const std::vector<std::string>& lines, int newest) {
+  writeRecordBytes(f, 1, encodeLineFileHeader(static_cast<std::int16_t>(newest)));
+  for (std::size_t k = 0; k < lines.size() || k < static_cast<std::size_t>(kNewsRingLines); ++k) {
+    writeRecordBytes(f, static_cast<int>(k) + kFirstNewsRecord, encodeLine(k < lines.size() ? lines[k] : ""));
+  }
 }

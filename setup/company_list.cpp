@@ -82,7 +82,7 @@ std::vector<std::string> splitFields(std::string_view text) {
 CompanyList parseCompanyList(std::string_view text) {
   const std::vector<std::string> fields = splitFields(text);
   CompanyList list;
-  for (std::size_t i = 0; i < fields.size() && list.companies.size() < kMaxCompanies; i += 2) {
+  for (std::size_t i = 0; i < fields.size() && list.companies.size() < kMostCompanies; i += 2) {
     const std::string& name = fields[i];
     if (i + 1 >= fields.size()) {
       if (!name.empty()) list.refused.push_back({name, "", "no starting price"});

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "market/new_company.h"
 #include "market/price_rule.h"
 
 constexpr const char* kCompanyListFileName = "QXSETUP.ini";
-constexpr int kMaxCompanies = 500;
 
 struct CompanyEntry {
   std::string nameField;  // as read; stored cut to 32 characters
@@ -24,7 +24,7 @@ struct RefusedEntry {
 };
 
 struct CompanyList {
-  std::vector<CompanyEntry> companies;  // at most kMaxCompanies, in file order
+  std::vector<CompanyEntry> companies;  // at most kMostCompanies, in file order
   std::vector<RefusedEntry> refused;
 };
 
@@ -33,7 +33,7 @@ struct CompanyList {
 // in a row hold an empty one. A Ctrl-Z ends the text.
 std::vector<std::string> splitFields(std::string_view text);
 
-// Pairs the fields into companies until the text ends or kMaxCompanies are
+// Pairs the fields into companies until the text ends or kMostCompanies are
 // accepted. A price that is not a plain decimal number, or lies outside
 // the starting prices of market/price_rule.h, refuses its entry; so does a name left without a price.
 CompanyList parseCompanyList(std::string_view text);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "game/rules/game_rules.h"
+#include "market/broker_messages.h"
 #include "market/market.h"
+#include "market/news_ring.h"
 
 namespace {
-
-constexpr int kNewsRingLines = 100;
 
 // A file of a count header saying 2 and one free record 2.
 void createCountedFile(const std::string& name, int recordLength, const Bytes& freeRecord) {
@@ -36,16 +36,12 @@ void createBrokerMessageFile(const std::string& path) {
 
 void createSysopLog(const std::string& path, const ClockReading& now) {
   RecordFile f = openRecordFile(path, kLogLineRecordLength, OpenMode::createEmpty);
-  writeRecordBytes(f, 1, encodeLineFileHeader(3));
-  writeRecordBytes(f, 2, encodeLine(std::string(60, '*')));
-  writeRecordBytes(f, 3, encodeLine(monthDayStamp(now) + " at " + hourMinuteStamp(now) +
-                                    " - Quarn Street Jorvo Initialized!"));
+  writeSysopLog(f, {sysopLogLine(now, "Quarn Street Jorvo Initialized!")});
   closeRecordFile(f);
 }
 
 void createNewsFile(const std::string& path) {
   RecordFile f = openRecordFile(path, kLogLineRecordLength, OpenMode::createEmpty);
-  writeRecordBytes(f, 1, encodeLineFileHeader(2));
-  for (int record = 2; record <= kNewsRingLines + 1; ++record) writeRecordBytes(f, record, encodeLine(""));
+  writeNewsRing(f);
   closeRecordFile(f);
 }

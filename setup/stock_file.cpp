@@ -2,12 +2,13 @@
 
 #include "door/number_text.h"
 #include "market/market.h"
-#include "platform/local_console.h"
+#include "market/new_company.h"
 #include "market/price_walk.h"
+#include "platform/local_console.h"
 
 namespace {
 
-constexpr std::int16_t kDaysSinceNewsAtStart = 15;
+constexpr std::int16_t kIndexDaysSinceNewsAtStart = 15;
 constexpr std::int16_t kPrimeRateStepAtStart = 8;  // 11.0 percent
 
 MarketHeader startingHeader(const std::string& password, const ClockReading& now, int companyCount) {
@@ -48,20 +49,11 @@ void createStockFile(const std::string& path, const std::string& editorPassword,
 
   std::vector<PriceHistory> histories;
   for (std::size_t k = 0; k < companies.size(); ++k) {
-    CompanyRecord c;
-    c.nameField = companies[k].nameField;
-    c.sharesOutstanding = 0;
-    c.trend = 0;
-    c.daysSinceNews = kDaysSinceNewsAtStart;
-    c.unused52 = 0;
     consolePrint(".");
-    const WalkedHistory walk = walkPrices(companies[k].price, draw);
-    c.history = walk.slots;
-    c.high60 = walk.high;
-    c.low60 = walk.low;
-    c.price = walk.slots[kHistorySlots - 1];
+    const CompanyRecord c =
+        newCompany(companies[k].nameField, companies[k].price, static_cast<int>(header.currentSlot), draw);
     writeRecordBytes(f, static_cast<int>(k) + 3, encodeCompanyRecord(c));
-    histories.push_back(walk.slots);
+    histories.push_back(c.history);
   }
 
   const WalkedHistory sums = sumHistories(histories);
@@ -73,7 +65,7 @@ void createStockFile(const std::string& path, const std::string& editorPassword,
   index.low60 = sums.low;
   index.price = sums.slots[kHistorySlots - 1];
   index.trend = 0;
-  index.daysSinceNews = kDaysSinceNewsAtStart;
+  index.daysSinceNews = kIndexDaysSinceNewsAtStart;
   index.primeRateStep = kPrimeRateStepAtStart;
   writeRecordBytes(f, 2, encodeIndexRecord(index));
   consolePrintLine("Trading began 60 days ago!");

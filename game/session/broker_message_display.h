@@ -6,9 +6,6 @@
 
 #include "door/door_session.h"
 
-// Marks every message of trader record `trader` shown, in one transaction, and
-// returns their texts in record order.
-std::vector<std::string> markBrokerMessagesShown(int trader);
 // The heading and the texts (or "None received!").
 void printBrokerMessages(DoorSession& s, const std::vector<std::string>& texts);
 // Both: the messages are marked before they are shown.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "market/market.h"
+#include "market/new_company.h"
 #include "market/records.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/scratch_dir.h"
@@ -24,14 +25,10 @@ struct MarketFixture {
   std::vector<std::string> logLines;      // records 2 ...
 
   static CompanyRecord company(const std::string& symbol, const std::string& name, float price, int trend = 0) {
-    CompanyRecord c;
-    c.nameField = padText(symbol, 3) + " " + name;
-    c.price = price;
-    c.high60 = price;
-    c.low60 = price;
+    PriceHistory flat;
+    flat.fill(price);
+    CompanyRecord c = companyWithHistory(padText(symbol, 3) + " " + name, flat, kHistorySlots);
     c.trend = static_cast<std::int16_t>(trend);
-    c.daysSinceNews = 15;
-    c.history.fill(price);
     return c;
   }
 

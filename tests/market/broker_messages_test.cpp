@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/maint_fixture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_market.h"
 
 namespace {
 
@@ -139,4 +142,79 @@ TEST_F(BrokerMessages, ADamagedCountBelowOneNeverSendsIntoRecordOne) {
   sendBrokerMessage(5, "safe");
   EXPECT_EQ(message(2).trader, 5);
   EXPECT_EQ(highest(), 2);
+}
+
+TEST_F(BrokerMessages, ShowingMarksOnlyTheTradersMessagesAndTheEditorsListFindsEveryOneInUse) {
+  sendBrokerMessage(5, "first");
+  sendBrokerMessage(6, "other");
+  sendBrokerMessage(5, "second");
+  markShown(4);  // shown at an earlier log-on: shown again
+  sendBrokerMessage(7, "freed");
+  dropBrokerMessages(7);
+  EXPECT_EQ(markBrokerMessagesShown(5), (std::vector<std::string>{padText("first", 74), padText("second", 74)}));
+  EXPECT_EQ(message(2).unread, 0);
+  EXPECT_EQ(message(3).unread, 1);
+  EXPECT_EQ(message(4).unread, 0);
+  EXPECT_TRUE(markBrokerMessagesShown(9).empty());
+  std::vector<int> records;
+  for (const auto& [record, msg] : brokerMessagesInUse()) records.push_back(record);
+  EXPECT_EQ(records, (std::vector<int>{2, 3, 4}));
+}
+
+// One reading of the count for every reader and writer of the file.
+TEST_F(BrokerMessages, ADamagedOrShortFileHoldsNoMessagesPastWhatItHas) {
+  const Bytes kept = encodeBrokerMessage({5, 1, padText("kept", 74)});
+  const struct {
+    const char* what;
+    Bytes file;
+    std::size_t found;   // messages of trader 5 shown and listed
+    bool sendable;       // a header the senders take
+  } cases[] = {
+      {"no record 1", {}, 0, false},
+      {"a count of 0", encodeCountHeader({0}, kBrokerMessageRecordLength), 0, true},
+      {"a negative count", encodeCountHeader({-4}, kBrokerMessageRecordLength), 0, true},
+      {"a count past the end", encodeCountHeader({9}, kBrokerMessageRecordLength), 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes bytes = c.file;
+    if (c.found != 0) bytes.insert(bytes.end(), kept.begin(), kept.end());
+    writeFileBytes(kBrokerMessagesFileName, bytes);
+    EXPECT_EQ(brokerMessagesInUse().size(), c.found);
+    EXPECT_EQ(markBrokerMessagesShown(5).size(), c.found);
+    if (c.sendable) {
+      sendBrokerMessage(6, "after");
+      EXPECT_EQ(message(c.found != 0 ? 3 : 2).trader, 6);  // a record past the end is free
+    } else {
+      EXPECT_THROW(sendBrokerMessage(6, "after"), Failure);
+      EXPECT_EQ(std::filesystem::file_size(kBrokerMessagesFileName), 0u);
+    }
+  }
+  // A missing file holds none and is not made by showing them.
+  std::filesystem::remove(kBrokerMessagesFileName);
+  EXPECT_TRUE(markBrokerMessagesShown(5).empty());
+  EXPECT_FALSE(std::filesystem::exists(kBrokerMessagesFileName));
+}
+
+TEST_F(BrokerMessages, ClearingTheSysopLogLeavesItAsSetupStartsIt) {
+  Market files = openMarket();
+  for (int k = 0; k < 3; ++k) appendLogLine(files, "line " + std::to_string(k), march15());
+  clearSysopLog();
+  RecordFile log = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
+  EXPECT_EQ(*readRecordBytes(log, 1), encodeLineFileHeader(2));
+  EXPECT_EQ(decodeLine(*readRecordBytes(log, 2)), padText(std::string(60, '*'), 72));
+  appendLogLine(files, "after", march15());
+  EXPECT_EQ(decodeLine(*readRecordBytes(log, 3)), padText("03-15 at 09:05 - after", 72));
+  EXPECT_EQ(sysopLogCount(log), 3);
+  closeMarket(files);
+  const struct {
+    int stored;
+    int read;
+  } counts[] = {{0, 1}, {-3, 1}, {1, 1}, {32767, 32767}};
+  for (const auto& c : counts) {
+    writeRecordBytes(log, 1, encodeLineFileHeader(static_cast<std::int16_t>(c.stored)));
+    EXPECT_EQ(sysopLogCount(log), c.read) << c.stored;
+  }
+  writeFileBytes(kSysopLogFileName, {});
+  EXPECT_THROW(sysopLogCount(openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing)), Failure);
 }

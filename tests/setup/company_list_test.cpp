@@ -92,7 +92,7 @@ TEST(CompanyList, AnyBytesAreReadSafely) {
       text += (seed >> 16) % 3 == 0 ? static_cast<char>(seed >> 8) : alphabet[(seed >> 16) % sizeof alphabet];
     }
     const CompanyList list = parseCompanyList(text);
-    EXPECT_LE(list.companies.size(), static_cast<std::size_t>(kMaxCompanies));
+    EXPECT_LE(list.companies.size(), static_cast<std::size_t>(kMostCompanies));
     for (const CompanyEntry& c : list.companies) {
       EXPECT_GE(c.price, kLowestStartingPrice);
       EXPECT_LE(c.price, kHighestCompanyPrice);

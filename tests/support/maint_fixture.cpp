@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "market/market.h"
+#include "market/new_company.h"
 
 ClockReading clockAt(int year, int month, int day, int hour, int minute) {
   ClockReading c;
@@ -18,12 +19,9 @@ ClockReading clockAt(int year, int month, int day, int hour, int minute) {
 }
 
 CompanyRecord flatCompany(const std::string& symbol, float price) {
-  CompanyRecord c;
-  c.nameField = padText(symbol + " " + symbol + " Industries", kNameFieldLength);
-  c.price = c.high60 = c.low60 = price;
-  c.history.fill(price);
-  c.daysSinceNews = 15;
-  return c;
+  PriceHistory flat;
+  flat.fill(price);
+  return companyWithHistory(padText(symbol + " " + symbol + " Industries", kNameFieldLength), flat, kHistorySlots);
 }
 
 TraderRecord activeTrader(const std::string& name, float cash, int joinedDay, int lastOnDay) {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "game/rules/game_rules.h"
+#include "market/new_company.h"
+#include "market/news_ring.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
-
-constexpr int kNewsRingLines = 100;
 
 template <typename Record, typename Encode>
 void writeCountedFile(const char* name, int length, const std::vector<Record>& records, Encode encode) {
@@ -32,15 +33,11 @@ void describeStocks(const MarketDescription& d, MarketRecords& r) {
   IndexRecord& index = r.index;
   index.nameField = "Market Value Index";
   for (const BuiltCompany& b : d.companies) {
-    CompanyRecord c;
-    c.nameField = padText(b.symbol, 3) + " " + b.name;
+    CompanyRecord c =
+        companyWithHistory(padText(b.symbol, 3) + " " + b.name, builtHistory(b, d.currentSlot), d.currentSlot);
     c.sharesOutstanding = b.sharesOutstanding;
-    c.price = b.price;
     c.trend = b.trend;
     c.daysSinceNews = b.daysSinceNews;
-    c.history = builtHistory(b, d.currentSlot);
-    c.high60 = *std::max_element(c.history.begin(), c.history.end());
-    c.low60 = *std::min_element(c.history.begin(), c.history.end());
     r.companies.push_back(c);
     for (int slot = 0; slot < kHistorySlots; ++slot) index.history[slot] += c.history[slot];
   }
@@ -87,7 +84,7 @@ void writeMarketRecords(const std::string& folder, const MarketRecords& r) {
   closeRecordFile(stocks);
   RecordFile traders = openRecordFile(kTradersFileName, kTraderRecordLength, OpenMode::createEmpty);
   const auto highest = static_cast<std::int16_t>(std::max<std::size_t>(r.traders.size() + 1, 2));
-  writeRecordBytes(traders, 1, encodeTraderFileHeader({highest, 10000, 30}));
+  writeRecordBytes(traders, 1, encodeTraderFileHeader({highest, kStartingCash, static_cast<float>(kInactiveDays)}));
   if (r.traders.empty()) writeRecordBytes(traders, 2, encodeTraderRecord(TraderRecord{}));
   for (std::size_t i = 0; i < r.traders.size(); ++i) {
     writeRecordBytes(traders, static_cast<int>(i) + 2, encodeTraderRecord(r.traders[i]));
@@ -97,10 +94,9 @@ void writeMarketRecords(const std::string& folder, const MarketRecords& r) {
   writeCountedFile(kOptionsFileName, kOptionRecordLength, r.options, encodeOptionPosition);
   writeCountedFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, r.messages, encodeBrokerMessage);
   writeLineFile(kSysopLogFileName, static_cast<std::int16_t>(r.logLines.size() + 1), r.logLines);
-  std::vector<std::string> news = r.newsLines;
-  const auto newest = static_cast<std::int16_t>(std::max<std::size_t>(news.size() + 1, 2));
-  news.resize(std::max<std::size_t>(news.size(), kNewsRingLines), "");
-  writeLineFile(kNewsFileName, newest, news);
+  RecordFile news = openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::createEmpty);
+  writeNewsRing(news, r.newsLines, std::max(static_cast<int>(r.newsLines.size()) + 1, kFirstNewsRecord));
+  closeRecordFile(news);
 }
 
 void buildMarket(const std::string& folder, const MarketDescription& d) {

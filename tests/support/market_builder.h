@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "market/market.h"
+#include "market/new_company.h"
 #include "market/records.h"
 
 struct BuiltCompany {
@@ -19,7 +20,7 @@ struct BuiltCompany {
   // covered hold the oldest price given (or today's price when none).
   std::vector<float> earlierPrices;
   std::int16_t trend = 0;
-  std::int16_t daysSinceNews = 15;
+  std::int16_t daysSinceNews = kNewCompanyDaysSinceNews;
   float sharesOutstanding = 0;
 };
 
