@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
   std::vector<double> straight, committed;
   for (int k = 0; k < 50; ++k) {
     Market m = openMarket();
-    for (RecordFile* f : {&m.optionFile, &m.stockFile, &m.ownerFile, &m.traderFile}) f->copy.reset();
+    for (RecordFile* f : marketFiles(m)) dropWholeCopy(*f);
     auto start = Clock::now();
     buyRecords(m);
     straight.push_back(msSince(start));

@@ -60,6 +60,39 @@ TEST_F(Transactions, AChangeThatThrowsLeavesEveryFileAsItWas) {
   }
 }
 
+TEST_F(Transactions, AFailedOrRefusedChangeLeavesTheDecodedMarketAsTheFilesHoldIt) {
+  Market m = openMarket();
+  const std::vector<int> holdings = traderPositionRecords(m, 3);
+  const std::pair<const char*, std::function<std::string(Market&)>> changes[] = {
+      {"a failure", [](Market& inside) -> std::string {
+         tradeAndTell(inside);
+         throwFailure(kFailIllegalFunctionCall, "stop");
+       }},
+      {"a refusal", [](Market& inside) {
+         tradeAndTell(inside);
+         return std::string("moved");
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    try {
+      EXPECT_EQ(changeMarketUnlessRefused(m, change), "moved");
+    } catch (const Failure&) {
+    }
+    // Not read again: what the change decoded and marked went with it.
+    EXPECT_FLOAT_EQ(readTrader(m, 3).cash, 7000);
+    EXPECT_FLOAT_EQ(readCompany(m, 4).sharesOutstanding, 0);
+    EXPECT_EQ(ownerHighest(m), 2);
+    EXPECT_EQ(traderPositionRecords(m, 3), holdings);
+  }
+  // And the next change starts from the files, not from the dropped one.
+  changeMarket(m, tradeAndTell);
+  EXPECT_FLOAT_EQ(readTrader(m, 3).cash, 5970);
+  Market again = openMarket();
+  EXPECT_FLOAT_EQ(readTrader(again, 3).cash, 5970);
+  EXPECT_EQ(ownerHighest(again), 3);
+}
+
 TEST_F(Transactions, ACommittedChangeIsInTheFilesAndNoJournalStays) {
   Market m = openMarket();
   changeMarket(m, tradeAndTell);
