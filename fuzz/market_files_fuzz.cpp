@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)findCompany(m, "AAA");
     (void)findTrader(m, "SOMEBODY");
     (void)freeTraderRecord(m);
-    for (int r = 3; r <= m.companyCount + 2; ++r) (void)readCompany(m, r);
-    for (int r = 2; r <= m.traderHighest && r <= recordCount(m.traders); ++r) (void)readTrader(m, r);
+    for (int r = 3; r <= companyCount(m) + 2; ++r) (void)readCompany(m, r);
+    for (int r = 2; r <= traderHighest(m) && r <= recordCount(m.traderFile); ++r) (void)readTrader(m, r);
     (void)todayDayNumber(m, ClockReading{2026, 12, 31, 23, 59, 59, 86399});
     closeMarket(m);
   } catch (const Failure&) {

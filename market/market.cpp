@@ -33,9 +33,8 @@ void requireHeaderRecords(const RecordFile& f, const char* name, int headerRecor
   }
 }
 
-
-
-// Record 1 of every file is its header: data records are 2 ...
+// Record 1 of every file is its header, data records are 2 ...: invariant 8
+// of market_store.cpp (nothing but its header is ever written into record 1).
 void requireDataRecord(const RecordFile& f, int n) {
   if (n < 2) throwFailure(kFailIllegalFunctionCall, f.path + ": data record number " + std::to_string(n));
 }
