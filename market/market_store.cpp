@@ -168,7 +168,7 @@ void writeRecordBytes(const RecordFile& f, int n, RecordView record) {
     putIntoCopy(*f.copy, n, record);
     return;
   }
-  // Invariant 1 (market_transaction.cpp): inside a transaction no write goes past it to the disk.
+  // Invariant 1: inside a transaction no write goes past it to the disk.
   assert(!inMarketTransaction());
   const off_t start = static_cast<off_t>(n - 1) * f.recordLength;
   writeBytesAt(f.fd, record.data(), record.size(), start, f.path);
