@@ -95,20 +95,27 @@ const Record& freeRecordOf() {
 
 // Where record n is among the decoded ones, or -1.
 int placeOf(const DecodedPlaces& p, int n) {
-  const std::size_t at = static_cast<std::size_t>(n);
-  return at < p.placeOf.size() ? p.placeOf[at] - 1 : -1;
+  const std::size_t page = static_cast<std::size_t>(n) / kPlacesPerPage;
+  if (page >= p.placePages.size() || p.placePages[page].empty()) return -1;
+  return p.placePages[page][static_cast<std::size_t>(n) % kPlacesPerPage] - 1;
+}
+
+// Sets what placeOf(p, n) finds (0: not decoded), the page made when first needed.
+void setPlace(DecodedPlaces& p, int n, std::int32_t placePlusOne) {
+  const std::size_t page = static_cast<std::size_t>(n) / kPlacesPerPage;
+  if (page >= p.placePages.size()) p.placePages.resize(page + 1);
+  if (p.placePages[page].empty()) p.placePages[page].assign(kPlacesPerPage, 0);
+  p.placePages[page][static_cast<std::size_t>(n) % kPlacesPerPage] = placePlusOne;
 }
 
 // Takes record n in as decoded, at the end of the decoded ones.
 template <typename Record>
 Record& addDecoded(const Decoded<Record>& d, int n, Record&& r) {
   DecodedPlaces& p = d.places;
-  const std::size_t at = static_cast<std::size_t>(n);
-  if (at >= p.placeOf.size()) p.placeOf.resize(std::max(at + 1, p.placeOf.size() * 2), 0);
   d.records.push_back(std::move(r));
   p.numbers.push_back(n);
   p.states.push_back(RecordState::decoded);
-  p.placeOf[at] = static_cast<std::int32_t>(d.records.size());
+  setPlace(p, n, static_cast<std::int32_t>(d.records.size()));
   return d.records.back();
 }
 
@@ -177,7 +184,7 @@ void encodeChanged(const Decoded<Record>& d, bool toFile) {
 template <typename Record>
 void forget(const Decoded<Record>& d) {
   DecodedPlaces& p = d.places;
-  for (int n : p.numbers) p.placeOf[static_cast<std::size_t>(n)] = 0;
+  for (int n : p.numbers) setPlace(p, n, 0);
   p.numbers.clear();
   p.states.clear();
   p.changed.clear();
@@ -196,11 +203,11 @@ void decodeAll(const Decoded<Record>& d) {
 template <typename Record>
 void holdAsDecoded(const Decoded<Record>& d) {
   DecodedPlaces& p = d.places;
-  p.placeOf.assign(d.records.size() + static_cast<std::size_t>(d.first), 0);
+  for (int n : p.numbers) setPlace(p, n, 0);
   p.numbers.clear();
   for (std::size_t k = 0; k < d.records.size(); ++k) {
     p.numbers.push_back(static_cast<int>(k) + d.first);
-    p.placeOf[k + static_cast<std::size_t>(d.first)] = static_cast<std::int32_t>(k + 1);
+    setPlace(p, static_cast<int>(k) + d.first, static_cast<std::int32_t>(k + 1));
   }
   p.states.assign(d.records.size(), RecordState::decoded);
   p.changed.clear();
@@ -292,11 +299,12 @@ std::vector<int> scanHoldings(const Decoded<Record>& d, HoldingField field, int 
   Bytes block;
   const RecordRun run = d.highest >= 2 ? readRecordRun(d.file, 2, d.highest, block) : RecordRun{};
   const std::size_t length = static_cast<std::size_t>(d.file.recordLength);
+  const int offset = field == HoldingField::trader ? kOwnerTraderOffset : kOwnerCompanyOffset;
   for (std::size_t k = 0; k < run.records; ++k) {
     const RecordView v(run.bytes + k * length, length);
-    if (isHoldingOf({getInt16Le(v, kOwnerTraderOffset), getInt16Le(v, kOwnerCompanyOffset)}, field, value)) {
-      found.push_back(static_cast<int>(k) + 2);
-    }
+    if (getInt16Le(v, offset) != value) continue;
+    if (field == HoldingField::company && getInt16Le(v, kOwnerTraderOffset) == 0) continue;  // a free record
+    found.push_back(static_cast<int>(k) + 2);
   }
   if (isHoldingOf({}, field, value)) {
     for (int n = static_cast<int>(run.records) + 2; n <= d.highest; ++n) found.push_back(n);
@@ -431,6 +439,8 @@ void readMarketHeaders(Market& m) {
   m.index = decodeExisting(m.stockFile, 2, decodeIndexRecord);
   m.ownerHeader = decodeExisting(m.ownerFile, 1, decodeCountHeader);
   m.traderHeader = decodeExisting(m.traderFile, 1, decodeTraderFileHeader);
+  // Every command of the door looks at the listed companies: their room in one go.
+  if (m.header.companyCount > 0) m.companies.reserve(static_cast<std::size_t>(m.header.companyCount));
 }
 
 Market openMarket(PricesOutsideRule prices) {

@@ -27,8 +27,11 @@ enum class RecordState : std::uint8_t { unread, decoded, changed };
 // Which records of one file are decoded since the files were read, and where:
 // the decoded ones lie in the order first asked for, so a door that looks at
 // a few of 32,000 traders decodes and holds a few.
+constexpr std::size_t kPlacesPerPage = 128;
 struct DecodedPlaces {
-  std::vector<std::int32_t> placeOf;   // per record number: 1 + its place, 0 when not decoded
+  // Per record number n at [n / kPlacesPerPage][n % kPlacesPerPage]: 1 + its
+  // place, 0 when not decoded; a page is made when a record of it is first decoded.
+  std::vector<std::vector<std::int32_t>> placePages;
   std::vector<int> numbers;            // per place: the record number
   std::vector<RecordState> states;     // per place: decoded or changed
   std::vector<int> changed;            // the places marked changed, to be encoded
