@@ -1,18 +1,23 @@
 // Times one day of maintenance on a market at the files' limits (500
 // companies, 32,000 traders, share positions and option holdings): QXMAINT as
 // cron runs it, a whole process from its start to its exit with its output to a
-// log file, against the floor of reading every data file whole and writing it
-// back whole with as many syncs as the run makes, measured in the same round.
-// Besides: the run inside this process, the older floors, and the web pages
-// of that market against the text bulletins of the same run, in time and in
-// bytes written, alone and as part of a whole run.
+// log file, against the floor of the files the run reads and writes (every data
+// file and the four bulletins) read whole and written back whole with as many
+// syncs as the run makes, measured in the same round. Besides: the floor of the
+// data files alone, the process's CPU time, the run inside this process, and
+// the web pages of that market against the text bulletins of the same run, in
+// time and in bytes written, alone and as part of a whole run.
 //
-//   qx_maint_bench [rounds]
+//   qx_maint_bench [rounds] [QXMAINT ...]
+//                            several programs (an older build beside this
+//                            one) take turns, each on a market of its own made
+//                            anew for every run
 //   qx_maint_bench --market FOLDER   only writes that market into FOLDER, for
 //                                    timing or tracing QXMAINT there from outside
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,9 +168,14 @@ std::string siblingProgram(const std::string& name) {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
+struct ProcessTimes {
+  double seconds = 0;     // from the start of the process to its exit
+  double cpuSeconds = 0;  // its user and system time
+};
+
 // `program` with `args` as cron starts it: its output to a log file, the run's
-// date from libfaketime; from the start of the process to its exit.
-double processRun(const std::string& program, const std::vector<std::string>& args, int& status) {
+// date from libfaketime.
+ProcessTimes processRun(const std::string& program, const std::vector<std::string>& args, int& status) {
   std::vector<std::string> settings;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -191,11 +201,14 @@ double processRun(const std::string& program, const std::vector<std::string>& ar
   pid_t pid = -1;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) std::abort();
   int wait = 0;
-  if (waitpid(pid, &wait, 0) != pid) std::abort();
-  const double seconds = secondsSince(start);
+  struct rusage usage{};
+  if (wait4(pid, &wait, 0, &usage) != pid) std::abort();
+  ProcessTimes times{secondsSince(start), 0};
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  times.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   posix_spawn_file_actions_destroy(&actions);
   status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128;
-  return seconds;
+  return times;
 }
 
 double maintenanceRun(int& status) {
@@ -241,6 +254,12 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// One program's figures, a value per round.
+struct ProgramTimes {
+  std::string program;
+  std::vector<double> runs, cpu, webRuns;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,36 +270,43 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  std::vector<ProgramTimes> programs;
+  for (int k = 2; k < argc; ++k) programs.push_back({std::filesystem::absolute(argv[k]).string(), {}, {}, {}});
+  if (programs.empty()) programs.push_back({siblingProgram("QXMAINT"), {}, {}, {}});
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qx-maint-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
-  const std::string program = siblingProgram("QXMAINT");
-  std::vector<double> floors, outputFloors, starts, processRuns, webProcessRuns, runs, bulletinTimes, siteTimes;
+  std::vector<double> floors, dataFloors, starts, runs, bulletinTimes, siteTimes;
   std::size_t bulletinBytes = 0, siteBytes = 0;
   int siteFiles = 0;
-  auto stopIf = [](int status, const char* what) {
+  auto stopIf = [](int status, const std::string& what) {
     if (status == 0) return;
-    std::fprintf(stderr, "%s failed with status %d\n", what, status);
+    std::fprintf(stderr, "%s failed with status %d\n", what.c_str(), status);
     std::exit(1);
   };
   unsetenv("QXMAINT_WEB_FOLDER");
   for (int k = 0; k < rounds; ++k) {
     int status = 0;
     buildMarket();
-    floors.push_back(wholeFilesFloorRun(marketFileNames(false)));
-    starts.push_back(processRun(program, {"--version"}, status));
+    dataFloors.push_back(wholeFilesFloorRun(marketFileNames(false)));
+    starts.push_back(processRun(programs.front().program, {"--version"}, status).seconds);
     stopIf(status, "QXMAINT --version");
-    buildMarket();
-    processRuns.push_back(processRun(program, {}, status));
-    stopIf(status, "QXMAINT");
-    outputFloors.push_back(wholeFilesFloorRun(marketFileNames(true)));
+    for (ProgramTimes& p : programs) {
+      buildMarket();
+      const ProcessTimes run = processRun(p.program, {}, status);
+      stopIf(status, p.program);
+      p.runs.push_back(run.seconds);
+      p.cpu.push_back(run.cpuSeconds);
+      // The floor on the files this run leaves, bulletins and all.
+      floors.push_back(wholeFilesFloorRun(marketFileNames(true)));
+    }
     buildMarket();
     runs.push_back(maintenanceRun(status));
     stopIf(status, "maintenance in this process");
     {
       // The bulletins and the pages again, alone, from the market the run committed.
       Market market = openMarket();
-      decodeMarketForMaintenance(market);
+      decodeAllRecords(market);
       std::vector<TraderRecord> relinked = market.traders;
       const int head = linkRanking(relinked);
       MaintRun run{market, runDate(), 79, [](int n) { return n; }, {}, {}, {}, {}};
@@ -293,31 +319,39 @@ int main(int argc, char** argv) {
       siteBytes = site.bytes;
       siteFiles = site.files;
     }
-    buildMarket();
-    setenv("QXMAINT_WEB_FOLDER", "web", 1);
-    webProcessRuns.push_back(processRun(program, {}, status));
-    unsetenv("QXMAINT_WEB_FOLDER");
-    stopIf(status, "QXMAINT with web pages");
+    for (ProgramTimes& p : programs) {
+      buildMarket();
+      setenv("QXMAINT_WEB_FOLDER", "web", 1);
+      p.webRuns.push_back(processRun(p.program, {}, status).seconds);
+      unsetenv("QXMAINT_WEB_FOLDER");
+      stopIf(status, p.program + " with web pages");
+    }
   }
   std::filesystem::current_path(folder.parent_path());
   std::filesystem::remove_all(folder);
   const double floor = median(floors);
-  const double whole = median(processRuns);
+  const double dataFloor = median(dataFloors);
   std::printf("market: %d companies, %d traders, %d positions, %d options; median of %d rounds\n", kCompanies,
               kTraders, kHoldings, kHoldings, rounds);
-  std::printf("floor, every data file read + written whole, %d syncs:%8.1f ms\n", kRunSyncs, floor * 1000);
-  std::printf("floor, the same with the 4 bulletins written whole: %8.1f ms\n", median(outputFloors) * 1000);
-  std::printf("QXMAINT --version, a process started and ended:  %8.1f ms\n", median(starts) * 1000);
-  std::printf("QXMAINT, one day, start to exit:                 %8.1f ms  (%.1f x floor, %.1f x with bulletins)\n",
-              whole * 1000, whole / floor, whole / median(outputFloors));
-  std::printf("the same run inside this process:                %8.1f ms  (%.1f x floor)\n", median(runs) * 1000,
+  std::printf("floor, every file of the run (data files, 4 bulletins) read + written whole, %d syncs: %6.1f ms\n",
+              kRunSyncs, floor * 1000);
+  std::printf("floor, the data files alone, the same %d syncs:  %8.1f ms\n", kRunSyncs, dataFloor * 1000);
+  std::printf("a process started and ended (QXMAINT --version): %8.1f ms\n", median(starts) * 1000);
+  for (const ProgramTimes& p : programs) {
+    const double whole = median(p.runs);
+    std::printf("%s\n", p.program.c_str());
+    std::printf("  one day, start to exit:                        %8.1f ms  (%.1f x floor; %.1f x the data files' floor)\n",
+                whole * 1000, whole / floor, whole / dataFloor);
+    std::printf("  its CPU time (user + system):                  %8.1f ms\n", median(p.cpu) * 1000);
+    std::printf("  with web pages, start to exit:                 %8.1f ms  (+%.1f ms)\n", median(p.webRuns) * 1000,
+                (median(p.webRuns) - whole) * 1000);
+  }
+  std::printf("this build's run inside this process:            %8.1f ms  (%.1f x floor)\n", median(runs) * 1000,
               median(runs) / floor);
   std::printf("text bulletins alone (4 files):                  %8.1f ms  %9zu bytes\n", median(bulletinTimes) * 1000,
               bulletinBytes);
   std::printf("web pages alone (%d files):                     %8.1f ms  %9zu bytes  (%.2f x time, %.2f x bytes)\n",
               siteFiles, median(siteTimes) * 1000, siteBytes, median(siteTimes) / median(bulletinTimes),
               static_cast<double>(siteBytes) / static_cast<double>(bulletinBytes));
-  std::printf("QXMAINT with web pages, start to exit:           %8.1f ms  (+%.1f ms, %.1f x floor)\n",
-              median(webProcessRuns) * 1000, (median(webProcessRuns) - whole) * 1000, median(webProcessRuns) / floor);
   return 0;
 }

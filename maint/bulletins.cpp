@@ -3,45 +3,52 @@
 #include <string_view>
 
 #include "door/number_text.h"
-#include "game/rules/option_kind.h"
 #include "game/rules/option_pricing.h"
+#include "maint/bulletin_writer.h"
 #include "maint/pictures.h"
+#include "maint/report_holdings.h"
 #include "platform/replace_file.h"
 
 namespace {
 
-const std::string kRed = "\x1b[1;31;40m";
-const std::string kGreen = "\x1b[1;32;40m";
-const std::string kYellow = "\x1b[1;33;40m";
-const std::string kBlue = "\x1b[1;34;40m";
-const std::string kMagenta = "\x1b[1;35;40m";
-const std::string kCyan = "\x1b[1;36;40m";
-const std::string kWhite = "\x1b[1;37;40m";
-const std::string kGrey = "\x1b[0;37;40m";
-const std::string kLineEnd = "\r\n";
+constexpr std::string_view kRed = "\x1b[1;31;40m";
+constexpr std::string_view kGreen = "\x1b[1;32;40m";
+constexpr std::string_view kYellow = "\x1b[1;33;40m";
+constexpr std::string_view kBlue = "\x1b[1;34;40m";
+constexpr std::string_view kMagenta = "\x1b[1;35;40m";
+constexpr std::string_view kCyan = "\x1b[1;36;40m";
+constexpr std::string_view kWhite = "\x1b[1;37;40m";
+constexpr std::string_view kGrey = "\x1b[0;37;40m";
 constexpr int kRankedRows = 10;
 const std::string kIndent(8, ' ');
 
-// Appends to both texts, the colour sequence to the colour file only.
-struct PairWriter {
-  BulletinText& out;
-  PairWriter& put(std::string_view text) {
-    out.plain += text;
-    out.colour += text;
-    return *this;
-  }
-  PairWriter& put(std::string_view colour, std::string_view text) {
-    out.colour += colour;
-    return put(text);
-  }
-  PairWriter& end() { return put(kLineEnd); }
+PairWriter writerInto(BulletinText& text) {
+  return PairWriter{BlockOut{[&text](std::string_view b) { text.plain += b; }},
+                    BlockOut{[&text](std::string_view b) { text.colour += b; }}};
+}
+
+// Each of the pair written beside its place as it comes and put in place once whole.
+struct BulletinFiles {
+  FileReplacement plain;
+  FileReplacement colour;
 };
 
-}  // namespace
+BulletinFiles startBulletinFiles(const std::string& plainName) {
+  return BulletinFiles{startReplacement(plainName), startReplacement(plainName + "G")};
+}
 
-BulletinText rankingBulletin(MaintRun& run, int head) {
-  BulletinText text;
-  PairWriter w{text};
+PairWriter writerInto(BulletinFiles& files) {
+  return PairWriter{BlockOut{[&files](std::string_view b) { appendToReplacement(files.plain, b); }},
+                    BlockOut{[&files](std::string_view b) { appendToReplacement(files.colour, b); }}};
+}
+
+void finishBulletinFiles(PairWriter& w, BulletinFiles& files) {
+  w.flush();
+  finishReplacement(files.plain);
+  finishReplacement(files.colour);
+}
+
+void writeRankingBulletin(PairWriter& w, MaintRun& run, int head) {
   w.end();
   w.put(kRed, std::string(17, ' ') + "Q U A R N     S T R E E T     J O R V O").end();
   w.put(kWhite, std::string(17, ' ') + "   $$$  Stock Market Simulation  $$$   ").end();
@@ -59,18 +66,11 @@ BulletinText rankingBulletin(MaintRun& run, int head) {
     w.put(kCyan, moneyPicture(t.returnRate)).end();
     r = t.nextRanked;
   }
-  return text;
 }
 
-BulletinText exchangeReport(MaintRun& run) {
+void writeExchangeReport(PairWriter& w, MaintRun& run) {
   Market& mk = run.market;
-  BulletinText text;
-  // Room for every block and holding line up front: the report of a full
-  // market runs to megabytes.
-  const std::size_t estimate = 256 * mk.companies.size() + 96 * (mk.positions.size() + mk.options.size());
-  text.plain.reserve(estimate);
-  text.colour.reserve(2 * estimate);
-  PairWriter w{text};
+  const ReportHoldings holdings = reportHoldings(mk);
   for (int c = mk.firstCompany(); c <= mk.lastCompany(); ++c) {
     // One dot for the company and one per holding line, shown together.
     std::size_t dots = 1;
@@ -84,48 +84,59 @@ BulletinText exchangeReport(MaintRun& run) {
     w.put(kGrey, "   Shares Outstanding:").put(kMagenta, numberText(co.sharesOutstanding));
     w.put(kGrey, "   Market Value: ").put(kWhite, formatWhole(co.sharesOutstanding * co.price, 0)).end();
     w.end();
-    bool listed = false;
-    auto positions = companyPositionRecords(mk, c);
-    for (const bool longSide : {true, false}) {
-      for (int p : positions) {
-        const SharePosition& h = mk.position(p);
-        if (longSide ? h.shares <= 0 : h.shares >= 0) continue;
+    for (const bool owned : {true, false}) {
+      for (const ReportLine& h : holdings.of(c, owned ? ReportGroup::sharesOwned : ReportGroup::sharesShort)) {
         ++dots;
-        w.put("     ").put(longSide ? kGreen : kRed, wholePicture(h.shares, 5));
-        w.put(kGrey, longSide ? " shares owned by " : " shares short by ");
-        w.put(kCyan, mk.trader(h.trader).name).end();
-        listed = true;
+        holdings.fetchNameAhead(h);
+        w.put("     ").put(owned ? kGreen : kRed, wholePicture(h.count, 5));
+        w.put(kGrey, owned ? " shares owned by " : " shares short by ");
+        w.put(kCyan, holdings.nameOf(h)).end();
       }
     }
-    auto options = companyOptionRecords(mk, c);
-    for (OptionKind kind : {OptionKind::call, OptionKind::put}) {
-      const bool call = kind == OptionKind::call;
-      for (int o : options) {
-        const OptionPosition& h = mk.option(o);
-        if (h.quantity <= 0 || optionKindOf(h) != kind) continue;
+    for (const bool call : {true, false}) {
+      for (const ReportLine& h : holdings.of(c, call ? ReportGroup::calls : ReportGroup::puts)) {
         ++dots;
-        w.put("     ").put(kWhite, wholePicture(h.quantity, 5));
+        holdings.fetchNameAhead(h);
+        w.put("     ").put(kWhite, wholePicture(h.count, 5));
         w.put(call ? kGreen : kRed, " ").put(monthName(h.expiryMonth)).put(wholeNumberText(h.strike));
         w.put(kGrey, call ? " call options owned by " : " put  options owned by ");
-        w.put(kCyan, mk.trader(h.trader).name).end();
-        listed = true;
+        w.put(kCyan, holdings.nameOf(h)).end();
       }
     }
-    if (!listed) w.put(kBlue, "            No Current Activity").end();
+    if (dots == 1) w.put(kBlue, "            No Current Activity").end();
     w.end().end();
     run.show(std::string(dots, '.'));
   }
+}
+
+}  // namespace
+
+BulletinText rankingBulletin(MaintRun& run, int head) {
+  BulletinText text;
+  PairWriter w = writerInto(text);
+  writeRankingBulletin(w, run, head);
+  w.flush();
+  return text;
+}
+
+BulletinText exchangeReport(MaintRun& run) {
+  BulletinText text;
+  PairWriter w = writerInto(text);
+  writeExchangeReport(w, run);
+  w.flush();
   return text;
 }
 
 void writeRankingBulletins(MaintRun& run, int head, const std::string& bulletinName) {
-  const BulletinText text = rankingBulletin(run, head);
-  replaceFileWhole(bulletinName, text.plain);
-  replaceFileWhole(bulletinName + "G", text.colour);
+  BulletinFiles files = startBulletinFiles(bulletinName);
+  PairWriter w = writerInto(files);
+  writeRankingBulletin(w, run, head);
+  finishBulletinFiles(w, files);
 }
 
 void writeExchangeReport(MaintRun& run) {
-  const BulletinText text = exchangeReport(run);
-  replaceFileWhole("QXRPT", text.plain);
-  replaceFileWhole("QXRPTG", text.colour);
+  BulletinFiles files = startBulletinFiles("QXRPT");
+  PairWriter w = writerInto(files);
+  writeExchangeReport(w, run);
+  finishBulletinFiles(w, files);
 }

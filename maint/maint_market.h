@@ -1,10 +1,7 @@
 #pragma once
-// The market as maintenance goes through it: every record decoded at once
-// (its steps visit them all), and checked for what those steps rely on.
+// The market as maintenance works on it: the one decoded Market, every
+// record decoded at the start of the run (decodeAllRecords), so that the
+// steps can pass over its vectors in record order (m.traders[k] is record
+// k + 2 ...) as well as look records up.
 
 #include "market/market.h"
-
-// Decodes every record of `m`, its files just read. Throws Failure of the
-// kind damaged for a file too short for the records its counts promise, or
-// holding values no program writes; nothing has been written then.
-void decodeMarketForMaintenance(Market& m);

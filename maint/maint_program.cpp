@@ -162,7 +162,7 @@ int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Mark
   std::optional<MaintRun> run;
   int head = 0;
   changeMarket(files, [&](Market& m) {
-    decodeMarketForMaintenance(m);
+    decodeAllRecords(m);
     checkLineFile(kBrokerMessagesFileName, kBrokerMessageRecordLength);
     checkLineFile(kNewsFileName, kLogLineRecordLength);
     loaded = true;

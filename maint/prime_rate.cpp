@@ -5,8 +5,6 @@ namespace {
 
 constexpr int kMoveChanceRange = 500;
 constexpr int kMoveChances = 25;
-constexpr int kLowestStep = 0;
-constexpr int kHighestStep = 12;
 constexpr int kCutEffect = +5;
 constexpr int kRiseEffect = -5;
 
@@ -19,9 +17,9 @@ void adjustPrimeRate(MaintRun& run) {
   // The bounds force the move inwards; at the top it is the same half-point
   // cut as anywhere else.
   bool cut;
-  if (step <= kLowestStep) {
+  if (step <= kLowestPrimeRateStep) {
     cut = false;
-  } else if (step >= kHighestStep) {
+  } else if (step >= kHighestPrimeRateStep) {
     cut = true;
   } else {
     cut = run.draw(2) == 1;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/rules/commission.h"
 #include "game/rules/game_rules.h"
 #include "game/rules/option_pricing.h"
+#include "maint/held_records.h"
 #include "maint/maint_run.h"
 #include "market/broker_messages.h"
 
@@ -55,16 +57,42 @@ float chargeInterest(float cash, float primeRatePercent) {
   return cash + rate * cash / 36500.0f;
 }
 
+namespace {
+
+float positionWorth(Market& mk, const SharePosition& h) {
+  return static_cast<float>(h.shares) * mk.company(h.company).price;
+}
+
+float optionWorth(Market& mk, const OptionPosition& h, const ClockReading& today) {
+  return static_cast<float>(h.quantity) * seriesPremium(mk.company(h.company), h, today);
+}
+
+// accountWorth of every trader (record r at [r]), in one pass over each file
+// instead of a look-up per holding into records scattered over megabytes:
+// each trader's sum is started and added to in the same order, so it comes
+// out to the same bits.
+std::vector<float> everyAccountWorth(Market& mk, const ClockReading& today) {
+  std::vector<float> worth(static_cast<std::size_t>(mk.lastTrader()) + 1, 0.0f);
+  for (int r = 2; r <= mk.lastTrader(); ++r) worth[static_cast<std::size_t>(r)] = mk.trader(r).cash;
+  for (const SharePosition& h : mk.positions) {
+    if (isHeld(mk, h.trader, h.company)) {
+      worth[static_cast<std::size_t>(h.trader)] += positionWorth(mk, h);
+    }
+  }
+  for (const OptionPosition& h : mk.options) {
+    if (isHeld(mk, h.trader, h.company)) {
+      worth[static_cast<std::size_t>(h.trader)] += optionWorth(mk, h, today);
+    }
+  }
+  return worth;
+}
+
+}  // namespace
+
 float accountWorth(Market& mk, int r, const ClockReading& today) {
   float worth = mk.trader(r).cash;
-  for (int p : traderPositionRecords(mk, r)) {
-    const SharePosition& h = mk.position(p);
-    worth += static_cast<float>(h.shares) * mk.company(h.company).price;
-  }
-  for (int o : traderOptionRecords(mk, r)) {
-    const OptionPosition& h = mk.option(o);
-    worth += static_cast<float>(h.quantity) * seriesPremium(mk.company(h.company), h, today);
-  }
+  for (int p : traderPositionRecords(mk, r)) worth += positionWorth(mk, mk.position(p));
+  for (int o : traderOptionRecords(mk, r)) worth += optionWorth(mk, mk.option(o), today);
   return worth;
 }
 
@@ -74,14 +102,17 @@ float annualReturnRate(float worth, int days) {
   return (worth * 36500.0f - 36500.0f * kStartingCash) / (kStartingCash * static_cast<float>(days));
 }
 
-void settleAccount(MaintRun& run, int r) {
+namespace {
+
+// settleAccount with the first valuation already made.
+void settleValuedAccount(MaintRun& run, int r, float valued) {
   Market& mk = run.market;
   TraderRecord& t = mk.trader(r);
   bool sold = false;
-  float worth = 0;
-  for (;;) {
+  float worth = valued;
+  for (bool first = true;; first = false) {
     run.show(".");
-    worth = accountWorth(mk, r, run.now);
+    if (!first) worth = accountWorth(mk, r, run.now);
     if (worth + t.cash >= 0) break;
     const int calls = t.marginCalls;
     if (calls > kCallsBeforeSale) {
@@ -104,13 +135,21 @@ void settleAccount(MaintRun& run, int r) {
   saveTrader(mk, r);
 }
 
+}  // namespace
+
+void settleAccount(MaintRun& run, int r) { settleValuedAccount(run, r, accountWorth(run.market, r, run.now)); }
+
 void updateTraderAccounts(MaintRun& run) {
   Market& mk = run.market;
   const float prime = primeRate(mk.index.primeRateStep);
+  // A trader's interest and settling change no other trader's worth, so all
+  // the interest can go first and every account be valued in one pass.
   for (int r = 2; r <= mk.lastTrader(); ++r) {
     TraderRecord& t = mk.trader(r);
-    if (t.isFree()) continue;
-    t.cash = chargeInterest(t.cash, prime);
-    settleAccount(run, r);
+    if (!t.isFree()) t.cash = chargeInterest(t.cash, prime);
+  }
+  const std::vector<float> worth = everyAccountWorth(mk, run.now);
+  for (int r = 2; r <= mk.lastTrader(); ++r) {
+    if (!mk.trader(r).isFree()) settleValuedAccount(run, r, worth[static_cast<std::size_t>(r)]);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "market/price_rule.h"
 #include "market/record_block.h"
+#include "market/records.h"
 #include "platform/failure.h"
 
 namespace {
@@ -93,6 +94,14 @@ void checkCompanyPrices(const Market& m, PricesOutsideRule prices) {
   }
 }
 
+// Maintenance moves the rate only between these steps and the editor sets no other.
+void checkPrimeRateStep(const Market& m) {
+  if (m.index.primeRateStep < kLowestPrimeRateStep || m.index.primeRateStep > kHighestPrimeRateStep) {
+    damaged(m.stockFile, "prime rate step outside " + std::to_string(kLowestPrimeRateStep) + " ... " +
+                          std::to_string(kHighestPrimeRateStep));
+  }
+}
+
 }  // namespace
 
 std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const Market& m) {
@@ -128,4 +137,5 @@ void validateMarketFiles(const Market& m, PricesOutsideRule prices) {
       damaged(m.optionFile, "record " + std::to_string(r) + " expires in month " + std::to_string(o.expiryMonth));
     }
   });
+  checkPrimeRateStep(m);
 }

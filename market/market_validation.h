@@ -8,8 +8,9 @@
 #include <vector>
 
 // Record lengths, header counts, the market header's days and slot, company
-// prices (the rule of market/price_rule.h), and the company and trader every
-// position in use names. Throws Failure of the kind damaged, whose message
+// prices (the rule of market/price_rule.h), the company and trader every
+// position in use names, and the prime rate step. Every program relies on
+// these alone: none checks the records again after opening. Throws Failure of the kind damaged, whose message
 // names the file and what is wrong with it. With PricesOutsideRule::passed a
 // price outside the rule that is still a number is let through; every other
 // check holds.

@@ -55,6 +55,9 @@ struct IndexRecord {
 
 // The prime rate in percent that an index record's step stands for.
 inline float primeRate(int primeRateStep) { return 7.0f + 0.5f * static_cast<float>(primeRateStep); }
+// The steps the rate moves between: 7.0 to 13.0 percent.
+constexpr int kLowestPrimeRateStep = 0;
+constexpr int kHighestPrimeRateStep = 12;
 
 // Records 3 ... companyCount + 2 of QXSTOCKS.dat.
 struct CompanyRecord {

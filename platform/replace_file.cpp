@@ -41,22 +41,45 @@ std::string createTemporaryFor(const std::string& path, unsigned mode) {
 }
 
 void replaceFileWhole(const std::string& path, const std::string& content, unsigned mode) {
-  const std::string temporary = createTemporaryFor(path, mode);
-  int fd = openRetrying(temporary, O_WRONLY | O_NOFOLLOW);
-  try {
-    if (fd < 0) throwErrnoFailure(errno, path);
-    writeFileAt(fd, reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), 0, path);
-    syncFile(fd, path);
-    closeFile(fd);
-    fd = -1;
-    if (fileCalls().rename(temporary.c_str(), path.c_str()) != 0) throwErrnoFailure(errno, path);
-  } catch (...) {
-    closeFile(fd);
-    (void)fileCalls().unlink(temporary.c_str());
-    throw;
-  }
+  FileReplacement r = startReplacement(path, mode);
+  appendToReplacement(r, content);
+  finishReplacement(r);
+}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : path(std::move(other.path)), temporary(std::move(other.temporary)), fd(other.fd), written(other.written) {
+  other.fd = -1;
+  other.temporary.clear();
+}
+
+FileReplacement::~FileReplacement() {
+  if (temporary.empty()) return;
+  closeFile(fd);
+  (void)fileCalls().unlink(temporary.c_str());
+}
+
+FileReplacement startReplacement(const std::string& path, unsigned mode) {
+  FileReplacement r;
+  r.path = path;
+  r.temporary = createTemporaryFor(path, mode);
+  r.fd = openRetrying(r.temporary, O_WRONLY | O_NOFOLLOW);
+  if (r.fd < 0) throwErrnoFailure(errno, path);
+  return r;
+}
+
+void appendToReplacement(FileReplacement& r, std::string_view bytes) {
+  writeFileAt(r.fd, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), r.written, r.path);
+  r.written += static_cast<off_t>(bytes.size());
+}
+
+void finishReplacement(FileReplacement& r) {
+  syncFile(r.fd, r.path);
+  closeFile(r.fd);
+  r.fd = -1;
+  if (fileCalls().rename(r.temporary.c_str(), r.path.c_str()) != 0) throwErrnoFailure(errno, r.path);
+  r.temporary.clear();
   // The rename lasts only once the folder is on the disk.
-  syncFolder(folderOf(path));
+  syncFolder(folderOf(r.path));
 }
 
 void syncTemporaryFiles(const std::vector<std::string>& paths) {

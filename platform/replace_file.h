@@ -4,7 +4,10 @@
 // one: a kill or a full disk leaves the old file or the new one, never a cut
 // one, and a link standing in the file's place is replaced, never written through.
 
+#include <sys/types.h>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 // "NAME.qxnew": the temporary name a file is written under.
@@ -20,6 +23,28 @@ std::string createTemporaryFor(const std::string& path, unsigned mode);
 // Writes `content` as `path`: the temporary file, synced, then renamed into place.
 // Throws Failure naming `path`; the old file is then as it was.
 void replaceFileWhole(const std::string& path, const std::string& content, unsigned mode = 0644);
+
+// The same for a file written a piece at a time (megabytes of text need not be
+// held whole): its temporary file open for writing. Dropped unfinished, it
+// removes its temporary file and leaves the old one as it was.
+struct FileReplacement {
+  std::string path;
+  std::string temporary;
+  int fd = -1;
+  off_t written = 0;
+
+  FileReplacement() = default;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&&) = delete;
+  ~FileReplacement();
+};
+// Each throws Failure naming `path`.
+FileReplacement startReplacement(const std::string& path, unsigned mode = 0644);
+void appendToReplacement(FileReplacement& r, std::string_view bytes);
+// The temporary file synced and renamed into place, the folder synced.
+void finishReplacement(FileReplacement& r);
 
 // For hundreds of files rewritten together night after night, each file has
 // a spare beside it under its temporary name: written over in place, then

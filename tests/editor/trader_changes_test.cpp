@@ -46,7 +46,7 @@ std::map<std::string, std::string> deletedByMaintenance(const MarketDescription&
   CurrentDirectoryGuard here(folder.path);
   buildMarket(folder.path, d);
   Market market = openMarket();
-  decodeMarketForMaintenance(market);
+  decodeAllRecords(market);
   MaintRun run{market, {}, kEditorToday, {},
                {},     {}, {},           [](const std::vector<int>& traders) { dropBrokerMessages(traders); }};
   deleteInactiveTraders(run);

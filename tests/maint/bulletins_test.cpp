@@ -8,6 +8,7 @@
 #include "door/number_text.h"
 #include "maint/pictures.h"
 #include "tests/support/maint_fixture.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/text_patterns.h"
 
 TEST(Pictures, RoundRightAlignAndGrowWhenTooWide) {
@@ -136,4 +137,89 @@ TEST(Pictures, WholeNumbersMatchTheNumberTextAndRealPictures) {
     EXPECT_EQ(wholeNumberText(v), numberText(static_cast<float>(v))) << v;
     for (const int width : {3, 5}) EXPECT_EQ(wholePicture(v, width), pictureText(static_cast<float>(v), width, 0)) << v;
   }
+}
+
+// Every company's lines keep record order within their group, however the
+// records of the companies and groups interleave; freed records, empty option
+// holdings and option records of neither kind are left out.
+TEST(ExchangeReport, HoldingLinesInRecordOrderPerCompanyAndGroup) {
+  MaintFixture f;
+  const int c1 = f.addCompany(flatCompany("ABC", 10.0f));
+  const int c2 = f.addCompany(flatCompany("XYZ", 20.0f));
+  const int ann = f.addTrader(activeTrader("Ann", 1000.0f, 10, 74));
+  const int bob = f.addTrader(activeTrader("Bob", 1000.0f, 10, 74));
+  const int cy = f.addTrader(activeTrader("Cy", 1000.0f, 10, 74));
+  f.addPosition(ann, c2, 100);
+  f.addPosition(bob, c1, 200);
+  f.addPosition(cy, c1, -100);
+  const int freed = f.addPosition(cy, c1, 400);
+  f.addPosition(ann, c1, 300);
+  f.addPosition(bob, c1, -32768);
+  f.addOption(ann, c2, 10, 6, 20, "PU");
+  f.addOption(cy, c1, 0, 6, 10, "CA");
+  f.addOption(bob, c1, 5, 6, 10, "  ");
+  f.addOption(bob, c2, 20, 7, 30, "CA");
+  f.addOption(cy, c2, 30, 8, 10, "PU");
+  f.market.position(freed).markFree();
+
+  std::vector<std::string> lines;
+  const std::string plain = exchangeReport(f.run).plain;
+  for (std::size_t at = 0, next; (next = plain.find("\r\n", at)) != std::string::npos; at = next + 2) {
+    const std::string line = plain.substr(at, next - at);
+    if (line.find(" by ") != std::string::npos || line.find("Industries") != std::string::npos) lines.push_back(line);
+  }
+  const std::string ann25 = padText("Ann", 25), bob25 = padText("Bob", 25), cy25 = padText("Cy", 25);
+  const std::vector<std::string> expected = {
+      padText("ABC Industries", 28) + "ABC",
+      "       200 shares owned by " + bob25,
+      "       300 shares owned by " + ann25,
+      "      -100 shares short by " + cy25,
+      "     -32768 shares short by " + bob25,
+      padText("XYZ Industries", 28) + "XYZ",
+      "       100 shares owned by " + ann25,
+      "        20 JUL 30 call options owned by " + bob25,
+      "        10 JUN 20 put  options owned by " + ann25,
+      "        30 AUG 10 put  options owned by " + cy25,
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(f.console, std::string(2 + 8, '.'));
+}
+
+// A report far longer than the writer's blocks reaches its files whole and in
+// order, the same text as in memory, with no temporary file left beside them.
+TEST(ExchangeReport, ALongReportIsWrittenWholeToBothFiles) {
+  ScratchFolder folder{"longreport"};
+  CurrentDirectoryGuard here{folder.path};
+  MaintFixture f;
+  const int c = f.addCompany(flatCompany("ABC", 10.0f));
+  const int ann = f.addTrader(activeTrader("Ann", 1000.0f, 10, 74));
+  constexpr int kLines = 6000;  // some 320 KB of plain text, 500 KB in colour
+  for (int k = 0; k < kLines; ++k) {
+    SharePosition p;
+    p.trader = static_cast<std::int16_t>(ann);
+    p.company = static_cast<std::int16_t>(c);
+    p.shares = static_cast<std::int16_t>(100 + k % 3000);
+    f.market.positions.push_back(p);
+  }
+  holdDecodedRecords(f.market);
+  std::string lines;
+  for (int k = 0; k < kLines; ++k) {
+    const std::string count = std::to_string(100 + k % 3000);
+    lines += std::string(10 - count.size(), ' ') + count + " shares owned by " + padText("Ann", 25) + "\r\n";
+  }
+  const std::string expected = padText("ABC Industries", 28) + "ABC\r\n" + std::string(31, '-') + "\r\n" +
+                               "   High: 10.000   Low: 10.000   Current: 10.000\r\n" +
+                               "   Shares Outstanding: 0   Market Value: 0\r\n\r\n" + lines + "\r\n\r\n";
+  writeExchangeReport(f.run);
+  const std::string plain = fileBytes("QXRPT");
+  const std::string colour = fileBytes("QXRPTG");
+  EXPECT_EQ(plain.size(), expected.size());
+  EXPECT_TRUE(plain == expected);
+  EXPECT_GT(plain.size(), 300u * 1024);
+  EXPECT_TRUE(withoutColours(colour) == plain);
+  const BulletinText inMemory = exchangeReport(f.run);
+  EXPECT_TRUE(inMemory.plain == plain);
+  EXPECT_TRUE(inMemory.colour == colour);
+  EXPECT_EQ(fileBytes("QXRPT.qxnew"), "");
+  EXPECT_EQ(fileBytes("QXRPTG.qxnew"), "");
 }

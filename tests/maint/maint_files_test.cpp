@@ -30,7 +30,7 @@ class MaintFiles : public ::testing::Test {
       Market files = openMarket();
       std::string problem;
       try {
-        decodeMarketForMaintenance(files);
+        decodeAllRecords(files);
       } catch (const Failure& d) {
         EXPECT_EQ(d.kind, FailureKind::damaged) << d.what();
         problem = d.what();
@@ -49,7 +49,7 @@ class MaintFiles : public ::testing::Test {
 TEST_F(MaintFiles, LoadsEveryRecordAndIndexesHoldings) {
   writeMarketFiles(f.market);
   Market m = openMarket();
-  decodeMarketForMaintenance(m);
+  decodeAllRecords(m);
   ASSERT_EQ(m.companies.size(), 1u);
   EXPECT_EQ(m.company(3).symbol(), "ABC");
   EXPECT_EQ(m.trader(2).name, padText("Alice Able", 25));
@@ -115,7 +115,7 @@ TEST_F(MaintFiles, ACountOneAheadOfTheFileReadsTheMissingRecordAsFree) {
     closeMarket(files);
   }
   Market m = openMarket();
-  decodeMarketForMaintenance(m);
+  decodeAllRecords(m);
   ASSERT_EQ(m.traders.size(), 2u);
   EXPECT_TRUE(m.trader(3).isFree());
   ASSERT_EQ(m.positions.size(), 2u);

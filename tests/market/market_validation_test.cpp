@@ -76,6 +76,16 @@ TEST_F(ValidationTest, PricesAtTheBoundsOfTheRuleOpen) {
   }
 }
 
+TEST_F(ValidationTest, PrimeRateStepsAtTheBoundsOpen) {
+  for (std::int16_t step : {0, 12}) {
+    market.write();
+    patchInt16(kStocksFileName, 320 + 52, step);
+    Market m = openMarket();
+    EXPECT_EQ(m.index.primeRateStep, step);
+    closeMarket(m);
+  }
+}
+
 struct Damage {
   const char* what;
   std::function<void()> apply;
@@ -125,6 +135,10 @@ TEST_F(ValidationTest, DamagedFilesAreNamedAndLeftAsTheyAre) {
       {"option of an unknown company", [] { patchInt16(kOptionsFileName, 16 + 2, 300); }, "names company 300"},
       {"option in month 13", [] { patchInt16(kOptionsFileName, 16 + 6, 13); },
        "QXOPTION.dat: record 2 expires in month 13"},
+      {"prime rate step 13", [] { patchInt16(kStocksFileName, 320 + 52, 13); },
+       "QXSTOCKS.dat: prime rate step outside 0 ... 12"},
+      {"negative prime rate step", [] { patchInt16(kStocksFileName, 320 + 52, -1); },
+       "QXSTOCKS.dat: prime rate step outside 0 ... 12"},
   };
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.what);
