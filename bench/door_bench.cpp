@@ -8,6 +8,11 @@
 //   qx_door_bench [rounds] [QXJORVO ...]
 //
 // Several doors (an older build beside this one) take turns on the same market.
+// A stand-in door takes its turn too: started the same way on the same line, it
+// does nothing but read the four files whole at its start and at each command
+// key and answer with a prompt. Its times are what any door meets before it does its
+// own work: the start of a process, the pseudo-terminal, and the files read in
+// a process that has just woken up (slower than the floor read in a loop here).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -120,6 +125,23 @@ double readWhole() {
   return msSince(start);
 }
 
+// The stand-in door (`qx_door_bench --stand-in`), on the line the harness names.
+int runStandIn() {
+  const char* path = std::getenv("QXJORVO_COM1");
+  const int line = path != nullptr ? open(path, O_RDWR | O_NOCTTY) : -1;
+  if (line < 0) return 1;
+  auto say = [line](std::string_view text) { return write(line, text.data(), text.size()) == static_cast<ssize_t>(text.size()); };
+  readWhole();
+  if (!say("] To Continue...")) return 1;
+  // The two answers of the log-on come back at once: the market was read at the start.
+  char key[512];
+  for (int keys = 1; read(line, key, sizeof key) > 0; ++keys) {
+    if (keys > 2) readWhole();
+    if (!say("Your Command, Sir? ")) return 1;
+  }
+  return 0;
+}
+
 // One purchase's records: the trader, the company, a position and the owners' count.
 void buyRecords(Market& m) {
   TraderRecord t = readTrader(m, 2);
@@ -139,13 +161,14 @@ constexpr const char* kFigures[] = {"log-on to the prompt",    "  start to openi
                                     "  B: key to symbol prompt", "  B: symbol to quantity",
                                     "  B: quantity to prompt", "S (to the symbol prompt)", "R (to the first page)"};
 
-// One call of `door` at the files' limits; each figure is the door's own time
-// (from a key, or the program's start, to the prompt's last byte), the
-// caller's answers given the moment a prompt stands.
-void timeOneCall(const std::string& door, std::map<std::string, std::vector<double>>& times) {
+// Starts `program` on a caller's line at the market's date and times its log-on:
+// the program's start to the opening screen's pause, then the two answers to
+// the welcome's pause and to the command prompt.
+PtyRun logOnTimed(const std::string& program, const std::vector<std::string>& args,
+                  std::map<std::string, std::vector<double>>& times) {
   PtyRunOptions o;
-  o.program = door;
-  o.args = {"QXJORVO.CFG"};
+  o.program = program;
+  o.args = args;
   o.callerLine = true;
   o.fakeTime = "2027-03-16 10:00:00";
   const auto started = Clock::now();
@@ -157,6 +180,14 @@ void timeOneCall(const std::string& door, std::map<std::string, std::vector<doub
   times["  start to opening screen"].push_back(opening);
   times["  screen to welcome"].push_back(welcome);
   times["  welcome to prompt"].push_back(status);
+  return run;
+}
+
+// One call of `door` at the files' limits; each figure is the door's own time
+// (from a key, or the program's start, to the prompt's last byte), the
+// caller's answers given the moment a prompt stands.
+void timeOneCall(const std::string& door, std::map<std::string, std::vector<double>>& times) {
+  PtyRun run = logOnTimed(door, {"QXJORVO.CFG"}, times);
   times["I"].push_back(timeAnswer(run, "i"));
   backToCommandPrompt(run);
   times["P"].push_back(timeAnswer(run, "p"));
@@ -182,9 +213,19 @@ void timeOneCall(const std::string& door, std::map<std::string, std::vector<doub
   waitForExit(run);
 }
 
+// One call of the stand-in door: its log-on as the door's is timed, then a few keys.
+void timeStandIn(const std::string& self, std::map<std::string, std::vector<double>>& times) {
+  PtyRun run = logOnTimed(self, {"--stand-in"}, times);
+  for (int k = 0; k < 3; ++k) times["one key to the prompt"].push_back(timeAnswer(run, "i"));
+  hangUpLine(run);
+  waitForExit(run);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--stand-in") return runStandIn();
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::vector<std::string> doors;
   for (int k = 2; k < argc; ++k) doors.push_back(std::filesystem::absolute(argv[k]).string());
@@ -197,18 +238,25 @@ int main(int argc, char** argv) {
   writeBenchCallFiles("BENCH TRADER");
   std::vector<std::map<std::string, std::vector<double>>> times(doors.size());
   std::vector<double> floors;
+  std::map<std::string, std::vector<double>> standIn;
   // The doors take turns, round by round, so that each meets the machine as the others do.
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t d = 0; d < doors.size(); ++d) {
       for (int k = 0; k < 5; ++k) floors.push_back(readWhole());
       timeOneCall(doors[d], times[d]);
     }
+    timeStandIn(self, standIn);
   }
   const double floor = median(floors);
   std::printf("market: %d companies, %d traders, %d positions, %d options; medians of %d rounds\n", kCompanies,
               kTraders, kHoldings, kHoldings, rounds);
   std::printf("%-26s %8.2f ms  (the floor: open and read each whole, in this process)\n", "read the 4 files whole",
               floor);
+  std::printf("stand-in door: the four files read whole at its start and at each command, nothing else\n");
+  for (const char* what : {"log-on to the prompt", "  start to opening screen", "one key to the prompt"}) {
+    const double ms = median(standIn[what]);
+    std::printf("%-26s %8.2f ms  %5.1f x\n", what, ms, ms / floor);
+  }
   for (std::size_t d = 0; d < doors.size(); ++d) {
     std::printf("door %zu: %s\n", d + 1, doors[d].c_str());
     for (const char* what : kFigures) {

@@ -13,6 +13,8 @@ void printLine(DoorSession& s);   // same, and ends the line
 // Conveniences: append `text` to outputText, set pendingColour, print.
 void printPart(DoorSession& s, const std::string& text, int colour = 0);
 void printLine(DoorSession& s, const std::string& text, int colour = 0);
+// `count` times printPart(s, text, colour), the same bytes to both screens, in one go.
+void printRepeated(DoorSession& s, const std::string& text, int count, int colour = 0);
 void clearScreen(DoorSession& s);
 void printCentred(DoorSession& s);
 void printCentred(DoorSession& s, const std::string& text, int colour = 0);

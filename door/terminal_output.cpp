@@ -2,6 +2,7 @@
 // console the text in the local colour pair.
 
 #include <string>
+#include <utility>
 
 #include "door/colours.h"
 #include "door/door_platform.h"
@@ -71,6 +72,27 @@ void printLine(DoorSession& s, const std::string& text, int colour) {
   s.outputText += text;
   s.pendingColour = colour;
   printLine(s);
+}
+
+void printRepeated(DoorSession& s, const std::string& text, int count, int colour) {
+  if (count <= 0) return;
+  printPart(s, text, colour);
+  if (count == 1) return;
+  // Each further piece carries its colour for the caller; the console is in that colour already.
+  s.pendingColour = colour;
+  applyColour(s);
+  const std::string piece = std::exchange(s.colourPrefix, std::string()) + text;
+  const auto repeated = [count](const std::string& one) {
+    std::string all;
+    all.reserve(one.size() * static_cast<std::size_t>(count - 1));
+    for (int k = 1; k < count; ++k) all += one;
+    return all;
+  };
+  refreshClock(s, ClockRefresh::insidePrint);
+  if (!s.localMode) sendToCaller(s, repeated(piece));
+  if (showsLocally(s)) consoleText(localScreen(s), repeated(text));
+  consoleOutputWritten(s);
+  takeSysopKeysBetweenSteps(s);
 }
 
 void clearScreen(DoorSession& s) {

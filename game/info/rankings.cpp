@@ -63,7 +63,7 @@ PromptEntry rankingsCommand(GameState& g) {
   int head = 0;
   int examined = 0;
   changeMarket(g.market, [&](Market& m) { head = rankTraders(m, [&examined] { ++examined; }); });
-  for (int k = 0; k < examined; ++k) printPart(s, ".");
+  printRepeated(s, ".", examined);
   printLine(s, "");
   printLine(s, "");
   if (head != 0) listRankings(g, head);

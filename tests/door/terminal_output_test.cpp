@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "door/door_platform.h"
 #include "door/terminal.h"
 #include "tests/support/fake_door.h"
 #include "tests/support/vt_screen.h"
@@ -61,6 +62,43 @@ TEST(Printing, AlertLineRingsTheCallerOnlyAndDropsTypeAhead) {
   EXPECT_EQ(door.takeLine(), "\a\033[1;35;40mWrong!\r\n\033[0;37;40m\r\n");
   EXPECT_EQ(door.s.typeAhead, "");
   EXPECT_EQ(door.takeConsole().find('\a'), std::string::npos);
+}
+
+TEST(Printing, RepeatedPiecesSendWhatAsManyPrintsWould) {
+  struct Case {
+    FakeDoorOptions options;
+    bool localMode;
+    int colour;
+    int count;
+  } cases[] = {
+      {{.ansi = true}, false, 0, 5000},  // every piece carries its colour
+      {{.ansi = true}, false, 4, 3},
+      {{}, false, 0, 5000},
+      {{.displayOn = false}, false, 2, 7},
+      {{.remote = false}, true, 0, 9},
+      {{.ansi = true}, false, 0, 1},
+      {{.ansi = true}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string sent[2], shown[2];
+    for (int way = 0; way < 2; ++way) {
+      FakeDoor door(c.options);
+      door.s.localMode = c.localMode;
+      printLine(door.s, "Before", 6);
+      door.s.outputText = "Ranking";  // text waiting goes out with the first piece
+      if (way == 0) {
+        for (int k = 0; k < c.count; ++k) printPart(door.s, ".", c.colour);
+      } else {
+        printRepeated(door.s, ".", c.count, c.colour);
+      }
+      printLine(door.s, "After");
+      flushDoorOutput(door.s);
+      sent[way] = door.takeLine();
+      shown[way] = door.takeConsole();
+    }
+    EXPECT_EQ(sent[1], sent[0]) << c.count;
+    EXPECT_EQ(shown[1], shown[0]) << c.count;
+  }
 }
 
 TEST(Printing, ColourOutsideTheTableChangesNothing) {
