@@ -50,15 +50,15 @@ void buildOurs(const std::string& folder) {
   buildMarket(folder, d);
 }
 
-void ourTrade(MarketFiles& m, int trader, int company) {
-  changeMarket(m, [&](MarketFiles& inside) {
+void ourTrade(Market& m, int trader, int company) {
+  changeMarket(m, [&](Market& inside) {
     TraderRecord t = readTrader(inside, trader);
     t.cash -= 2060;
     writeTrader(inside, trader, t);
     CompanyRecord c = readCompany(inside, company);
     c.sharesOutstanding += 100;
     writeCompany(inside, company, c);
-    const int p = takeRecord(inside.owners, inside.ownerHighest);
+    const int p = takePositionRecord(inside);
     writePosition(inside, p, builtPosition(trader, company, 100, 20.0f));
   });
 }
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> ours, theirs;
   {
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     for (int k = 0; k < trades; ++k) {
       const auto t = Clock::now();
       ourTrade(m, 2 + k, 3 + k % kCompanies);
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
               median(theirs), median(ours) / median(theirs), trades);
 
   const double oursRate = concurrently(8, trades, [](int caller, int n) {
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     for (int k = 0; k < n; ++k) ourTrade(m, 2 + caller * 1000 + k, 3 + (caller * 7 + k) % kCompanies);
   });
   const double theirRate = concurrently(8, trades, [&](int caller, int n) {

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "bench/bench_call_files.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_transaction.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/pty_harness.h"
@@ -143,7 +143,7 @@ int runStandIn() {
 }
 
 // One purchase's records: the trader, the company, a position and the owners' count.
-void buyRecords(MarketFiles& m) {
+void buyRecords(Market& m) {
   TraderRecord t = readTrader(m, 2);
   t.cash -= 2060;
   writeTrader(m, 2, t);
@@ -151,7 +151,7 @@ void buyRecords(MarketFiles& m) {
   c.sharesOutstanding += 100;
   writeCompany(m, 3, c);
   writePosition(m, 2, readPosition(m, 2));
-  writeCountHeader(m.owners, m.ownerHighest);
+  writeOwnerHighest(m, static_cast<std::int16_t>(ownerHighest(m)));
 }
 
 // The figures in the order they are printed; the indented ones are parts of the one above.
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
 
   // What every command does first: the market read afresh under the read lock.
   {
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     std::vector<double> afresh;
     for (int k = 0; k < 50; ++k) {
       const auto start = Clock::now();
@@ -280,8 +280,8 @@ int main(int argc, char** argv) {
   // One trade's records written straight (as before transactions) and committed.
   std::vector<double> straight, committed;
   for (int k = 0; k < 50; ++k) {
-    MarketFiles m = openMarketFiles();
-    for (RecordFile* f : {&m.options, &m.stocks, &m.owners, &m.traders}) f->copy.reset();
+    Market m = openMarket();
+    for (RecordFile* f : marketFiles(m)) dropWholeCopy(*f);
     auto start = Clock::now();
     buyRecords(m);
     straight.push_back(msSince(start));

@@ -32,8 +32,9 @@
 
 #include "game/rules/ranking.h"
 #include "maint/bulletins.h"
+#include "maint/maint_market.h"
 #include "maint/maint_program.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/news_ring.h"
 #include "market/record_block.h"
 #include "tests/support/maint_fixture.h"
@@ -56,7 +57,7 @@ constexpr int kRunSyncs = 18;
 
 void buildMarket() {
   std::mt19937 gen(20260320);
-  MaintMarket m;
+  Market m;
   m.header.editorPassword = "HOLDFAST";
   m.header.startYear = 26;
   m.header.startDay = 1;
@@ -241,7 +242,7 @@ Written bulletinsAlone(MaintRun& run, int head) {
 }
 
 Written siteAlone(const MaintRun& run, int head) {
-  const MaintMarket& mk = run.market;
+  const Market& mk = run.market;
   const auto start = std::chrono::steady_clock::now();
   const SiteWritten site = writeMarketSite(
       "web", SiteMarket{run.now, run.today, mk.header, mk.index, mk.companies, mk.traders, head, readNewsLines()});
@@ -304,14 +305,14 @@ int main(int argc, char** argv) {
     stopIf(status, "maintenance in this process");
     {
       // The bulletins and the pages again, alone, from the market the run committed.
-      MarketFiles files = openMarketFiles();
-      MaintMarket market = loadMaintMarket(files);
+      Market market = openMarket();
+      decodeAllRecords(market);
       std::vector<TraderRecord> relinked = market.traders;
       const int head = linkRanking(relinked);
       MaintRun run{market, runDate(), 79, [](int n) { return n; }, {}, {}, {}, {}};
       const Written bulletins = bulletinsAlone(run, head);
       const Written site = siteAlone(run, head);
-      closeMarketFiles(files);
+      closeMarket(market);
       bulletinTimes.push_back(bulletins.seconds);
       siteTimes.push_back(site.seconds);
       bulletinBytes = bulletins.bytes;

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
 
@@ -86,13 +86,13 @@ int runMaint(const std::string& program, int killAfterMs) {
 
 // Per company, the positions in use add up to its shares outstanding.
 bool sharesMatch() {
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   std::map<int, double> sum;
-  for (int p = 2; p <= m.ownerHighest; ++p) {
+  for (int p = 2; p <= ownerHighest(m); ++p) {
     const SharePosition h = readPosition(m, p);
     if (h.trader != 0) sum[h.company] += h.shares;
   }
-  for (int c = 3; c <= m.companyCount + 2; ++c) {
+  for (int c = 3; c <= companyCount(m) + 2; ++c) {
     if (std::fabs(readCompany(m, c).sharesOutstanding - sum[c]) > 0.5) return false;
   }
   return true;
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     if (status == 128 + SIGKILL) ++killed;
     float lastDay = 0;
     try {
-      lastDay = openMarketFiles().lastMarketDay;
+      lastDay = openMarket().header.lastMarketDay;
     } catch (const Failure& f) {
       std::fprintf(stderr, "trial %d: %s\n", trial, f.what());
       ++wrong;

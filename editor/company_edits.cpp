@@ -12,10 +12,10 @@ namespace {
 
 bool symbolCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-std::string traderName(const MarketFiles& m, int r) { return withoutControls(trimmedName(readTrader(m, r).name)); }
+std::string traderName(const Market& m, int r) { return withoutControls(trimmedName(readTrader(m, r).name)); }
 
 // Today's slot of the ring (1 ... 60), from the header as it is now.
-int currentSlot(const MarketFiles& m) { return static_cast<int>(readMarketHeader(m).currentSlot); }
+int currentSlot(const Market& m) { return static_cast<int>(readMarketHeader(m).currentSlot); }
 
 void setHighLow(CompanyRecord& c) {
   c.high60 = *std::max_element(c.history.begin(), c.history.end());
@@ -24,7 +24,7 @@ void setHighLow(CompanyRecord& c) {
 
 }  // namespace
 
-std::string symbolProblem(const MarketFiles& m, const std::string& symbol, int except) {
+std::string symbolProblem(const Market& m, const std::string& symbol, int except) {
   if (symbol.size() != 3 || !std::all_of(symbol.begin(), symbol.end(), symbolCharacter)) {
     return "A symbol is three capital letters or digits.";
   }
@@ -66,7 +66,7 @@ std::string startingPriceProblem(double price) {
   return eighthsProblem(price);
 }
 
-std::vector<std::string> holdersOf(const MarketFiles& m, int c) {
+std::vector<std::string> holdersOf(const Market& m, int c) {
   std::vector<std::string> lines;
   for (int p : companyPositionRecords(m, c)) {
     const SharePosition h = readPosition(m, p);
@@ -83,7 +83,7 @@ std::vector<std::string> holdersOf(const MarketFiles& m, int c) {
   return lines;
 }
 
-void recomputeIndex(MarketFiles& m) {
+void recomputeIndex(Market& m) {
   const MarketHeader header = readMarketHeader(m);
   std::vector<PriceHistory> histories;
   float sum = 0;
@@ -104,19 +104,19 @@ void recomputeIndex(MarketFiles& m) {
   writeIndexRecord(m, ix);
 }
 
-void renameCompany(MarketFiles& m, int c, const std::string& name) {
+void renameCompany(Market& m, int c, const std::string& name) {
   CompanyRecord co = readCompany(m, c);
   co.nameField = padText(co.symbol() + " " + name, kNameFieldLength);
   writeCompany(m, c, co);
 }
 
-void changeSymbol(MarketFiles& m, int c, const std::string& symbol) {
+void changeSymbol(Market& m, int c, const std::string& symbol) {
   CompanyRecord co = readCompany(m, c);
   co.nameField = padText(symbol + " " + co.displayName(), kNameFieldLength);
   writeCompany(m, c, co);
 }
 
-void changePrice(MarketFiles& m, int c, float price) {
+void changePrice(Market& m, int c, float price) {
   CompanyRecord co = readCompany(m, c);
   co.price = price;
   co.history[static_cast<std::size_t>(currentSlot(m) - 1)] = price;
@@ -125,21 +125,20 @@ void changePrice(MarketFiles& m, int c, float price) {
   recomputeIndex(m);
 }
 
-CompanyRecord companyToList(const MarketFiles& m, const std::string& symbol, const std::string& name, float startPrice,
+CompanyRecord companyToList(const Market& m, const std::string& symbol, const std::string& name, float startPrice,
                             const RandomDraw& draw) {
   return newCompany(padText(symbol + " " + name, kNameFieldLength), startPrice, currentSlot(m), draw);
 }
 
-void listCompany(MarketFiles& m, const CompanyRecord& company) {
+void listCompany(Market& m, const CompanyRecord& company) {
   MarketHeader header = readMarketHeader(m);
   writeCompany(m, header.companyCount + 3, company);
   header.companyCount = static_cast<std::int16_t>(header.companyCount + 1);
   writeMarketHeader(m, header);
-  m.companyCount = header.companyCount;
   recomputeIndex(m);
 }
 
-void delistCompany(MarketFiles& m, int c) {
+void delistCompany(Market& m, int c) {
   MarketHeader header = readMarketHeader(m);
   const int last = header.companyCount + 2;
   for (int r = c; r < last; ++r) writeCompany(m, r, readCompany(m, r + 1));
@@ -155,6 +154,5 @@ void delistCompany(MarketFiles& m, int c) {
   }
   header.companyCount = static_cast<std::int16_t>(header.companyCount - 1);
   writeMarketHeader(m, header);
-  m.companyCount = header.companyCount;
   recomputeIndex(m);
 }

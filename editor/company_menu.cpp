@@ -28,7 +28,7 @@ int askCompany(EditorState& e) {
 }
 
 // The first listed company whose name is `name`, letter case and outer blanks aside; 0 for none.
-int companyNamed(const MarketFiles& m, const std::string& name) {
+int companyNamed(const Market& m, const std::string& name) {
   const std::string wanted = upperCased(trimBlanks(name));
   const int count = readMarketHeader(m).companyCount;
   for (int c = 3; c <= count + 2; ++c) {
@@ -86,7 +86,7 @@ void changeName(EditorState& e) {
   const std::string before = named(e, c);
   // The old name is in the question just answered; the confirmation has room for the new one.
   if (!confirmed(e, "Rename " + readCompany(e.market(), c).symbol() + " to " + *name)) return;
-  applyEditorChange(e, before + " renamed to " + *name, [&](MarketFiles& m) {
+  applyEditorChange(e, before + " renamed to " + *name, [&](Market& m) {
     renameCompany(m, c, *name);
     return std::string();
   });
@@ -101,7 +101,7 @@ void changeSymbolOf(EditorState& e) {
   const std::string wanted = upperCased(*symbol);
   const std::string before = named(e, c);
   if (!confirmed(e, "Give " + before + " the symbol " + wanted)) return;
-  applyEditorChange(e, "symbol of " + before + " to " + wanted, [&](MarketFiles& m) {
+  applyEditorChange(e, "symbol of " + before + " to " + wanted, [&](Market& m) {
     const std::string taken = symbolProblem(m, wanted, c);
     if (taken.empty()) changeSymbol(m, c, wanted);
     return taken;
@@ -119,7 +119,7 @@ void changePriceOf(EditorState& e) {
   const std::string symbol = readCompany(e.market(), c).symbol();
   if (!confirmed(e, "Set the price of " + named(e, c) + " to " + storedText(value, 3))) return;
   std::string logText;
-  applyEditorChange(e, logText, [&](MarketFiles& m) {
+  applyEditorChange(e, logText, [&](Market& m) {
     logText = "price of " + symbol + " from " + storedText(readCompany(m, c).price, 3) + " to " + storedText(value, 3);
     changePrice(m, c, value);
     return std::string();
@@ -150,7 +150,7 @@ void listNew(EditorState& e) {
                    storedText(co.low60, 3) + ".");
   const std::string what = co.symbol() + " " + trimmedName(co.displayName());
   if (!confirmed(e, "List " + what + " at " + storedText(co.price, 3))) return;
-  applyEditorChange(e, what + " listed at " + storedText(co.price, 3), [&](MarketFiles& m) {
+  applyEditorChange(e, what + " listed at " + storedText(co.price, 3), [&](Market& m) {
     if (readMarketHeader(m).companyCount >= kMostCompanies) return std::string("The company file is full.");
     const std::string taken = symbolProblem(m, co.symbol(), 0);
     if (taken.empty()) listCompany(m, co);
@@ -177,7 +177,7 @@ void delist(EditorState& e) {
   printLine(s, "The companies after it move up one place in the list.");
   if (!confirmed(e, "Delist " + what)) return;
   // A caller in the middle of a trade holds a company's record number, which the delisting moves.
-  applyEditorChangeAlone(e, what + " delisted", [&](MarketFiles& m) {
+  applyEditorChangeAlone(e, what + " delisted", [&](Market& m) {
     if (!holdersOf(m, c).empty()) return std::string("Someone holds it now.");
     delistCompany(m, c);
     return std::string();

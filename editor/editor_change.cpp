@@ -54,7 +54,7 @@ std::vector<std::string> editorLogLines(const std::string& text) {
 bool applyEditorChange(EditorState& e, const std::string& logText, const EditorChange& change) {
   // One transaction: the change and its log line reach the files together, or
   // neither; a refusal writes nothing, whatever the change wrote before it refused.
-  const std::string refused = changeMarketUnlessRefused(e.market(), [&](MarketFiles& m) {
+  const std::string refused = changeMarketUnlessRefused(e.market(), [&](Market& m) {
     std::string why = change(m);
     if (why.empty() && !logText.empty()) logEditorEvent(e, logText);
     return why;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 // One change: reads what it changes fresh, checks again what the dialogue
 // checked, and writes it; returns "" when it wrote, or why it wrote nothing.
-using EditorChange = std::function<std::string(MarketFiles&)>;
+using EditorChange = std::function<std::string(Market&)>;
 
 // Runs `change` on the market; when it wrote, puts `logText` into the sysop
 // log as logEditorEvent does (when the log is switched on and the text is not

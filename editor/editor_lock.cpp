@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market.h"
 
 namespace {
 

@@ -59,7 +59,7 @@ void printBanner(DoorSession& s) {
 }
 
 // Every other program refuses the market until these are set within the rule.
-void tellPricesOutsideRule(DoorSession& s, const MarketFiles& m) {
+void tellPricesOutsideRule(DoorSession& s, const Market& m) {
   for (const CompanyOutsidePriceRule& c : companiesOutsidePriceRule(m)) {
     consoleOnlyLine(s, "Company " + c.symbol + " (record " + std::to_string(c.record) + "): price " +
                            plainPriceText(c.price) + ", outside " + companyPriceRangeText() + "; set it with C P.");
@@ -143,7 +143,7 @@ void runEditorSession(DoorSession& s) {
   s.closingAdvice = "Finish the change in hand or leave the editor: it ends for maintenance then.";
   try {
     // A price an earlier release's editor set outside the rule is what this editor is there to mend.
-    e.game.market = openMarketFiles(PricesOutsideRule::passed);
+    e.game.market = openMarket(PricesOutsideRule::passed);
   } catch (const Failure& f) {
     if (f.kind == FailureKind::damaged) {
       endBeforeEditing(s, std::string("The stock market files here are damaged: ") + f.what() + ".",

@@ -13,5 +13,5 @@ struct EditorState {
 
   explicit EditorState(DoorSession& s) : game{s, {}, 0, 0, {}, {}} {}
   DoorSession& session() { return game.session; }
-  MarketFiles& market() { return game.market; }
+  Market& market() { return game.market; }
 };

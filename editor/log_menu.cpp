@@ -26,7 +26,7 @@ void clearLog(EditorState& e) {
   const std::size_t lines = readSysopLog(".").lines.size();
   printLine(e.session(), "The sysop log holds " + std::to_string(lines) + " lines.");
   if (!confirmed(e, "Clear the sysop log")) return;
-  applyEditorChange(e, "sysop log cleared (" + std::to_string(lines) + " lines)", [](MarketFiles&) {
+  applyEditorChange(e, "sysop log cleared (" + std::to_string(lines) + " lines)", [](Market&) {
     clearSysopLog();
     return std::string();
   });

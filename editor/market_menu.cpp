@@ -25,7 +25,7 @@ void row(DoorSession& s, const std::string& label, const std::string& value) {
 
 void showMarket(EditorState& e) {
   DoorSession& s = e.session();
-  MarketFiles& m = e.market();
+  Market& m = e.market();
   const MarketHeader h = readMarketHeader(m);
   const IndexRecord ix = readIndexRecord(m);
   const int year = static_cast<int>(h.startYear);
@@ -47,7 +47,7 @@ void showMarket(EditorState& e) {
   row(s, "Days since news", std::to_string(ix.daysSinceNews));
   row(s, "Companies", std::to_string(h.companyCount));
   row(s, "Traders",
-      std::to_string(tradersInUse(m).size()) + " (records up to " + std::to_string(m.traderHighest) + ")");
+      std::to_string(tradersInUse(m).size()) + " (records up to " + std::to_string(traderHighest(m)) + ")");
   row(s, "Share positions", std::to_string(positionsInUse(m).size()));
   row(s, "Options", std::to_string(optionsInUse(m).size()));
   row(s, "Broker messages", std::to_string(messagesInUse().size()));
@@ -70,11 +70,11 @@ void primeRateStep(EditorState& e) {
   const int value = static_cast<int>(*step);
   const std::string what = "prime rate step from " + std::to_string(old) + " to " + std::to_string(value);
   if (!confirmed(e, "Change the " + what)) return;
-  applyEditorChange(e, what, [&](MarketFiles& m) {
+  applyEditorChange(e, what, [&](Market& m) {
     IndexRecord ix = readIndexRecord(m);
     ix.primeRateStep = static_cast<std::int16_t>(value);
     writeIndexRecord(m, ix);
-    m.primeRateStep = ix.primeRateStep;
+    m.index.primeRateStep = ix.primeRateStep;
     return std::string();
   });
 }
@@ -85,7 +85,7 @@ void logSwitch(EditorState& e) {
   if (!confirmed(e, std::string("Switch it ") + (on ? "off" : "on"))) return;
   const std::string text = std::string("sysop log switched ") + (on ? "off" : "on");
   // Switching off is logged while the log still takes lines, switching on once it does.
-  applyEditorChange(e, on ? "" : text, [&](MarketFiles& m) {
+  applyEditorChange(e, on ? "" : text, [&](Market& m) {
     if (on) logEditorEvent(e, text);
     MarketHeader h = readMarketHeader(m);
     h.sysopLogSwitch = on ? 0 : 1;
@@ -136,7 +136,7 @@ void changePassword(EditorState& e) {
   }
   if (!confirmed(e, "Change the editor password")) return;
   const std::string password = *first;
-  applyEditorChange(e, "editor password changed", [&](MarketFiles& m) {
+  applyEditorChange(e, "editor password changed", [&](Market& m) {
     MarketHeader h = readMarketHeader(m);
     h.editorPassword = padText(password, kNameFieldLength);
     writeMarketHeader(m, h);
@@ -154,7 +154,7 @@ void postNews(EditorState& e) {
   const std::string line = monthDayStamp(doorClock(e.session())) + " " + *text;
   printLine(e.session(), "  " + line);
   if (!confirmed(e, "Post this news line")) return;
-  applyEditorChange(e, "news line posted", [&](MarketFiles&) {
+  applyEditorChange(e, "news line posted", [&](Market&) {
     appendNewsLine(line);
     return std::string();
   });

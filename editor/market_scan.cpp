@@ -24,19 +24,32 @@ bool held(const Record& r) {
   return r.trader != 0;
 }
 
-}  // namespace
-
-Numbered<SharePosition> positionsInUse(const MarketFiles& m) {
-  return scan<SharePosition>(m.owners, m.ownerHighest, decodeSharePosition, held<SharePosition>);
+// Records 2 ... `highest` of the market (as far as its file goes) that
+// `inUse` keeps, as the market holds them now: changes not yet committed included.
+template <typename Record, typename Read, typename InUse>
+Numbered<Record> scanMarket(const Market& m, const RecordFile& f, int highest, Read read, InUse inUse) {
+  Numbered<Record> found;
+  const int last = std::min(highest, recordCount(f));
+  for (int n = 2; n <= last; ++n) {
+    Record r = read(m, n);
+    if (inUse(r)) found.emplace_back(n, std::move(r));
+  }
+  return found;
 }
 
-Numbered<OptionPosition> optionsInUse(const MarketFiles& m) {
-  return scan<OptionPosition>(m.options, m.optionHighest, decodeOptionPosition, held<OptionPosition>);
+}  // namespace
+
+Numbered<SharePosition> positionsInUse(const Market& m) {
+  return scanMarket<SharePosition>(m, m.ownerFile, ownerHighest(m), readPosition, held<SharePosition>);
+}
+
+Numbered<OptionPosition> optionsInUse(const Market& m) {
+  return scanMarket<OptionPosition>(m, m.optionFile, optionHighest(m), readOption, held<OptionPosition>);
 }
 
 Numbered<BrokerMessage> messagesInUse() { return brokerMessagesInUse(); }
 
-Numbered<TraderRecord> tradersInUse(const MarketFiles& m) {
-  return scan<TraderRecord>(m.traders, m.traderHighest, decodeTraderRecord,
-                            [](const TraderRecord& t) { return !t.isFree(); });
+Numbered<TraderRecord> tradersInUse(const Market& m) {
+  return scanMarket<TraderRecord>(m, m.traderFile, traderHighest(m), readTrader,
+                                  [](const TraderRecord& t) { return !t.isFree(); });
 }

@@ -1,7 +1,6 @@
 #include "editor/trader_edits.h"
 
 #include "market/broker_messages.h"
-#include "market/trader_deletion.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ Numbered<Record> ofTrader(Numbered<Record> records, int r) {
 
 }  // namespace
 
-TraderHoldings holdingsOf(const MarketFiles& m, int r) {
+TraderHoldings holdingsOf(const Market& m, int r) {
   TraderHoldings holdings;
   for (int p : traderPositionRecords(m, r)) holdings.positions.emplace_back(p, readPosition(m, p));
   for (int o : traderOptionRecords(m, r)) holdings.options.emplace_back(o, readOption(m, o));
@@ -28,7 +27,7 @@ TraderHoldings holdingsOf(const MarketFiles& m, int r) {
   return holdings;
 }
 
-std::vector<int> tradersMatching(const MarketFiles& m, const std::string& part) {
+std::vector<int> tradersMatching(const Market& m, const std::string& part) {
   const std::string wanted = lowerCased(part);
   std::vector<int> records;
   for (const auto& [r, t] : tradersInUse(m)) {
@@ -37,12 +36,12 @@ std::vector<int> tradersMatching(const MarketFiles& m, const std::string& part) 
   return records;
 }
 
-void deleteTrader(MarketFiles& m, int r) {
+void deleteTrader(Market& m, int r) {
   deleteTraderRecords(m, r);
   dropBrokerMessages(r);
 }
 
-void resetTrader(MarketFiles& m, int r, int today) {
+void resetTrader(Market& m, int r, int today) {
   TraderRecord t = readTrader(m, r);
   freeTraderHoldings(m, r);
   dropBrokerMessages(r);
@@ -55,7 +54,7 @@ void resetTrader(MarketFiles& m, int r, int today) {
   writeTrader(m, r, fresh);
 }
 
-void setTraderCash(MarketFiles& m, int r, float cash) {
+void setTraderCash(Market& m, int r, float cash) {
   TraderRecord t = readTrader(m, r);
   t.netWorth += cash - t.cash;
   t.cash = cash;

@@ -6,7 +6,7 @@
 
 #include "editor/market_scan.h"
 #include "game/rules/game_rules.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/records.h"
 
 struct TraderHoldings {
@@ -16,15 +16,15 @@ struct TraderHoldings {
 };
 
 // The records in use of trader record `r`, in record order.
-TraderHoldings holdingsOf(const MarketFiles& m, int r);
+TraderHoldings holdingsOf(const Market& m, int r);
 // Trader records in use whose name contains `part`, letter case aside.
-std::vector<int> tradersMatching(const MarketFiles& m, const std::string& part);
+std::vector<int> tradersMatching(const Market& m, const std::string& part);
 
 // Deletes trader `r` as maintenance deletes an inactive trader: his name to
 // blanks, every share position freed with its company's sharesOutstanding
 // corrected, every option freed, every broker message freed.
-void deleteTrader(MarketFiles& m, int r);
+void deleteTrader(Market& m, int r);
 // Trader `r` starts again as a new trader on `today` with his name: his holdings and messages go as in deleteTrader.
-void resetTrader(MarketFiles& m, int r, int today);
+void resetTrader(Market& m, int r, int today);
 // Cash set; the stored net worth moves by the same amount (the return rate waits for maintenance).
-void setTraderCash(MarketFiles& m, int r, float cash);
+void setTraderCash(Market& m, int r, float cash);

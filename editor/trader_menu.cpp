@@ -17,7 +17,7 @@ constexpr float kLargestCash = 1e9f;
 const std::string kTraderGone = "That trader has been deleted meanwhile.";
 constexpr int kMessageTextRoom = kMessageTextLength - 6;  // after the date stamp and a blank
 
-int startYear(EditorState& e) { return static_cast<int>(e.market().startYear); }
+int startYear(EditorState& e) { return static_cast<int>(e.market().header.startYear); }
 
 void printTraderHeading(DoorSession& s) {
   printLine(s, " Rec  Name                              Cash    Net Worth     ROR  Last On", kDoorRed);
@@ -82,7 +82,7 @@ void showTrader(EditorState& e) {
   const int r = askTrader(e);
   if (r == 0) return;
   DoorSession& s = e.session();
-  MarketFiles& m = e.market();
+  Market& m = e.market();
   const TraderRecord t = readTrader(m, r);
   printLine(s, "Trader record " + std::to_string(r) + ": " + withoutControls(trimmedName(t.name)), kDoorRed);
   printLine(s, "   Cash:           " + formatFixed2(t.cash, 13));
@@ -132,7 +132,7 @@ void changeCash(EditorState& e) {
   if (!confirmed(e, "Set the cash of " + who(e, r) + " to " + storedText(value, 2))) return;
   // What it was is what the change finds: a trade of his since the question counts.
   std::string logText;
-  applyEditorChange(e, logText, [&](MarketFiles& m) {
+  applyEditorChange(e, logText, [&](Market& m) {
     if (readTrader(m, r).isFree()) return kTraderGone;
     logText = "cash of " + who(e, r) + " from " + storedText(readTrader(m, r).cash, 2) + " to " + storedText(value, 2);
     setTraderCash(m, r, value);
@@ -158,7 +158,7 @@ void resetOne(EditorState& e) {
   if (!confirmed(e, "Reset " + who(e, r) + " to a new trader's start")) return;
   const std::string name = who(e, r);
   // He may be on a call, trading on the record this rewrites.
-  applyEditorChangeAlone(e, name + " reset to a new trader's start", [&](MarketFiles& m) {
+  applyEditorChangeAlone(e, name + " reset to a new trader's start", [&](Market& m) {
     if (readTrader(m, r).isFree()) return kTraderGone;
     resetTrader(m, r, e.today);
     return std::string();
@@ -174,7 +174,7 @@ void deleteOne(EditorState& e) {
   if (!confirmed(e, "Delete " + who(e, r))) return;
   const std::string name = who(e, r);
   // He may be on a call, trading on the record this frees.
-  applyEditorChangeAlone(e, name + " deleted", [&](MarketFiles& m) {
+  applyEditorChangeAlone(e, name + " deleted", [&](Market& m) {
     deleteTrader(m, r);
     return std::string();
   });
@@ -193,7 +193,7 @@ void sendMessage(EditorState& e) {
   const std::string message = monthDayStamp(doorClock(e.session())) + " " + *text;
   printLine(e.session(), "    " + message);
   if (!confirmed(e, "Send this message")) return;
-  applyEditorChange(e, "message sent to " + who(e, r), [&](MarketFiles& m) {
+  applyEditorChange(e, "message sent to " + who(e, r), [&](Market& m) {
     if (readTrader(m, r).isFree()) return kTraderGone;
     sendBrokerMessage(r, message);
     return std::string();

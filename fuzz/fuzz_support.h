@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/records.h"
 #include "platform/random.h"
 

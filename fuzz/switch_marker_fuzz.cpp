@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_switch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

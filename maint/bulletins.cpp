@@ -56,7 +56,7 @@ void writeRankingBulletin(PairWriter& w, MaintRun& run, int head) {
   w.end();
   w.put(kMagenta, kIndent + "Investor                     NetWorth    Days         ROR").end();
   w.put(kGrey, kIndent + "=========================   ==========   ====   =========").end();
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   int r = head;
   for (int row = 0; row < kRankedRows && r >= 2 && r <= mk.lastTrader(); ++row) {
     const TraderRecord& t = mk.trader(r);
@@ -69,7 +69,7 @@ void writeRankingBulletin(PairWriter& w, MaintRun& run, int head) {
 }
 
 void writeExchangeReport(PairWriter& w, MaintRun& run) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   const ReportHoldings holdings = reportHoldings(mk);
   for (int c = mk.firstCompany(); c <= mk.lastCompany(); ++c) {
     // One dot for the company and one per holding line, shown together.

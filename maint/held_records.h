@@ -6,6 +6,6 @@
 
 #include "maint/maint_market.h"
 
-inline bool isHeld(const MaintMarket& m, int trader, int company) {
+inline bool isHeld(const Market& m, int trader, int company) {
   return trader >= 2 && trader <= m.lastTrader() && company >= m.firstCompany() && company <= m.lastCompany();
 }

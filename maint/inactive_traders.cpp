@@ -1,9 +1,8 @@
 #include "maint/maint_run.h"
 #include "game/rules/game_rules.h"
-#include "market/trader_deletion.h"
 
 void deleteInactiveTraders(MaintRun& run) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   std::vector<int> deleted;
   for (int r = 2; r <= mk.lastTrader(); ++r) {
     if (run.today - mk.trader(r).lastOnDay <= kInactiveDays) continue;

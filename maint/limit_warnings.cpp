@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "market/broker_messages.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "platform/failure.h"
 
 namespace {

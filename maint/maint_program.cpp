@@ -10,6 +10,7 @@
 #include "game/rules/ranking.h"
 #include "maint/bulletins.h"
 #include "maint/limit_warnings.h"
+#include "maint/maint_market.h"
 #include "maint/maint_run.h"
 #include "maint/news_items.h"
 #include "market/market_switch.h"
@@ -45,7 +46,7 @@ void printBanner(const MaintConsole& con) {
 
 std::string numberOf(double v) { return numberText(static_cast<float>(v)); }
 
-void printStatusBlock(const MaintConsole& con, const MaintMarket& mk, int today) {
+void printStatusBlock(const MaintConsole& con, const Market& mk, int today) {
   const MarketHeader& h = mk.header;
   con.print(kGrey, "Companies Listed On Exchange:");
   con.print(kWhite, numberOf(h.companyCount));
@@ -88,7 +89,7 @@ void printLimitWarnings(const MaintConsole& con) {
 
 // Steps 6 to 11: everything that only a new day brings.
 void runDailySteps(MaintRun& run, const MaintConsole& con) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   run.show("Deleting Inactive Players...");
   deleteInactiveTraders(run);
   con.endLine();
@@ -119,12 +120,11 @@ void runDailySteps(MaintRun& run, const MaintConsole& con) {
 // counted without the interest, valuation, margin calls and ranking that
 // follow it. Returns the ranking's head.
 int changeMarketOfRun(MaintRun& run, const MaintConsole& con) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   printStatusBlock(con, mk, run.today);
   if (mk.header.lastMarketDay != static_cast<float>(run.today)) runDailySteps(run, con);
   run.show("Ranking Players...");
   const int head = rankTraders(mk.traders, [&] { run.show("."); }, [&](int r) { saveTrader(mk, r); });
-  writeChangedRecords(mk);
   con.endLine();
   return head;
 }
@@ -140,7 +140,7 @@ std::string webFolderSetting() {
 int writeWebPages(MaintRun& run, int head, const MaintConsole& con) {
   const std::string folder = webFolderSetting();
   if (folder.empty()) return 0;
-  const MaintMarket& mk = run.market;
+  const Market& mk = run.market;
   run.show("Generating Web Pages...");
   try {
     const SiteMarket site{run.now, run.today, mk.header, mk.index, mk.companies, mk.traders, head, readNewsLines()};
@@ -157,17 +157,16 @@ int writeWebPages(MaintRun& run, int head, const MaintConsole& con) {
 }
 
 // `loaded` tells a failure in reading the market (nothing done yet) from one in the run.
-int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, MarketFiles& files,
+int runOpenMarket(const std::string& bulletinName, const MaintConsole& con, Market& files,
                   const ClockReading& now, const RandomDraw& draw, bool& loaded) {
-  std::optional<MaintMarket> market;
   std::optional<MaintRun> run;
   int head = 0;
-  changeMarket(files, [&](MarketFiles& m) {
-    market = loadMaintMarket(m);
+  changeMarket(files, [&](Market& m) {
+    decodeAllRecords(m);
     checkLineFile(kBrokerMessagesFileName, kBrokerMessageRecordLength);
     checkLineFile(kNewsFileName, kLogLineRecordLength);
     loaded = true;
-    run.emplace(MaintRun{*market, now, todayDayNumber(m, now), draw, {}, {}, {}, {}});
+    run.emplace(MaintRun{m, now, todayDayNumber(m, now), draw, {}, {}, {}, {}});
     run->progress = [&](const std::string& text) { con.print(kGrey, text); };
     run->appendNews = [](const std::string& line) { appendNewsLine(line); };
     run->dropMessages = [](const std::vector<int>& traders) { dropBrokerMessages(traders); };
@@ -273,9 +272,9 @@ int runMaintenance(const std::vector<std::string>& args, const MaintConsole& con
     return 1;
   }
   if (!lock) return 1;
-  std::optional<MarketFiles> files;
+  std::optional<Market> files;
   try {
-    files = openMarketFiles();
+    files = openMarket();
   } catch (const Failure& e) {
     reportStop(con, std::string(e.what()) + kNothingChanged);
     return 1;

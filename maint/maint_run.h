@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "maint/maint_market.h"
+#include "market/market.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 
 struct MaintRun {
-  MaintMarket& market;
+  Market& market;
   ClockReading now;          // read once at start; every date stamp and the expiry use it
   int today = 0;             // DayNumber of `now`
   RandomDraw draw;           // randomInt in production

@@ -8,10 +8,10 @@ constexpr int kLastDayBeforeExpiry = 14;
 
 void expireOptions(MaintRun& run) {
   if (run.now.day <= kLastDayBeforeExpiry) return;
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   for (int o = 2; o <= mk.lastOption(); ++o) {
     if (mk.option(o).expiryMonth != run.now.month) continue;
-    mk.option(o) = freedOption();
+    mk.option(o) = OptionPosition{};
     saveOption(mk, o);
   }
 }

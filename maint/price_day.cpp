@@ -55,7 +55,7 @@ int decayedTrend(int trend, bool newHigh, bool newLow) {
 int nextSlot(int slot) { return slot >= kHistorySlots ? 1 : slot + 1; }
 
 void advanceMarketDay(MaintRun& run) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   const int marketTrend = mk.index.trend;
   const int marketNewsCount = mk.index.daysSinceNews;
 

@@ -9,12 +9,12 @@ constexpr int kNotListed = -1;
 
 int groupKey(int company, ReportGroup group) { return (company - 3) * kReportGroups + static_cast<int>(group); }
 
-int positionKey(const MaintMarket& m, const SharePosition& h) {
+int positionKey(const Market& m, const SharePosition& h) {
   if (h.shares == 0 || !isHeld(m, h.trader, h.company)) return kNotListed;
   return groupKey(h.company, h.shares > 0 ? ReportGroup::sharesOwned : ReportGroup::sharesShort);
 }
 
-int optionKey(const MaintMarket& m, const OptionPosition& h) {
+int optionKey(const Market& m, const OptionPosition& h) {
   if (h.quantity <= 0 || !isHeld(m, h.trader, h.company)) return kNotListed;
   const std::optional<OptionKind> kind = optionKindOf(h);
   if (!kind) return kNotListed;
@@ -28,7 +28,7 @@ std::span<const ReportLine> ReportHoldings::of(int company, ReportGroup group) c
   return std::span<const ReportLine>(lines).subspan(starts[k], starts[k + 1] - starts[k]);
 }
 
-ReportHoldings reportHoldings(const MaintMarket& m) {
+ReportHoldings reportHoldings(const Market& m) {
   ReportHoldings out;
   std::vector<std::uint32_t> nameStarts;  // trader r's at [r - 2], and the end after the last
   nameStarts.reserve(m.traders.size() + 1);

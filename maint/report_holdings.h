@@ -48,4 +48,4 @@ struct ReportHoldings {
 
 // Share positions in use with shares, and calls and puts in use with options,
 // of a trader and a company of the market.
-ReportHoldings reportHoldings(const MaintMarket& market);
+ReportHoldings reportHoldings(const Market& market);

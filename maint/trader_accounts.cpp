@@ -16,7 +16,7 @@ namespace {
 constexpr int kCallsBeforeSale = 5;
 
 // The first of the trader's positions holding shares, or 0.
-int firstLongPosition(MaintMarket& mk, int r) {
+int firstLongPosition(Market& mk, int r) {
   for (int p : traderPositionRecords(mk, r)) {
     if (mk.position(p).shares > 0) return p;
   }
@@ -27,7 +27,7 @@ int firstLongPosition(MaintMarket& mk, int r) {
 // negative or the position is empty; the last lot of an odd-sized position is
 // what is left of it, so a sale never turns it short.
 void sellToCover(MaintRun& run, int r, int p, float worth) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   TraderRecord& t = mk.trader(r);
   SharePosition& h = mk.position(p);
   CompanyRecord& co = mk.company(h.company);
@@ -59,11 +59,11 @@ float chargeInterest(float cash, float primeRatePercent) {
 
 namespace {
 
-float positionWorth(MaintMarket& mk, const SharePosition& h) {
+float positionWorth(Market& mk, const SharePosition& h) {
   return static_cast<float>(h.shares) * mk.company(h.company).price;
 }
 
-float optionWorth(MaintMarket& mk, const OptionPosition& h, const ClockReading& today) {
+float optionWorth(Market& mk, const OptionPosition& h, const ClockReading& today) {
   return static_cast<float>(h.quantity) * seriesPremium(mk.company(h.company), h, today);
 }
 
@@ -71,7 +71,7 @@ float optionWorth(MaintMarket& mk, const OptionPosition& h, const ClockReading& 
 // instead of a look-up per holding into records scattered over megabytes:
 // each trader's sum is started and added to in the same order, so it comes
 // out to the same bits.
-std::vector<float> everyAccountWorth(MaintMarket& mk, const ClockReading& today) {
+std::vector<float> everyAccountWorth(Market& mk, const ClockReading& today) {
   std::vector<float> worth(static_cast<std::size_t>(mk.lastTrader()) + 1, 0.0f);
   for (int r = 2; r <= mk.lastTrader(); ++r) worth[static_cast<std::size_t>(r)] = mk.trader(r).cash;
   for (const SharePosition& h : mk.positions) {
@@ -89,7 +89,7 @@ std::vector<float> everyAccountWorth(MaintMarket& mk, const ClockReading& today)
 
 }  // namespace
 
-float accountWorth(MaintMarket& mk, int r, const ClockReading& today) {
+float accountWorth(Market& mk, int r, const ClockReading& today) {
   float worth = mk.trader(r).cash;
   for (int p : traderPositionRecords(mk, r)) worth += positionWorth(mk, mk.position(p));
   for (int o : traderOptionRecords(mk, r)) worth += optionWorth(mk, mk.option(o), today);
@@ -106,7 +106,7 @@ namespace {
 
 // settleAccount with the first valuation already made.
 void settleValuedAccount(MaintRun& run, int r, float valued) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   TraderRecord& t = mk.trader(r);
   bool sold = false;
   float worth = valued;
@@ -140,7 +140,7 @@ void settleValuedAccount(MaintRun& run, int r, float valued) {
 void settleAccount(MaintRun& run, int r) { settleValuedAccount(run, r, accountWorth(run.market, r, run.now)); }
 
 void updateTraderAccounts(MaintRun& run) {
-  MaintMarket& mk = run.market;
+  Market& mk = run.market;
   const float prime = primeRate(mk.index.primeRateStep);
   // A trader's interest and settling change no other trader's worth, so all
   // the interest can go first and every account be valued in one pass.

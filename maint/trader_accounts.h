@@ -8,7 +8,7 @@
 // One day of interest on 365 days: prime - 2 on a positive balance, prime + 2 on a debit.
 float chargeInterest(float cash, float primeRatePercent);
 // Cash plus shares and options at current prices, without commission.
-float accountWorth(MaintMarket& market, int trader, const ClockReading& today);
+float accountWorth(Market& market, int trader, const ClockReading& today);
 // The annualised percentage gain on the starting cash over `days`; 0 when days <= 0.
 float annualReturnRate(float worth, int days);
 // Steps after the interest for trader record r: valuation, margin call or

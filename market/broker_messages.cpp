@@ -159,7 +159,7 @@ std::vector<std::pair<int, BrokerMessage>> brokerMessagesInUse() {
   return found;
 }
 
-void appendLogLine(const MarketFiles& m, const std::string& text, const ClockReading& now) {
+void appendLogLine(const Market& m, const std::string& text, const ClockReading& now) {
   if (readMarketHeader(m).sysopLogSwitch == 0) return;
   changeMarketFiles([&] {
     const RecordFile f = openSysopLog();

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "platform/clock.h"
 
 // The last record number the int16 count in record 1 of the message file
@@ -37,7 +37,7 @@ std::vector<std::pair<int, BrokerMessage>> brokerMessagesInUse();
 
 // Appends sysopLogLine(now, text) to the sysop log when the market header's
 // sysopLogSwitch is nonzero.
-void appendLogLine(const MarketFiles& m, const std::string& text, const ClockReading& now);
+void appendLogLine(const Market& m, const std::string& text, const ClockReading& now);
 // A line of the sysop log: "mm-dd at hh:mm - text", stored cut to 72.
 std::string sysopLogLine(const ClockReading& now, const std::string& text);
 // The number of the sysop log's last line, from its record 1 (1 when it holds

@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "market/file_io.h"
-#include "market/market_files.h"
+#include "market/market_file_names.h"
 #include "market/sealed_envelope.h"
 #include "platform/failure.h"
 
@@ -144,7 +144,7 @@ void writeJournal(const std::vector<JournalFile>& files, const std::string& fold
     writeBytesAt(fd.fd, b.data(), b.size(), 0, path);
     syncFile(fd.fd, path);
     // Sealed only once the body is on the disk (invariant 2 of
-    // market_transaction.cpp): a journal without its seal belongs to a
+    // market_store.cpp): a journal without its seal belongs to a
     // transaction that never wrote a data record, and a sealed one whose body
     // does not match its seal was damaged afterwards.
     const Bytes seal = envelopeSeal(b);
@@ -222,7 +222,7 @@ bool rollBackJournal(const std::string& folder) {
     OpenFd data(openFile(dataPath, O_RDWR));
     restoreFile(data.fd, f, dataPath);
   }
-  // Invariant 3 (market_transaction.cpp): every file is back and synced
+  // Invariant 3 (market_store.cpp): every file is back and synced
   // before the journal stops saying so; cut short here, the same is done again.
   putJournalToRest(folder);
   return true;

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "market/market_files.h"
+#include "market/market_file_names.h"
 #include "platform/failure.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "market/file_io.h"
-#include "market/market_files.h"
+#include "market/market_file_names.h"
 #include "market/market_lock.h"
 #include "market/sealed_envelope.h"
 #include "platform/failure.h"

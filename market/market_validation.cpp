@@ -51,33 +51,33 @@ void checkHighestRecord(const RecordFile& f, int highest, int records) {
   }
 }
 
-void checkMarketHeader(const MarketFiles& m, int stockRecords) {
-  const RecordFile& f = m.stocks;
-  if (!wholeBetween(m.startYear, 0, 99)) damaged(f, "starting year " + text(m.startYear) + " is not 0 ... 99");
-  if (!wholeBetween(m.startDay, 1, 366)) damaged(f, "starting day " + text(m.startDay) + " is not 1 ... 366");
-  if (!wholeBetween(m.lastMarketDay, m.startDay - 1, INT16_MAX)) {
-    damaged(f, "last market day " + text(m.lastMarketDay) + " is before the starting day " + text(m.startDay) +
+void checkMarketHeader(const Market& m, int stockRecords) {
+  const RecordFile& f = m.stockFile;
+  if (!wholeBetween(m.header.startYear, 0, 99)) damaged(f, "starting year " + text(m.header.startYear) + " is not 0 ... 99");
+  if (!wholeBetween(m.header.startDay, 1, 366)) damaged(f, "starting day " + text(m.header.startDay) + " is not 1 ... 366");
+  if (!wholeBetween(m.header.lastMarketDay, m.header.startDay - 1, INT16_MAX)) {
+    damaged(f, "last market day " + text(m.header.lastMarketDay) + " is before the starting day " + text(m.header.startDay) +
                    " or not a day number");
   }
-  if (!wholeBetween(m.currentSlot, 1, kHistorySlots)) {
-    damaged(f, "current price slot " + text(m.currentSlot) + " is not 1 ... 60");
+  if (!wholeBetween(m.header.currentSlot, 1, kHistorySlots)) {
+    damaged(f, "current price slot " + text(m.header.currentSlot) + " is not 1 ... 60");
   }
-  if (m.companyCount < 0 || m.companyCount > stockRecords - 2) {
-    damaged(f, "the header lists " + std::to_string(m.companyCount) + " companies but the file holds " +
+  if (companyCount(m) < 0 || companyCount(m) > stockRecords - 2) {
+    damaged(f, "the header lists " + std::to_string(companyCount(m)) + " companies but the file holds " +
                    std::to_string(stockRecords - 2 < 0 ? 0 : stockRecords - 2));
   }
 }
 
 // Positions in use must name a listed company and a trader record of the file.
-void checkOwner(const RecordFile& f, int record, int trader, int company, const MarketFiles& m) {
+void checkOwner(const RecordFile& f, int record, int trader, int company, const Market& m) {
   const auto where = [record] { return "record " + std::to_string(record); };
-  if (trader < 2 || trader > m.traderHighest) {
+  if (trader < 2 || trader > traderHighest(m)) {
     damaged(f, where() + " names trader " + std::to_string(trader) + ", not one of 2 ... " +
-                   std::to_string(m.traderHighest));
+                   std::to_string(traderHighest(m)));
   }
-  if (company < 3 || company > m.companyCount + 2) {
+  if (company < 3 || company > companyCount(m) + 2) {
     damaged(f, where() + " names company " + std::to_string(company) + ", not one of 3 ... " +
-                   std::to_string(m.companyCount + 2));
+                   std::to_string(companyCount(m) + 2));
   }
 }
 
@@ -85,56 +85,56 @@ void checkOwner(const RecordFile& f, int record, int trader, int company, const 
 // so high that the strikes of its options would not fit their records. One
 // that is a number was set by an earlier release's editor, and the editor of
 // this one can set it within the rule.
-void checkCompanyPrices(const MarketFiles& m, PricesOutsideRule prices) {
+void checkCompanyPrices(const Market& m, PricesOutsideRule prices) {
   for (const CompanyOutsidePriceRule& c : companiesOutsidePriceRule(m)) {
     const bool mendable = std::isfinite(c.price);
     if (mendable && prices == PricesOutsideRule::passed) continue;
-    damaged(m.stocks, "company record " + std::to_string(c.record) + " has the price " + text(c.price) + ", not " +
+    damaged(m.stockFile, "company record " + std::to_string(c.record) + " has the price " + text(c.price) + ", not " +
                           companyPriceRangeText() + (mendable ? "; set it with the editor, QXREPORT" : ""));
   }
 }
 
 // Maintenance moves the rate only between these steps and the editor sets no other.
-void checkPrimeRateStep(const MarketFiles& m) {
-  if (m.primeRateStep < kLowestPrimeRateStep || m.primeRateStep > kHighestPrimeRateStep) {
-    damaged(m.stocks, "prime rate step outside " + std::to_string(kLowestPrimeRateStep) + " ... " +
+void checkPrimeRateStep(const Market& m) {
+  if (m.index.primeRateStep < kLowestPrimeRateStep || m.index.primeRateStep > kHighestPrimeRateStep) {
+    damaged(m.stockFile, "prime rate step outside " + std::to_string(kLowestPrimeRateStep) + " ... " +
                           std::to_string(kHighestPrimeRateStep));
   }
 }
 
 }  // namespace
 
-std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const MarketFiles& m) {
+std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const Market& m) {
   std::vector<CompanyOutsidePriceRule> found;
-  for (int r = 3; r <= m.companyCount + 2; ++r) {
+  for (int r = 3; r <= companyCount(m) + 2; ++r) {
     const CompanyRecord co = readCompany(m, r);
     if (!isCompanyPrice(co.price)) found.push_back({r, co.symbol(), co.price});
   }
   return found;
 }
 
-void validateMarketFiles(const MarketFiles& m, PricesOutsideRule prices) {
-  const int stockRecords = checkedRecordCount(m.stocks);
-  const int traderRecords = checkedRecordCount(m.traders);
-  const int ownerRecords = checkedRecordCount(m.owners);
-  const int optionRecords = checkedRecordCount(m.options);
+void validateMarketFiles(const Market& m, PricesOutsideRule prices) {
+  const int stockRecords = checkedRecordCount(m.stockFile);
+  const int traderRecords = checkedRecordCount(m.traderFile);
+  const int ownerRecords = checkedRecordCount(m.ownerFile);
+  const int optionRecords = checkedRecordCount(m.optionFile);
   checkMarketHeader(m, stockRecords);
   checkCompanyPrices(m, prices);
-  checkHighestRecord(m.traders, m.traderHighest, traderRecords);
-  checkHighestRecord(m.owners, m.ownerHighest, ownerRecords);
-  checkHighestRecord(m.options, m.optionHighest, optionRecords);
+  checkHighestRecord(m.traderFile, traderHighest(m), traderRecords);
+  checkHighestRecord(m.ownerFile, ownerHighest(m), ownerRecords);
+  checkHighestRecord(m.optionFile, optionHighest(m), optionRecords);
 
   // Read in one go each: a full market holds tens of thousands of records.
-  visitRecordRange(m.owners, 2, std::min<int>(m.ownerHighest, ownerRecords), [&](int r, RecordView b) {
+  visitRecordRange(m.ownerFile, 2, std::min<int>(ownerHighest(m), ownerRecords), [&](int r, RecordView b) {
     const SharePosition p = decodeSharePosition(b);
-    if (p.trader != 0) checkOwner(m.owners, r, p.trader, p.company, m);
+    if (p.trader != 0) checkOwner(m.ownerFile, r, p.trader, p.company, m);
   });
-  visitRecordRange(m.options, 2, std::min<int>(m.optionHighest, optionRecords), [&](int r, RecordView b) {
+  visitRecordRange(m.optionFile, 2, std::min<int>(optionHighest(m), optionRecords), [&](int r, RecordView b) {
     const OptionPosition o = decodeOptionPosition(b);
     if (o.trader == 0) return;
-    checkOwner(m.options, r, o.trader, o.company, m);
+    checkOwner(m.optionFile, r, o.trader, o.company, m);
     if (o.expiryMonth < 1 || o.expiryMonth > 12) {
-      damaged(m.options, "record " + std::to_string(r) + " expires in month " + std::to_string(o.expiryMonth));
+      damaged(m.optionFile, "record " + std::to_string(r) + " expires in month " + std::to_string(o.expiryMonth));
     }
   });
   checkPrimeRateStep(m);

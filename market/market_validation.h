@@ -2,7 +2,7 @@
 // Checks an opened market for damaged or foreign data files before anything
 // reads a record by a number the files cannot back up.
 
-#include "market/market_files.h"
+#include "market/market.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@
 // names the file and what is wrong with it. With PricesOutsideRule::passed a
 // price outside the rule that is still a number is let through; every other
 // check holds.
-void validateMarketFiles(const MarketFiles& m, PricesOutsideRule prices = PricesOutsideRule::refused);
+void validateMarketFiles(const Market& m, PricesOutsideRule prices = PricesOutsideRule::refused);
 
 struct CompanyOutsidePriceRule {
   int record = 0;
@@ -22,4 +22,4 @@ struct CompanyOutsidePriceRule {
   float price = 0;
 };
 // The listed companies whose price the rule does not allow, in record order.
-std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const MarketFiles& m);
+std::vector<CompanyOutsidePriceRule> companiesOutsidePriceRule(const Market& m);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market_store.h"
 
 constexpr int kFirstNewsRecord = 2;
 constexpr int kLastNewsRecord = 101;

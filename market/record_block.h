@@ -6,18 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market_store.h"
 #include "market/records.h"
-
-// Records first ... last of `f` as one run of bytes: in place in the file's
-// whole copy, or else read into `block`. Stops early at the end of the file,
-// so fewer records than asked for mean the file is short. Throws Failure on a
-// read error.
-struct RecordRun {
-  const std::uint8_t* bytes = nullptr;
-  std::size_t records = 0;
-};
-RecordRun readRecordRun(const RecordFile& f, int first, int last, Bytes& block);
 
 // Records first ... last of `f`, each whole, as readRecordRun finds them.
 std::vector<Bytes> readRecordRange(const RecordFile& f, int first, int last);

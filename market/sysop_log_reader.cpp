@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_transaction.h"
 #include "market/records.h"
 #include "platform/cp437.h"

@@ -4,7 +4,7 @@
 
 #include "game/rules/game_rules.h"
 #include "market/broker_messages.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/news_ring.h"
 
 namespace {

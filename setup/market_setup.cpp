@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_lock.h"
 #include "market/market_switch.h"
 #include "market/market_transaction.h"

@@ -1,7 +1,7 @@
 #include "setup/stock_file.h"
 
 #include "door/number_text.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/new_company.h"
 #include "market/price_walk.h"
 #include "platform/local_console.h"

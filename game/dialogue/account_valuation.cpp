@@ -28,7 +28,7 @@ void completeValuation(AccountValuation& v, float cash) {
 
 // Long holdings count at what a sale would bring, short ones at what buying
 // back would cost: the commission either way.
-AccountValuation valueHoldings(const MarketFiles& m, int trader, float cash, const ClockReading& today) {
+AccountValuation valueHoldings(const Market& m, int trader, float cash, const ClockReading& today) {
   AccountValuation v;
   v.valuedAt = today;
   for (int n : traderPositionRecords(m, trader)) {

@@ -21,7 +21,7 @@ AccountValuation valueAccount(GameState& g);
 // The pieces of valueAccount.
 // Sums the positions and option holdings of trader record `trader` at current
 // prices (options priced for `today`) and completes the valuation for `cash`.
-AccountValuation valueHoldings(const MarketFiles& m, int trader, float cash, const ClockReading& today);
+AccountValuation valueHoldings(const Market& m, int trader, float cash, const ClockReading& today);
 // Worth, buying power (never below 0) and margin credit from the three sums.
 void completeValuation(AccountValuation& v, float cash);
 // "   You Have $..." and the lines after it, ending in an empty line.

@@ -4,7 +4,7 @@
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
 #include "game/dialogue/trade_check.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void printSymbolNotFound(GameState& g, const std::string& typed, bool emptyLineA
 void listCompanies(GameState& g) {
   DoorSession& s = g.session;
   int lines = 0;
-  for (int record = 3; record <= g.market.companyCount + 2; ++record) {
+  for (int record = 3; record <= companyCount(g.market) + 2; ++record) {
     CompanyRecord company = readCompany(g.market, record);
     printPart(s, "     " + company.symbol() + "    ", kDoorWhite);
     printLine(s, company.displayName());

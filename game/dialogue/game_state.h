@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "door/door_session.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_lock.h"
 #include "market/records.h"
 
 struct GameState {
   DoorSession& session;
-  MarketFiles market;
+  Market market;
   int today = 0;              // DayNumber computed once at log-on
   int traderRecord = 0;       // the caller's record in QXTRADER.dat
   TraderRecord trader;        // the caller's record as last read; each trade changes it in the files

@@ -4,12 +4,12 @@
 #include "game/dialogue/game_state.h"
 #include "market/market_transaction.h"
 
-TradeCheck checkQuote(const MarketFiles& m, int companyRecord, const CompanyRecord& shown) {
+TradeCheck checkQuote(const Market& m, int companyRecord, const CompanyRecord& shown) {
   const CompanyRecord now = readCompany(m, companyRecord);
   return now.price == shown.price && now.trend == shown.trend ? TradeCheck::unchanged : TradeCheck::priceMoved;
 }
 
-AccountValuation valueAgain(const MarketFiles& m, int trader, const AccountValuation& shown) {
+AccountValuation valueAgain(const Market& m, int trader, const AccountValuation& shown) {
   return valueHoldings(m, trader, readTrader(m, trader).cash, shown.valuedAt);
 }
 

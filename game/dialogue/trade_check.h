@@ -8,16 +8,16 @@
 
 #include "door/door_session.h"
 #include "game/dialogue/account_valuation.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 enum class TradeCheck { unchanged, priceMoved, buyingPowerMoved, holdingMoved };
 
 // priceMoved when company record `companyRecord` in `m` no longer has the
 // price and trend of `shown` (the premium of its options follows both).
-TradeCheck checkQuote(const MarketFiles& m, int companyRecord, const CompanyRecord& shown);
+TradeCheck checkQuote(const Market& m, int companyRecord, const CompanyRecord& shown);
 // The trader's account valued again on the files as they are now, at the moment
 // the valuation shown was taken, so that an account nobody touched values the same.
-AccountValuation valueAgain(const MarketFiles& m, int trader, const AccountValuation& shown);
+AccountValuation valueAgain(const Market& m, int trader, const AccountValuation& shown);
 
 // The alert line of a trade refused for `check` (nothing for unchanged).
 void printTradeRefused(DoorSession& s, TradeCheck check, const std::string& symbol);

@@ -9,7 +9,7 @@
 #include "game/dialogue/quote_block.h"
 #include "game/rules/option_kind.h"
 #include "game/rules/option_pricing.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 Pieces shareHolderRow(const SharePosition& position, const std::string& traderName) {
   bool isLong = position.shares > 0;
@@ -40,7 +40,7 @@ void printHeading(DoorSession& s, const char* word, int colour, const char* rest
 
 void listShareHolders(GameState& g, int companyRecord, bool longSide) {
   bool first = true;
-  const MarketFiles& m = g.market;
+  const Market& m = g.market;
   for (int record : companyPositionRecords(m, companyRecord)) {
     SharePosition position = readPosition(g.market, record);
     if (position.trader == 0 || position.company != companyRecord) continue;
@@ -56,7 +56,7 @@ void listShareHolders(GameState& g, int companyRecord, bool longSide) {
 void listOptionHolders(GameState& g, int companyRecord, OptionKind kind) {
   bool calls = kind == OptionKind::call;
   bool first = true;
-  const MarketFiles& m = g.market;
+  const Market& m = g.market;
   for (int record : companyOptionRecords(m, companyRecord)) {
     OptionPosition holding = readOption(g.market, record);
     if (holding.trader == 0 || holding.company != companyRecord) continue;

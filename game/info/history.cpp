@@ -10,7 +10,7 @@
 #include "game/dialogue/paging.h"
 #include "game/dialogue/quote_block.h"
 #include "game/info/price_ring.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 std::string historyRowLabel(int row) {
   if (row == 1) return "   Today's Quote";
@@ -48,7 +48,7 @@ bool showHistoryTable(GameState& g, const PriceHistory& history, const std::stri
                       int columnWidth) {
   printHeaders(g, columnName, columnWidth);
   PageCounter counter{kFirstCount, 23, 4};
-  int slot = static_cast<int>(g.market.currentSlot);
+  int slot = static_cast<int>(g.market.header.currentSlot);
   for (int row = 1; row <= kHistoryRows; ++row) {
     int before = previousSlot(slot);
     float value = slotValue(history, slot);
@@ -122,7 +122,7 @@ PromptEntry chartCommand(GameState& g) {
     showQuote(g, company);
     printLine(s, "   Date Of Quote", kDoorMagenta);
     printLine(s, "   -------------");
-    int slot = static_cast<int>(g.market.currentSlot);
+    int slot = static_cast<int>(g.market.header.currentSlot);
     ChartScale scale = chartScale(company.history, slot);
     for (int row = 1; row <= kChartRows; ++row) {
       printPieces(s, chartRow(row, slotValue(company.history, slot), scale));

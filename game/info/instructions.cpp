@@ -7,7 +7,7 @@
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
 #include "game/dialogue/yes_no_question.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "platform/failure.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/info/price_ring.h"
 #include "game/options/option_portfolio.h"
 #include "game/rules/commission.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 PortfolioRowValues portfolioRowValues(const SharePosition& position, float price, int today) {
   PortfolioRowValues v;
@@ -47,7 +47,7 @@ namespace {
 int printSide(GameState& g, bool longSide, bool emptyLineFirst) {
   DoorSession& s = g.session;
   int rows = 0;
-  const MarketFiles& m = g.market;
+  const Market& m = g.market;
   for (int record : traderPositionRecords(m, g.traderRecord)) {
     SharePosition position = readPosition(g.market, record);
     if (position.trader != g.traderRecord) continue;
@@ -64,7 +64,7 @@ int printSide(GameState& g, bool longSide, bool emptyLineFirst) {
       printLine(s, "   ---    ------    ------    -------    -------    ----    ------");
     }
     CompanyRecord company = readCompany(g.market, position.company);
-    float price = slotValue(company.history, static_cast<int>(g.market.currentSlot));
+    float price = slotValue(company.history, static_cast<int>(g.market.header.currentSlot));
     printPieces(s, portfolioRow(company.symbol(), position, portfolioRowValues(position, price, g.today)));
   }
   return rows;

@@ -5,7 +5,7 @@
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
 #include "game/info/price_ring.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 Pieces quotesHeaderLine() {
   return {{"Sym    High      Lo      Last    Change   ShsOut   Company Name", kDoorMagenta}};
@@ -31,11 +31,11 @@ Pieces quoteRow(const CompanyRecord& company, float yesterdayPrice) {
 }
 
 PromptEntry quotesCommand(GameState& g) {
-  int yesterday = previousSlot(static_cast<int>(g.market.currentSlot));
+  int yesterday = previousSlot(static_cast<int>(g.market.header.currentSlot));
   PageCounter counter{4, 23, 4};
   printPieces(g.session, quotesHeaderLine());
   printPieces(g.session, quotesDashLine());
-  int last = g.market.companyCount + 2;
+  int last = companyCount(g.market) + 2;
   for (int record = 3; record <= last; ++record) {
     CompanyRecord company = readCompany(g.market, record);
     printPieces(g.session, quoteRow(company, slotValue(company.history, yesterday)));

@@ -6,7 +6,7 @@
 #include "door/terminal.h"
 #include "game/dialogue/paging.h"
 #include "game/rules/ranking.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_transaction.h"
 #include "platform/clock.h"
 
@@ -62,7 +62,7 @@ PromptEntry rankingsCommand(GameState& g) {
   printPart(s, "Ranking Players...");
   int head = 0;
   int examined = 0;
-  changeMarket(g.market, [&](MarketFiles& m) { head = rankTraders(m, [&examined] { ++examined; }); });
+  changeMarket(g.market, [&](Market& m) { head = rankTraders(m, [&examined] { ++examined; }); });
   printRepeated(s, ".", examined);
   printLine(s, "");
   printLine(s, "");

@@ -5,7 +5,7 @@
 #include "game/dialogue/company_choice.h"
 #include "game/dialogue/quote_block.h"
 #include "game/rules/option_pricing.h"
-#include "market/market_files.h"
+#include "market/market.h"
 
 std::string askCommandWord(DoorSession& s, const Pieces& pieces) {
   leavePrompt(s, pieces);

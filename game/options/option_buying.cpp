@@ -123,7 +123,7 @@ ExchangeExit buyOptions(GameState& g) {
   int quantity = *bought;
   float v = static_cast<float>(quantity);
   TradeCheck check = TradeCheck::unchanged;
-  changeMarket(g.market, [&](MarketFiles& m) {
+  changeMarket(g.market, [&](Market& m) {
     // The premium follows the stock's price and trend; the cost must still fit the buying power.
     check = checkQuote(m, record, company);
     if (check == TradeCheck::unchanged &&
@@ -148,7 +148,7 @@ ExchangeExit buyOptions(GameState& g) {
 }
 
 void storeOptionPurchase(GameState& g, const OptionSeries& series, int quantity, float premium) {
-  changeMarket(g.market, [&](MarketFiles& m) {
+  changeMarket(g.market, [&](Market& m) {
     for (int r : traderOptionRecords(m, g.traderRecord)) {
       OptionPosition holding = readOption(m, r);
       if (canMergePurchase(holding, g.traderRecord, series, quantity)) {
@@ -156,7 +156,7 @@ void storeOptionPurchase(GameState& g, const OptionSeries& series, int quantity,
         return;
       }
     }
-    int record = takeRecord(m.options, m.optionHighest);
+    int record = takeOptionRecord(m);
     writeOption(m, record, newHolding(g.traderRecord, series, quantity, premium));
   });
 }

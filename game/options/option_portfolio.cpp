@@ -47,7 +47,7 @@ const Group kPuts{OptionKind::put, "   Put Options Owned", kDoorRed,
 int listGroup(GameState& g, const Group& group, bool blankFirst, const ClockReading& now, int* lastCompany) {
   DoorSession& s = g.session;
   int listed = 0;
-  const MarketFiles& m = g.market;
+  const Market& m = g.market;
   for (int r : traderOptionRecords(m, g.traderRecord)) {
     OptionPosition h = readOption(g.market, r);
     if (h.trader != g.traderRecord || h.quantity <= 0 || optionKindOf(h) != group.kind) continue;

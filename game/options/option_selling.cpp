@@ -109,7 +109,7 @@ ExchangeExit sellFromRecord(GameState& g, int record) {
   float v = static_cast<float>(quantity);
   bool stillHeld = true;
   TradeCheck check = TradeCheck::unchanged;
-  changeMarket(g.market, [&](MarketFiles& m) {
+  changeMarket(g.market, [&](Market& m) {
     // The same trader on another line may have sold these options since they were counted.
     const OptionPosition now = readOption(m, record);
     stillHeld = sameSeries(now, holding) && now.quantity >= quantity;

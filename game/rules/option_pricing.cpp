@@ -75,7 +75,7 @@ float putPremium(float stockPrice, float strike, int days, int trend) {
   return atLeastAnEighth(std::floor(leverage * d / 30.0f) * kEighth, days);
 }
 
-float seriesPremium(const MarketFiles& m, const OptionPosition& holding, const ClockReading& today) {
+float seriesPremium(const Market& m, const OptionPosition& holding, const ClockReading& today) {
   return seriesPremium(readCompany(m, holding.company), holding, today);
 }
 

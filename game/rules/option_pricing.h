@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/records.h"
 #include "platform/clock.h"
 
@@ -21,6 +21,6 @@ int daysToExpiry(int expiryMonth, int month, int day, int year);
 float callPremium(float stockPrice, float strike, int days, int trend);
 float putPremium(float stockPrice, float strike, int days, int trend);
 // The current premium of a held series: the company's price and trend, days to its month from `today`.
-float seriesPremium(const MarketFiles& m, const OptionPosition& holding, const ClockReading& today);
+float seriesPremium(const Market& m, const OptionPosition& holding, const ClockReading& today);
 // The same from a company record already read (it must be the holding's company).
 float seriesPremium(const CompanyRecord& company, const OptionPosition& holding, const ClockReading& today);

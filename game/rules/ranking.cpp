@@ -48,9 +48,6 @@ int rankTraders(std::vector<TraderRecord>& traders, const std::function<void()>&
   return head;
 }
 
-int rankTraders(const MarketFiles& m, const std::function<void()>& eachRecord) {
-  std::vector<TraderRecord> traders;
-  traders.reserve(static_cast<std::size_t>(std::max(m.traderHighest - 1, 0)));
-  for (int r = 2; r <= m.traderHighest; ++r) traders.push_back(readTrader(m, r));
-  return rankTraders(traders, eachRecord, [&](int r) { writeTrader(m, r, traders[static_cast<std::size_t>(r - 2)]); });
+int rankTraders(Market& m, const std::function<void()>& eachRecord) {
+  return rankTraders(allTraders(m), eachRecord, [&](int r) { saveTrader(m, r); });
 }

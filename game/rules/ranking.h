@@ -6,13 +6,13 @@
 #include <functional>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/records.h"
 
 // Rebuilds the links of every trader in use over records 2 ... traderHighest
 // and returns the head (0 when no trader is in use). `eachRecord` runs once per
 // record examined, free ones included (the progress dots).
-int rankTraders(const MarketFiles& m, const std::function<void()>& eachRecord);
+int rankTraders(Market& m, const std::function<void()>& eachRecord);
 
 // The same over traders already in memory (traders[k] is record k + 2, as in
 // the file): links them, calls `relinked` with every record whose nextRanked

@@ -49,7 +49,7 @@ void printHoldingLine(DoorSession& s, int count, const std::string& words, const
 
 void showFinancialStatus(GameState& g) {
   DoorSession& s = g.session;
-  const MarketFiles& m = g.market;
+  const Market& m = g.market;
   printLine(s, "Your Current Financial Status:");
   printMoneyLines(s, g.trader);
   printLine(s, "   Portfolio:");

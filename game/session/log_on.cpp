@@ -17,7 +17,7 @@
 #include "game/session/registration.h"
 #include "market/broker_messages.h"
 #include "market/maintenance_notice.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_switch.h"
 #include "market/market_transaction.h"
 #include "platform/failure.h"
@@ -42,7 +42,7 @@ void welcomeBack(GameState& g, int record) {
   g.traderRecord = record;
   // The log line and the messages marked shown are one change, committed before anything is shown.
   std::vector<std::string> messages;
-  changeMarket(g.market, [&](MarketFiles& m) {
+  changeMarket(g.market, [&](Market& m) {
     appendLogLine(m, s.fullName + " (" + std::to_string(record) + ") Logged on", doorClock(s));
     messages = markBrokerMessagesShown(record);
   });
@@ -135,7 +135,7 @@ void logOn(GameState& g) {
   // From now on the call is one of those maintenance waits for, and is told when it closes the market.
   s.marketClosing = maintenanceClosing;
   try {
-    g.market = openMarketFiles();
+    g.market = openMarket();
   } catch (const Failure& e) {
     if (e.kind != FailureKind::notSetUp && e.kind != FailureKind::damaged) throw;
     marketNotSetUp(s, e);
@@ -157,7 +157,7 @@ void logOn(GameState& g) {
   s.typeAhead.clear();
   s.presentationAtExit = true;
   printGreeting(s);
-  changeMarket(g.market, [&](MarketFiles& m) {
+  changeMarket(g.market, [&](Market& m) {
     TraderRecord t = readTrader(m, g.traderRecord);
     t.lastOnDay = static_cast<std::int16_t>(g.today);
     writeTrader(m, g.traderRecord, t);

@@ -12,7 +12,7 @@
 #include "game/rules/game_rules.h"
 #include "game/session/farewell.h"
 #include "market/broker_messages.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_transaction.h"
 #include "platform/failure.h"
 
@@ -59,7 +59,7 @@ void askToRegister(DoorSession& s) {
 int writeNewTrader(GameState& g) {
   DoorSession& s = g.session;
   int taken = 0;
-  changeMarket(g.market, [&](MarketFiles& m) {
+  changeMarket(g.market, [&](Market& m) {
     // The same name registered on another node meanwhile: that record is the caller's.
     if (int known = findTrader(m, s.fullName)) {
       taken = known;
@@ -68,10 +68,9 @@ int writeNewTrader(GameState& g) {
     int record = freeTraderRecord(m);
     // Record numbers are 16-bit: a full trader file takes no one more.
     if (record > std::numeric_limits<std::int16_t>::max()) throwFailure(kFailOverflow, "QXTRADER.dat is full");
-    if (record > m.traderHighest) {
-      m.traderHighest = static_cast<std::int16_t>(record);
+    if (record > traderHighest(m)) {
       TraderFileHeader header = readTraderFileHeader(m);
-      header.highestRecord = m.traderHighest;
+      header.highestRecord = static_cast<std::int16_t>(record);
       writeTraderFileHeader(m, header);
     }
     TraderRecord t;

@@ -15,7 +15,7 @@ namespace {
 // The price of today's slot of the history ring (the same as `price` in a
 // maintained market); `price` itself when the slot number is out of its range.
 float currentSlotPrice(const GameState& g, const CompanyRecord& company) {
-  int slot = static_cast<int>(g.market.currentSlot);
+  int slot = static_cast<int>(g.market.header.currentSlot);
   if (slot < 1 || slot > kHistorySlots) return company.price;
   return company.history[slot - 1];
 }
@@ -58,7 +58,7 @@ PortfolioFlags showStockPortfolio(GameState& g) {
   DoorSession& s = g.session;
   PortfolioFlags flags;
   printLine(s, "   Your Stock Portfolio:");
-  const MarketFiles& m = g.market;
+  const Market& m = g.market;
   for (int record : traderPositionRecords(m, g.traderRecord)) {
     SharePosition p = readPosition(g.market, record);
     if (p.trader != g.traderRecord || p.shares == 0) continue;

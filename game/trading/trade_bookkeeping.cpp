@@ -16,7 +16,7 @@ const TradeWords kShortSaleWords{"You sold", " shares of ", " short at $ ", "sha
                                  "Total credit from this transaction: $ ", kSaleFactor, 1};
 
 // The caller's record as the files hold it now, with a trade's cash and commission.
-void chargeTrader(GameState& g, MarketFiles& m, float cash, float commission) {
+void chargeTrader(GameState& g, Market& m, float cash, float commission) {
   TraderRecord t = readTrader(m, g.traderRecord);
   t.cash += cash;
   t.netWorth -= commission;
@@ -24,15 +24,15 @@ void chargeTrader(GameState& g, MarketFiles& m, float cash, float commission) {
 }
 
 // The company's share total as the files hold it now, moved by `shares`.
-void moveSharesOutstanding(MarketFiles& m, int companyRecord, float shares) {
+void moveSharesOutstanding(Market& m, int companyRecord, float shares) {
   CompanyRecord current = readCompany(m, companyRecord);
   current.sharesOutstanding += shares;
   writeCompany(m, companyRecord, current);
 }
 
 // Writes `p` into a free record, or a new one at the end of the file.
-void writeNewPosition(MarketFiles& m, const SharePosition& p) {
-  int record = takeRecord(m.owners, m.ownerHighest);
+void writeNewPosition(Market& m, const SharePosition& p) {
+  int record = takePositionRecord(m);
   writePosition(m, record, p);
 }
 
@@ -44,8 +44,8 @@ void afterTrade(GameState& g, int companyRecord, CompanyRecord& company) {
 
 }  // namespace
 
-PositionTable readPositionTable(const MarketFiles& m, int trader) {
-  PositionTable t(static_cast<std::size_t>(std::max<int>(m.ownerHighest + 1, 2)));
+PositionTable readPositionTable(const Market& m, int trader) {
+  PositionTable t(static_cast<std::size_t>(std::max<int>(ownerHighest(m) + 1, 2)));
   for (int record : traderPositionRecords(m, trader)) {
     t[static_cast<std::size_t>(record)] = readPosition(m, record);
   }
@@ -59,7 +59,7 @@ namespace {
 
 // The purchase's writes: trader, company, then the position `intoPosition`
 // (0: the first of this trader and company that stays below 32001 shares).
-void writePurchase(GameState& g, MarketFiles& m, int companyRecord, int n, float price, int intoPosition) {
+void writePurchase(GameState& g, Market& m, int companyRecord, int n, float price, int intoPosition) {
   const float shares = static_cast<float>(n);
   chargeTrader(g, m, -kPurchaseFactor * shares * price, kCommissionRate * shares * price);
   moveSharesOutstanding(m, companyRecord, shares);
@@ -73,7 +73,7 @@ void writePurchase(GameState& g, MarketFiles& m, int companyRecord, int n, float
 }
 
 // The quote, then whether n shares still fit `powerShare` of the buying power.
-TradeCheck checkPurchase(const GameState& g, const MarketFiles& m, int companyRecord, const CompanyRecord& company,
+TradeCheck checkPurchase(const GameState& g, const Market& m, int companyRecord, const CompanyRecord& company,
                          int n, const AccountValuation& shown, float powerShare) {
   TradeCheck check = checkQuote(m, companyRecord, company);
   if (check != TradeCheck::unchanged) return check;
@@ -96,7 +96,7 @@ TradeCheck recordPurchase(GameState& g, int companyRecord, CompanyRecord& compan
   const float price = company.price;
   const std::string symbol = company.symbol();
   TradeCheck check = TradeCheck::unchanged;
-  changeMarket(g.market, [&](MarketFiles& m) {
+  changeMarket(g.market, [&](Market& m) {
     check = checkPurchase(g, m, companyRecord, company, n, shown, 1);
     if (check == TradeCheck::unchanged) writePurchase(g, m, companyRecord, n, price, 0);
   });
@@ -110,7 +110,7 @@ TradeCheck recordCover(GameState& g, int companyRecord, CompanyRecord& company, 
   const float price = company.price;
   const std::string symbol = company.symbol();
   TradeCheck check = TradeCheck::unchanged;
-  changeMarket(g.market, [&](MarketFiles& m) {
+  changeMarket(g.market, [&](Market& m) {
     check = checkQuote(m, companyRecord, company);
     // Covered meanwhile, in part or whole, by the same trader on another line.
     const SharePosition held = readPosition(m, shortRecord);
@@ -130,7 +130,7 @@ TradeCheck recordSale(GameState& g, int companyRecord, const CompanyRecord& comp
   const float shares = static_cast<float>(n);
   const float price = company.price;
   TradeCheck check = TradeCheck::unchanged;
-  changeMarket(g.market, [&](MarketFiles& m) {
+  changeMarket(g.market, [&](Market& m) {
     // The same trader on another line may have sold these shares since they were counted.
     const SharePosition held = readPosition(m, position);
     if (held.trader != g.traderRecord || held.company != companyRecord || held.shares < n) {
@@ -160,7 +160,7 @@ TradeCheck recordShortSale(GameState& g, int companyRecord, CompanyRecord& compa
   const float price = company.price;
   const std::string symbol = company.symbol();
   TradeCheck check = TradeCheck::unchanged;
-  changeMarket(g.market, [&](MarketFiles& m) {
+  changeMarket(g.market, [&](Market& m) {
     check = checkPurchase(g, m, companyRecord, company, n, shown, powerShare);
     if (check != TradeCheck::unchanged) return;
     chargeTrader(g, m, kSaleFactor * shares * price, kCommissionRate * shares * price);

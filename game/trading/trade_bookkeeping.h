@@ -10,7 +10,7 @@
 
 // The position records 2 ... highestRecord of the owners file, by record
 // number, that hold `trader`'s shares; every other record is left free.
-PositionTable readPositionTable(const MarketFiles& m, int trader);
+PositionTable readPositionTable(const Market& m, int trader);
 
 // Each trade first checks, on the files as they are inside its transaction,
 // that `company` (as quoted) still has its price and that the account still

@@ -110,12 +110,12 @@ TEST(EditorCompanies, ANewCompanyIsListedWithAWalkedHistoryAndTradesInTheDoor) {
   EXPECT_NE(bought.find("You bought 100 shares of NWX at $"), std::string::npos) << bought;
   stopPtyRun(door);
   EXPECT_EQ(companyAt(4).sharesOutstanding, 100);
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   const TraderHoldings h = holdingsOf(files, kJohn);
   ASSERT_EQ(h.positions.size(), 1u);
   EXPECT_EQ(h.positions[0].second.company, 4);
   EXPECT_EQ(h.positions[0].second.shares, 100);
-  closeMarketFiles(files);
+  closeMarket(files);
 }
 
 // The editor sets only prices maintenance's move keeps and whose option strikes fit their 16 bits;
@@ -204,13 +204,13 @@ TEST(EditorCompanies, DelistingIsRefusedWhileHeldAndRenumbersTheRestWhenDone) {
   EXPECT_EQ(companyAt(4).symbol(), "BLU");
   EXPECT_EQ(companyAt(4).sharesOutstanding, 100);
   EXPECT_EQ(indexRecord().price, 43);
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   EXPECT_EQ(findCompany(files, "ZAP"), 0);
   EXPECT_EQ(holdingsOf(files, kMary).positions.at(0).second.company, 4);
   EXPECT_EQ(holdingsOf(files, kJohn).options.at(0).second.company, 4);
   EXPECT_EQ(holdingsOf(files, kJohn).positions.at(0).second.company, 3);
   EXPECT_NO_THROW(validateMarketFiles(files));
-  closeMarketFiles(files);
+  closeMarket(files);
 }
 
 // A delisting moves the record numbers of the companies after it, which a

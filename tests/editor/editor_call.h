@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/records.h"
 #include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"

@@ -17,9 +17,9 @@ struct EditorOnFakeDoor {
   EditorState e{door.s};
   EditorOnFakeDoor() {
     market.write();
-    e.game.market = openMarketFiles();
+    e.game.market = openMarket();
   }
-  ~EditorOnFakeDoor() { closeMarketFiles(e.game.market); }
+  ~EditorOnFakeDoor() { closeMarket(e.game.market); }
 };
 
 TEST(EditorChange, AWrittenChangeIsLoggedAndToldARefusedOneIsNeither) {
@@ -28,7 +28,7 @@ TEST(EditorChange, AWrittenChangeIsLoggedAndToldARefusedOneIsNeither) {
   FakeDoor& door = editor.door;
   const int lines = logCount();
 
-  EXPECT_TRUE(applyEditorChange(e, "prime rate step from 8 to 9", [](MarketFiles& m) {
+  EXPECT_TRUE(applyEditorChange(e, "prime rate step from 8 to 9", [](Market& m) {
     IndexRecord ix = readIndexRecord(m);
     ix.primeRateStep = 9;
     writeIndexRecord(m, ix);
@@ -39,7 +39,7 @@ TEST(EditorChange, AWrittenChangeIsLoggedAndToldARefusedOneIsNeither) {
   EXPECT_EQ(logLine(lines + 1).substr(14), padText(" - Editor: prime rate step from 8 to 9", kLineTextLength - 14));
 
   const std::string stocks = wholeFile(kStocksFileName);
-  EXPECT_FALSE(applyEditorChange(e, "never logged", [](MarketFiles&) { return std::string("Someone holds it now."); }));
+  EXPECT_FALSE(applyEditorChange(e, "never logged", [](Market&) { return std::string("Someone holds it now."); }));
   EXPECT_EQ(door.takeLine(), "\aSomeone holds it now. Nothing was written.\r\n\r\n");
   EXPECT_EQ(logCount(), lines + 1);
   EXPECT_EQ(wholeFile(kStocksFileName), stocks);
@@ -53,8 +53,8 @@ TEST(EditorChange, TheCachedCountsAreReadAgainBeforeEachChange) {
   writeCountHeader(owners, 3);
   closeRecordFile(owners);
   std::int16_t seen = 0;
-  applyEditorChange(editor.e, "", [&](MarketFiles& m) {
-    seen = m.ownerHighest;
+  applyEditorChange(editor.e, "", [&](Market& m) {
+    seen = ownerHighest(m);
     return std::string();
   });
   EXPECT_EQ(seen, 3);

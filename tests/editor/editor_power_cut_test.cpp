@@ -153,14 +153,14 @@ struct RefusedRow {
   char menuKey;
   Script script;         // up to the last confirmation
   const char* question;  // which is answered after `meanwhile`
-  std::function<void(MarketFiles&)> meanwhile;
+  std::function<void(Market&)> meanwhile;
   const char* told;
 };
 
 std::vector<RefusedRow> refusedChanges() {
-  auto maryDeleted = [](MarketFiles& m) { deleteTrader(m, kMary); };
-  auto bluBought = [](MarketFiles& m) {
-    const int p = takeRecord(m.owners, m.ownerHighest);
+  auto maryDeleted = [](Market& m) { deleteTrader(m, kMary); };
+  auto bluBought = [](Market& m) {
+    const int p = takePositionRecord(m);
     writePosition(m, p, builtPosition(kJohn, kBlu, 100, 8));
     CompanyRecord c = readCompany(m, kBlu);
     c.sharesOutstanding += 100;
@@ -195,9 +195,9 @@ TEST_F(EditorPowerCut, AChangeTheEditorRefusesWritesNothing) {
     ASSERT_TRUE(played(run, row.menuKey, row.script));
     ASSERT_TRUE(waitForConsoleInOrder(run, row.question, "]? ")) << consoleOutput(run);
     {
-      MarketFiles m = openMarketFiles();
+      Market m = openMarket();
       changeMarket(m, row.meanwhile);
-      closeMarketFiles(m);
+      closeMarket(m);
     }
     const auto before = files();
     const std::size_t callsBefore = readFileCallLog(logPath()).size();
@@ -216,9 +216,9 @@ TEST_F(EditorPowerCut, AChangeTheEditorRefusesWritesNothing) {
     EXPECT_TRUE(files() == before);
     EXPECT_FALSE(journalExists());
     leave(run, row.menu);
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     EXPECT_NO_THROW(validateMarketFiles(m));
-    closeMarketFiles(m);
+    closeMarket(m);
   }
 }
 

@@ -44,11 +44,11 @@ TEST(EditorAndMaintenance, TheEditorIsToldFinishesItsChangeAndMaintenanceRunsWhe
 
   EXPECT_EQ(waitForExit(maint), 0) << consoleOutput(maint);
   EXPECT_NE(consoleOutput(maint).find("Maintenance program complete!"), std::string::npos);
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   EXPECT_EQ(readMarketHeader(files).lastMarketDay, kEditorToday + 1);
   // The day's move started from the price the editor set.
   EXPECT_EQ(readCompany(files, 3).history[59], 40.0f);
-  closeMarketFiles(files);
+  closeMarket(files);
 }
 
 }  // namespace

@@ -45,13 +45,12 @@ std::map<std::string, std::string> deletedByMaintenance(const MarketDescription&
   ScratchFolder folder("editor-maint");
   CurrentDirectoryGuard here(folder.path);
   buildMarket(folder.path, d);
-  MarketFiles files = openMarketFiles();
-  MaintMarket market = loadMaintMarket(files);
+  Market market = openMarket();
+  decodeAllRecords(market);
   MaintRun run{market, {}, kEditorToday, {},
                {},     {}, {},           [](const std::vector<int>& traders) { dropBrokerMessages(traders); }};
   deleteInactiveTraders(run);
-  writeChangedRecords(market);
-  closeMarketFiles(files);
+  closeMarket(market);
   std::map<std::string, std::string> bytes;
   for (const char* name : kComparedFiles) bytes[name] = wholeFile(name);
   return bytes;
@@ -78,14 +77,14 @@ TEST(EditorTraders, DeletingATraderIsMaintenancesDeletionByteForByte) {
 
   for (const char* name : kComparedFiles) EXPECT_TRUE(wholeFile(name) == expected.at(name)) << name;
   // And the market is consistent: Mary's 100 shares are all that is out of QRN, none of ZAP.
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   EXPECT_EQ(readCompany(files, kQrn).sharesOutstanding, 100);
   EXPECT_EQ(readCompany(files, kZap).sharesOutstanding, 0);
   EXPECT_TRUE(readTrader(files, kJohn).isFree());
   EXPECT_EQ(holdingsOf(files, kJohn).positions.size(), 0u);
   EXPECT_EQ(holdingsOf(files, kMary).options.size(), 1u);
   EXPECT_NO_THROW(validateMarketFiles(files));
-  closeMarketFiles(files);
+  closeMarket(files);
   EXPECT_TRUE(isLogLine(logLine(logCount()), "Editor: JOHN SMITH (2) deleted")) << logLine(logCount());
 }
 
@@ -106,9 +105,9 @@ TEST(EditorTraders, DeletionOnTheFilesEqualsMaintenancesForEveryTraderOfTheMarke
     ScratchFolder folder("editor-delete");
     CurrentDirectoryGuard here(folder.path);
     buildMarket(folder.path, only);
-    MarketFiles files = openMarketFiles();
+    Market files = openMarket();
     deleteTrader(files, r);
-    closeMarketFiles(files);
+    closeMarket(files);
     for (const char* name : kComparedFiles)
       EXPECT_TRUE(wholeFile(name) == expected.at(name)) << name << " trader " << r;
   }
@@ -181,7 +180,7 @@ TEST(EditorTraders, CashAndResetAreShownConfirmedAndWritten) {
   ASSERT_TRUE(atConsole(run, "Traders Command", "q"));
   ASSERT_TRUE(waitForConsoleInOrder(run, "Editor Command", "]? "));
   quitEditor(run);
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   const TraderRecord john = readTrader(files, kJohn);
   EXPECT_EQ(john.name, padText("JOHN SMITH", kTraderNameLength));
   EXPECT_EQ(john.cash, 10000);
@@ -191,7 +190,7 @@ TEST(EditorTraders, CashAndResetAreShownConfirmedAndWritten) {
   const TraderHoldings h = holdingsOf(files, kJohn);
   EXPECT_TRUE(h.positions.empty() && h.options.empty() && h.messages.empty());
   EXPECT_EQ(readCompany(files, kQrn).sharesOutstanding, 100);
-  closeMarketFiles(files);
+  closeMarket(files);
 }
 
 TEST(EditorTraders, AHangUpInsideTheEditorWritesNothingHalfDone) {

@@ -56,9 +56,9 @@ TEST(AccountValuation, SumsHoldingsAtCurrentPrices) {
     d.options = c.options;
     buildMarket(folder.path, d);
     CurrentDirectoryGuard here(folder.path);
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     AccountValuation v = valueHoldings(m, kTrader, c.cash, sixteenthOfMarch());
-    closeMarketFiles(m);
+    closeMarket(m);
     EXPECT_FLOAT_EQ(v.shortLiabilities, c.shortLiabilities);
     EXPECT_FLOAT_EQ(v.longValue, c.longValue);
     EXPECT_FLOAT_EQ(v.optionValue, c.optionValue);

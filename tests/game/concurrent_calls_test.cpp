@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/rules/game_rules.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/records.h"
 #include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"

@@ -9,7 +9,7 @@
 #include "game/info/news.h"
 #include "game/info/rankings.h"
 #include "game/options/option_portfolio.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "tests/game/market_fixture.h"
 #include "tests/support/fake_door.h"
 
@@ -27,11 +27,11 @@ struct ClockedGame {
     // A JAN call: 25 days from 21 December, 5 in the money, so 5 + 7 eighths.
     market.options = {MarketFixture::option(2, 3, 100, 1, 30, "CA", 5)};
     market.write();
-    game.emplace(GameState{door.s, openMarketFiles(), 0, 0, {}, {}});
+    game.emplace(GameState{door.s, openMarket(), 0, 0, {}, {}});
     game->traderRecord = 2;
     game->trader = readTrader(game->market, 2);
   }
-  ~ClockedGame() { closeMarketFiles(game->market); }
+  ~ClockedGame() { closeMarket(game->market); }
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/company_edits.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_transaction.h"
 #include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"
@@ -31,10 +31,10 @@ constexpr int kJohn = 2;
 using Steps = std::vector<std::pair<std::string, std::string>>;  // prompt, then what is typed
 
 // What another program does to the market while the caller is at the last prompt.
-using Change = std::function<void(MarketFiles&)>;
+using Change = std::function<void(Market&)>;
 
 Change newPrice(int company, float price) {
-  return [=](MarketFiles& m) { changePrice(m, company, price); };
+  return [=](Market& m) { changePrice(m, company, price); };
 }
 
 struct MovedCase {
@@ -96,9 +96,9 @@ struct MovedMarket : ::testing::Test {
 
   // Another program's change, committed as the editor commits its own.
   void moveMarket(const Change& change) {
-    MarketFiles files = openMarketFiles();
+    Market files = openMarket();
     changeMarket(files, change);
-    closeMarketFiles(files);
+    closeMarket(files);
   }
 };
 
@@ -115,7 +115,7 @@ TEST_F(MovedMarket, ATradeAtAPriceOrAccountThatMovedIsRefusedAndShownAgain) {
         kBuyHowMany}},
       {"purchase beyond a buying power spent elsewhere", false, false,
        {{kCommandPrompt, "b"}, {kBuy, "elm"}, {kBuyHowMany, ""}},
-       [](MarketFiles& m) {
+       [](Market& m) {
          TraderRecord t = readTrader(m, kJohn);
          t.cash = 0;
          writeTrader(m, kJohn, t);
@@ -137,7 +137,7 @@ TEST_F(MovedMarket, ATradeAtAPriceOrAccountThatMovedIsRefusedAndShownAgain) {
        {"   The price of ELM has just changed!", "   Current: 90", "   You can afford to sell short", shortHowMany}},
       {"cover of a short covered on another line", true, false,
        {{kCommandPrompt, "b"}, {kBuy, "elm"}, {kBuyHowMany, ""}},
-       [](MarketFiles& m) {
+       [](Market& m) {
          SharePosition p = readPosition(m, 3);
          p.shares = -100;
          writePosition(m, 3, p);
@@ -190,11 +190,11 @@ TEST_F(MovedMarket, APurchaseAskedAgainIsMadeAtTheNewPrice) {
   ASSERT_TRUE(waitForLineTimes(call, kCommandPrompt, 1)) << lineOutput(call);
   EXPECT_NE(lineOutput(call).find("You bought 100 shares of ELM at $120 per"), std::string::npos) << lineOutput(call);
   stopPtyRun(call);
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   EXPECT_FLOAT_EQ(readTrader(files, kJohn).cash, 30000 - 1.03f * 100 * 120);
   EXPECT_EQ(readPosition(files, 3).shares, 100);
   EXPECT_FLOAT_EQ(readPosition(files, 3).averagePrice, 120);
-  closeMarketFiles(files);
+  closeMarket(files);
 }
 
 // A second symbol in the same buy command is quoted as the market is then.

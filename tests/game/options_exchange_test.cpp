@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/dialogue/bad_command.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/records.h"
 #include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"

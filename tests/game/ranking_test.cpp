@@ -121,7 +121,7 @@ TEST(Ranking, RebuildOverTheFileWritesTheLinksAndCountsEveryRecord) {
   f.market.traders.push_back(freeRecord());
   f.addTrader(ranked(2));
   writeMarketFiles(f.market);
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   int dots = 0;
   const int head = rankTraders(files, [&] { ++dots; });
   EXPECT_EQ(head, 4);
@@ -130,5 +130,5 @@ TEST(Ranking, RebuildOverTheFileWritesTheLinksAndCountsEveryRecord) {
   EXPECT_EQ(readTrader(files, 2).nextRanked, -1);
   EXPECT_EQ(readTrader(files, 3).nextRanked, 77);
   EXPECT_EQ(readTrader(files, 2).name, f.market.trader(2).name);
-  closeMarketFiles(files);
+  closeMarket(files);
 }

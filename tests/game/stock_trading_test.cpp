@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/records.h"
 #include "tests/game/door_call.h"
 #include "tests/game/market_fixture.h"

@@ -21,14 +21,14 @@ TEST(MarketBuilder, WritesAMarketTheFilesCodeOpens) {
   buildMarket(folder.path, d);
 
   CurrentDirectoryGuard here(folder.path);
-  MarketFiles m = openMarketFiles();
-  EXPECT_EQ(m.companyCount, 2);
-  EXPECT_EQ(m.traderHighest, 4);
-  EXPECT_EQ(m.ownerHighest, 2);
-  EXPECT_EQ(m.optionHighest, 2);
-  EXPECT_EQ(m.currentSlot, 2);
-  EXPECT_EQ(m.lastMarketDay, 72);
-  EXPECT_EQ(m.primeRateStep, 8);
+  Market m = openMarket();
+  EXPECT_EQ(companyCount(m), 2);
+  EXPECT_EQ(traderHighest(m), 4);
+  EXPECT_EQ(ownerHighest(m), 2);
+  EXPECT_EQ(optionHighest(m), 2);
+  EXPECT_EQ(m.header.currentSlot, 2);
+  EXPECT_EQ(m.header.lastMarketDay, 72);
+  EXPECT_EQ(m.index.primeRateStep, 8);
 
   const CompanyRecord alpha = readCompany(m, findCompany(m, "AAA"));
   EXPECT_EQ(alpha.displayName(), padText("Alpha Mills", 28));
@@ -53,7 +53,7 @@ TEST(MarketBuilder, WritesAMarketTheFilesCodeOpens) {
   EXPECT_EQ(readTrader(m, 4).lastOnDay, 70);
   EXPECT_EQ(readPosition(m, 2).shares, 100);
   EXPECT_EQ(readOption(m, 2).kind, "CA");
-  closeMarketFiles(m);
+  closeMarket(m);
 
   EXPECT_EQ(decodeCountHeader(*readBuiltRecord(folder.path, kBrokerMessagesFileName, kBrokerMessageRecordLength, 1))
                 .highestRecord, 2);

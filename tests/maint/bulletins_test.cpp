@@ -201,7 +201,7 @@ TEST(ExchangeReport, ALongReportIsWrittenWholeToBothFiles) {
     p.shares = static_cast<std::int16_t>(100 + k % 3000);
     f.market.positions.push_back(p);
   }
-  indexHoldings(f.market);
+  holdDecodedRecords(f.market);
   std::string lines;
   for (int k = 0; k < kLines; ++k) {
     const std::string count = std::to_string(100 + k % 3000);

@@ -27,15 +27,15 @@ class MaintFiles : public ::testing::Test {
   std::string loadProblem() {
     writeMarketFiles(f.market);
     try {
-      MarketFiles files = openMarketFiles();
+      Market files = openMarket();
       std::string problem;
       try {
-        MaintMarket m = loadMaintMarket(files);
+        decodeAllRecords(files);
       } catch (const Failure& d) {
         EXPECT_EQ(d.kind, FailureKind::damaged) << d.what();
         problem = d.what();
       }
-      closeMarketFiles(files);
+      closeMarket(files);
       return problem;
     } catch (const Failure& u) {
       EXPECT_TRUE(u.kind == FailureKind::notSetUp || u.kind == FailureKind::damaged) << u.what();
@@ -48,37 +48,46 @@ class MaintFiles : public ::testing::Test {
 
 TEST_F(MaintFiles, LoadsEveryRecordAndIndexesHoldings) {
   writeMarketFiles(f.market);
-  MarketFiles files = openMarketFiles();
-  MaintMarket m = loadMaintMarket(files);
+  Market m = openMarket();
+  decodeAllRecords(m);
   ASSERT_EQ(m.companies.size(), 1u);
   EXPECT_EQ(m.company(3).symbol(), "ABC");
   EXPECT_EQ(m.trader(2).name, padText("Alice Able", 25));
-  EXPECT_EQ(m.positionsOfTrader[2], std::vector<int>{2});
-  EXPECT_EQ(m.optionsOfCompany[3], std::vector<int>{2});
+  EXPECT_EQ(traderPositionRecords(m, 2), std::vector<int>{2});
+  EXPECT_EQ(companyOptionRecords(m, 3), std::vector<int>{2});
   m.trader(2).cash = 5;
-  saveTrader(m, 2);
-  writeChangedRecords(m);
-  EXPECT_EQ(readTrader(files, 2).cash, 5.0f);
-  closeMarketFiles(files);
+  saveTrader(m, 2);  // outside a transaction: written at once
+  closeMarket(m);
+  Market again = openMarket();
+  EXPECT_EQ(readTrader(again, 2).cash, 5.0f);
+  closeMarket(again);
 }
 
 TEST_F(MaintFiles, ValuesNoProgramWritesAreDamage) {
   EXPECT_EQ(loadProblem(), "");
-  struct Case { const char* what; std::function<void(MaintMarket&)> damage; const char* file; };
+  struct Case { const char* what; std::function<void(Market&)> damage; const char* file; };
   const Case cases[] = {
-      {"slot 0", [](MaintMarket& m) { m.header.currentSlot = 0; }, "QXSTOCKS.dat"},
-      {"slot 2.5", [](MaintMarket& m) { m.header.currentSlot = 2.5f; }, "QXSTOCKS.dat"},
-      {"prime step 13", [](MaintMarket& m) { m.index.primeRateStep = 13; }, "QXSTOCKS.dat"},
-      {"price 0.5", [](MaintMarket& m) { m.companies[0].price = 0.5f; }, "QXSTOCKS.dat"},
-      {"position of company 4", [](MaintMarket& m) { m.positions[0].company = 4; }, "QXOWNERS.dat"},
-      {"option of trader 9", [](MaintMarket& m) { m.options[0].trader = 9; }, "QXOPTION.dat"},
+      {"slot 0", [](Market& m) { m.header.currentSlot = 0; }, "QXSTOCKS.dat"},
+      {"slot 2.5", [](Market& m) { m.header.currentSlot = 2.5f; }, "QXSTOCKS.dat"},
+      {"prime step 13", [](Market& m) { m.index.primeRateStep = 13; }, "QXSTOCKS.dat"},
+      {"price 0.5", [](Market& m) { m.companies[0].price = 0.5f; }, "QXSTOCKS.dat"},
+      {"position of company 4", [](Market& m) { m.positions[0].company = 4; }, "QXOWNERS.dat"},
+      {"option of trader 9", [](Market& m) { m.options[0].trader = 9; }, "QXOPTION.dat"},
   };
   for (const Case& c : cases) {
-    MaintMarket saved = f.market;
+    const MarketHeader header = f.market.header;
+    const IndexRecord index = f.market.index;
+    const std::vector<CompanyRecord> companies = f.market.companies;
+    const std::vector<SharePosition> positions = f.market.positions;
+    const std::vector<OptionPosition> options = f.market.options;
     c.damage(f.market);
     const std::string problem = loadProblem();
     EXPECT_NE(problem.find(c.file), std::string::npos) << c.what << ": " << problem;
-    f.market = saved;
+    f.market.header = header;
+    f.market.index = index;
+    f.market.companies = companies;
+    f.market.positions = positions;
+    f.market.options = options;
   }
 }
 
@@ -100,16 +109,16 @@ TEST_F(MaintFiles, NewsRingWrapsAfterRecordOneHundredAndOne) {
 TEST_F(MaintFiles, ACountOneAheadOfTheFileReadsTheMissingRecordAsFree) {
   writeMarketFiles(f.market);
   {
-    MarketFiles files = openMarketFiles();
+    Market files = openMarket();
     writeTraderFileHeader(files, {3, 10000, 30});
-    writeCountHeader(files.owners, 3);
-    closeMarketFiles(files);
+    writeOwnerHighest(files, 3);
+    closeMarket(files);
   }
-  MarketFiles files = openMarketFiles();
-  MaintMarket m = loadMaintMarket(files);
+  Market m = openMarket();
+  decodeAllRecords(m);
   ASSERT_EQ(m.traders.size(), 2u);
   EXPECT_TRUE(m.trader(3).isFree());
   ASSERT_EQ(m.positions.size(), 2u);
   EXPECT_EQ(m.position(3).trader, 0);
-  closeMarketFiles(files);
+  closeMarket(m);
 }

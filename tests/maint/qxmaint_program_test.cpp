@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "maint/trader_accounts.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "tests/support/maint_fixture.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
@@ -48,9 +48,9 @@ class QxmaintProgram : public ::testing::Test {
   }
 
   MarketHeader header() {
-    MarketFiles files = openMarketFiles();
+    Market files = openMarket();
     const MarketHeader h = readMarketHeader(files);
-    closeMarketFiles(files);
+    closeMarket(files);
     return h;
   }
 };
@@ -101,9 +101,9 @@ TEST_F(QxmaintProgram, AMarginCallReachesTheMessageFile) {
   EXPECT_EQ(m.trader, 4);
   EXPECT_EQ(m.unread, 1);
   EXPECT_EQ(m.text, padText("03-14 Margin call #1 for $201", 74));
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   EXPECT_EQ(readTrader(files, 4).marginCalls, 1);
-  closeMarketFiles(files);
+  closeMarket(files);
 }
 
 TEST_F(QxmaintProgram, SecondRunOnTheSameDayOnlyRanksAgain) {
@@ -133,9 +133,9 @@ TEST_F(QxmaintProgram, ThreeDaysLaterCatchesUpThreeTradingDaysAndNamesTheBulleti
   const MarketHeader h = header();
   EXPECT_EQ(h.lastMarketDay, 75.0f);
   EXPECT_EQ(h.currentSlot, 3.0f);
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   const TraderRecord bob = readTrader(files, 3);
-  closeMarketFiles(files);
+  closeMarket(files);
   EXPECT_EQ(bob.cash, 10000.0f + 9.0f * 10000.0f / 36500.0f);   // one day of interest per run
   EXPECT_FALSE(fileBytes("BLT1").empty());
   EXPECT_FALSE(fileBytes("BLT1G").empty());
@@ -189,10 +189,10 @@ TEST_F(QxmaintProgram, MissingOrDamagedFilesStopTheRunBeforeAnythingIsWritten) {
 
 TEST_F(QxmaintProgram, AClockSetBackRunsTheAccountsButMovesNoPrices) {
   run("2026-03-14");
-  MarketFiles before = openMarketFiles();
+  Market before = openMarket();
   // The first run may have moved the prime rate; the second charges at whatever it left.
   const float expectedCash = chargeInterest(readTrader(before, 3).cash, primeRate(readIndexRecord(before).primeRateStep));
-  closeMarketFiles(before);
+  closeMarket(before);
   PtyRun r = run("2026-03-12");
   const std::string out = consoleOutput(r);
   EXPECT_NE(out.find(" Days Since Last Maintenance:" + kYellow + "-2\r\n"), std::string::npos) << out;
@@ -200,9 +200,9 @@ TEST_F(QxmaintProgram, AClockSetBackRunsTheAccountsButMovesNoPrices) {
   const MarketHeader h = header();
   EXPECT_EQ(h.lastMarketDay, 73.0f);
   EXPECT_EQ(h.currentSlot, 1.0f);
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   EXPECT_EQ(readTrader(files, 3).cash, expectedCash);
-  closeMarketFiles(files);
+  closeMarket(files);
 }
 
 TEST_F(QxmaintProgram, TrendsFewDrawsCanOvercomeEndTheRunPressedToTheFloorPrice) {
@@ -222,11 +222,11 @@ TEST_F(QxmaintProgram, TrendsFewDrawsCanOvercomeEndTheRunPressedToTheFloorPrice)
     o.fakeTime = "2026-03-18 23:30:00";
     PtyRun r = startPtyRun(o);
     ASSERT_EQ(waitForExit(r, 30000), 0) << c.companyTrend << consoleOutput(r);
-    MarketFiles files = openMarketFiles();
+    Market files = openMarket();
     EXPECT_GE(readCompany(files, 3).price, 1.0f) << c.companyTrend;
     EXPECT_LE(readCompany(files, 3).price, c.price + 1.0f) << c.companyTrend;  // pushed down, never up much
     EXPECT_EQ(readMarketHeader(files).lastMarketDay, 77.0f);
-    closeMarketFiles(files);
+    closeMarket(files);
   }
 }
 
@@ -292,11 +292,11 @@ TEST_F(QxmaintProgram, PricesAtTheBoundsRunAndAnEighthOutsideStopsTheRun) {
       EXPECT_EQ(fileBytes("QXSTOCKS.dat"), before) << c.price;
       continue;
     }
-    MarketFiles files = openMarketFiles();
+    Market files = openMarket();
     const CompanyRecord co = readCompany(files, 3);
     EXPECT_GE(co.price, 1.0f) << c.price;
     EXPECT_LE(co.price, 32749.875f) << c.price;
     EXPECT_EQ(readMarketHeader(files).lastMarketDay, 77.0f);
-    closeMarketFiles(files);
+    closeMarket(files);
   }
 }

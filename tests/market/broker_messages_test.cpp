@@ -118,7 +118,7 @@ TEST_F(BrokerMessages, MessageTexts) {
 }
 
 TEST_F(BrokerMessages, LogLinesAreStampedCutAt72AndOnlyWrittenWhenSwitchedOn) {
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   appendLogLine(files, std::string("Trader Name               (2) Logged on") + std::string(40, '!'), march15());
   RecordFile log = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
   EXPECT_EQ(decodeLineFileHeader(*readRecordBytes(log, 1)), 4);
@@ -132,7 +132,7 @@ TEST_F(BrokerMessages, LogLinesAreStampedCutAt72AndOnlyWrittenWhenSwitchedOn) {
   EXPECT_EQ(decodeLineFileHeader(*readRecordBytes(log, 1)), 4);
   EXPECT_EQ(recordCount(log), 4);
   closeRecordFile(log);
-  closeMarketFiles(files);
+  closeMarket(files);
 }
 
 TEST_F(BrokerMessages, ADamagedCountBelowOneNeverSendsIntoRecordOne) {
@@ -197,7 +197,7 @@ TEST_F(BrokerMessages, ADamagedOrShortFileHoldsNoMessagesPastWhatItHas) {
 }
 
 TEST_F(BrokerMessages, ClearingTheSysopLogLeavesItAsSetupStartsIt) {
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   for (int k = 0; k < 3; ++k) appendLogLine(files, "line " + std::to_string(k), march15());
   clearSysopLog();
   RecordFile log = openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing);
@@ -206,7 +206,7 @@ TEST_F(BrokerMessages, ClearingTheSysopLogLeavesItAsSetupStartsIt) {
   appendLogLine(files, "after", march15());
   EXPECT_EQ(decodeLine(*readRecordBytes(log, 3)), padText("03-15 at 09:05 - after", 72));
   EXPECT_EQ(sysopLogCount(log), 3);
-  closeMarketFiles(files);
+  closeMarket(files);
   const struct {
     int stored;
     int read;

@@ -295,8 +295,8 @@ struct MaintCrash : Crash {
     return startPtyRun(o);
   }
   float lastMarketDay() {
-    MarketFiles m = openMarketFiles();
-    return m.lastMarketDay;
+    Market m = openMarket();
+    return m.header.lastMarketDay;
   }
 };
 
@@ -331,8 +331,8 @@ TEST_F(MaintCrash, KilledAtRandomInstantsTheMarketIsBeforeOrAfterTheWholeRun) {
     drainFor(r, delay(gen));
     if (!r.exited) kill(r.pid, SIGKILL);
     waitForExit(r);
-    MarketFiles m = openMarketFiles();
-    EXPECT_TRUE(files() == before || m.lastMarketDay == kToday) << "trial " << trial;
+    Market m = openMarket();
+    EXPECT_TRUE(files() == before || m.header.lastMarketDay == kToday) << "trial " << trial;
     PtyRun next = maintenance();
     EXPECT_EQ(waitForExit(next), 0) << consoleOutput(next);
   }

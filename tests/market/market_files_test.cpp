@@ -1,4 +1,5 @@
-#include "market/market_files.h"
+#include "market/market.h"
+#include "market/market_transaction.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,18 +50,18 @@ struct MarketFilesTest : ::testing::Test {
 
 TEST_F(MarketFilesTest, OpensAndCachesCounts) {
   writeMinimalMarket({"AAA Alpha", "BBB Beta"});
-  MarketFiles m = openMarketFiles();
-  EXPECT_EQ(m.companyCount, 2);
-  EXPECT_EQ(m.startYear, 26);
-  EXPECT_EQ(m.startDay, 73);
-  EXPECT_EQ(m.lastMarketDay, 72);
-  EXPECT_EQ(m.currentSlot, 60);
-  EXPECT_EQ(m.primeRateStep, 8);
-  EXPECT_EQ(m.optionHighest, 2);
-  EXPECT_EQ(m.ownerHighest, 2);
-  EXPECT_EQ(m.traderHighest, 2);
-  closeMarketFiles(m);
-  EXPECT_EQ(m.stocks.fd, -1);
+  Market m = openMarket();
+  EXPECT_EQ(companyCount(m), 2);
+  EXPECT_EQ(m.header.startYear, 26);
+  EXPECT_EQ(m.header.startDay, 73);
+  EXPECT_EQ(m.header.lastMarketDay, 72);
+  EXPECT_EQ(m.header.currentSlot, 60);
+  EXPECT_EQ(m.index.primeRateStep, 8);
+  EXPECT_EQ(optionHighest(m), 2);
+  EXPECT_EQ(ownerHighest(m), 2);
+  EXPECT_EQ(traderHighest(m), 2);
+  closeMarket(m);
+  EXPECT_EQ(m.stockFile.fd, -1);
 }
 
 TEST_F(MarketFilesTest, FileNamesMatchWithoutRegardToCase) {
@@ -68,15 +69,15 @@ TEST_F(MarketFilesTest, FileNamesMatchWithoutRegardToCase) {
   EXPECT_EQ(findFileIgnoringCase(kStocksFileName), "qxstocks.dat");
   EXPECT_EQ(findFileIgnoringCase("QXNEWS.dat"), "QXNEWS.dat");  // not there: the name itself
   EXPECT_EQ(findFileIgnoringCase("QXSTOCKS.DAT", folder.path), folder.path + "/qxstocks.dat");
-  MarketFiles m = openMarketFiles();
-  EXPECT_EQ(m.stocks.path, "qxstocks.dat");
+  Market m = openMarket();
+  EXPECT_EQ(m.stockFile.path, "qxstocks.dat");
   EXPECT_EQ(findCompany(m, "AAA"), 3);
-  closeMarketFiles(m);
+  closeMarket(m);
 }
 
 TEST_F(MarketFilesTest, MissingOrShortFileMakesTheMarketUnavailable) {
   try {
-    openMarketFiles();
+    openMarket();
     ADD_FAILURE() << "opened a market that is not there";
   } catch (const Failure& e) {
     EXPECT_EQ(e.kind, FailureKind::notSetUp);
@@ -87,7 +88,7 @@ TEST_F(MarketFilesTest, MissingOrShortFileMakesTheMarketUnavailable) {
   writeMinimalMarket({});
   ASSERT_EQ(truncate(kStocksFileName, kStockRecordLength * 2 - 1), 0);  // index record one byte short
   try {
-    openMarketFiles();
+    openMarket();
     ADD_FAILURE() << "opened a stock file without its index record";
   } catch (const Failure& e) {
     EXPECT_EQ(e.kind, FailureKind::notSetUp);
@@ -96,7 +97,7 @@ TEST_F(MarketFilesTest, MissingOrShortFileMakesTheMarketUnavailable) {
   writeMinimalMarket({});
   ASSERT_EQ(unlink(kTradersFileName), 0);
   try {
-    openMarketFiles();
+    openMarket();
     ADD_FAILURE() << "opened a market without its trader file";
   } catch (const Failure& e) {
     EXPECT_EQ(e.kind, FailureKind::notSetUp);
@@ -151,7 +152,7 @@ TEST_F(MarketFilesTest, FailedWritesCarryTheErrorCode) {
 
 TEST_F(MarketFilesTest, DataRecordWritersRefuseTheHeaderRecord) {
   writeMinimalMarket({"AAA Alpha"});
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   for (int record : {0, 1}) {
     EXPECT_THROW(writeTrader(m, record, TraderRecord{}), Failure);
     EXPECT_THROW(writePosition(m, record, SharePosition{}), Failure);
@@ -160,34 +161,34 @@ TEST_F(MarketFilesTest, DataRecordWritersRefuseTheHeaderRecord) {
   }
   EXPECT_THROW(writeCompany(m, 2, CompanyRecord{}), Failure);
   EXPECT_EQ(readTraderFileHeader(m).highestRecord, 2);  // record 1 untouched
-  closeMarketFiles(m);
+  closeMarket(m);
 }
 
 TEST_F(MarketFilesTest, TakeRecordReusesFreeRecordsThenGrows) {
   writeMinimalMarket({"AAA Alpha"});
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   // A fresh file: the free record 2 is taken and the count stays at 2.
-  EXPECT_EQ(takeRecord(m.owners, m.ownerHighest), 2);
-  EXPECT_EQ(m.ownerHighest, 2);
+  EXPECT_EQ(takePositionRecord(m), 2);
+  EXPECT_EQ(ownerHighest(m), 2);
   writePosition(m, 2, {2, 3, 100, 73, 10.0f});
   // The second appends record 3 and writes the count into record 1.
-  EXPECT_EQ(takeRecord(m.owners, m.ownerHighest), 3);
-  EXPECT_EQ(m.ownerHighest, 3);
-  EXPECT_EQ(decodeCountHeader(*readRecordBytes(m.owners, 1)).highestRecord, 3);
-  EXPECT_EQ(*readRecordBytes(m.owners, 1), encodeCountHeader({3}, kOwnerRecordLength));
+  EXPECT_EQ(takePositionRecord(m), 3);
+  EXPECT_EQ(ownerHighest(m), 3);
+  EXPECT_EQ(decodeCountHeader(*readRecordBytes(m.ownerFile, 1)).highestRecord, 3);
+  EXPECT_EQ(*readRecordBytes(m.ownerFile, 1), encodeCountHeader({3}, kOwnerRecordLength));
   writePosition(m, 3, {2, 3, 200, 73, 10.0f});
   writePosition(m, 2, {0, 0, 0, 0, 0.0f});  // freed: reused before the file grows
-  EXPECT_EQ(takeRecord(m.owners, m.ownerHighest), 2);
-  EXPECT_EQ(takeRecord(m.options, m.optionHighest), 2);
+  EXPECT_EQ(takePositionRecord(m), 2);
+  EXPECT_EQ(takeOptionRecord(m), 2);
   writeOption(m, 2, {2, 3, 10, 6, 15, "CA", 1.5f});
-  EXPECT_EQ(takeRecord(m.options, m.optionHighest), 3);
-  EXPECT_EQ(*readRecordBytes(m.options, 1), encodeCountHeader({3}, kOptionRecordLength));
-  closeMarketFiles(m);
+  EXPECT_EQ(takeOptionRecord(m), 3);
+  EXPECT_EQ(*readRecordBytes(m.optionFile, 1), encodeCountHeader({3}, kOptionRecordLength));
+  closeMarket(m);
 }
 
 TEST_F(MarketFilesTest, FindsCompaniesAndTraders) {
   writeMinimalMarket({"AAA Alpha", "BBB Beta", "AAA Second Alpha"});
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   EXPECT_EQ(findCompany(m, "BBB"), 4);
   EXPECT_EQ(findCompany(m, "AAA"), 3);  // the lower record wins
   EXPECT_EQ(findCompany(m, "aaa"), 0);
@@ -205,7 +206,7 @@ TEST_F(MarketFilesTest, FindsCompaniesAndTraders) {
   writeTrader(m, 2, TraderRecord{});
   EXPECT_EQ(findTrader(m, jane), 0);
   EXPECT_EQ(freeTraderRecord(m), 2);
-  closeMarketFiles(m);
+  closeMarket(m);
 }
 
 TEST(DayNumber, CountsFromTheFirstOfJanuaryOfTheStartYear) {
@@ -233,13 +234,13 @@ TEST(DayNumber, CountsFromTheFirstOfJanuaryOfTheStartYear) {
 
 TEST_F(MarketFilesTest, TodayUsesTheMarketsStartYear) {
   writeMinimalMarket({});
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   ClockReading now;
   now.year = 2027;
   now.month = 1;
   now.day = 2;
   EXPECT_EQ(todayDayNumber(m, now), 365 + 2);
-  closeMarketFiles(m);
+  closeMarket(m);
 }
 
 }  // namespace
@@ -257,35 +258,53 @@ void writePositions(const RecordFile& f, std::int16_t count, const std::vector<S
 }  // namespace
 
 TEST_F(MarketFilesTest, HoldingsFoundByTraderOrCompany) {
-  RecordFile f = openRecordFile("TEST.dat", kOwnerRecordLength, OpenMode::createEmpty);
+  writeMinimalMarket({"AAA Alpha"});
+  Market m = openMarket();
   // Records 2 ... 6 in the file; the count runs one ahead, to a record 7 not yet written.
-  writePositions(f, 7, {{4, 3, 100, 9, 2.5f}, {0, 0, 0, 0, 0}, {5, 3, -50, 9, 2.5f}, {4, 8, 10, 9, 1}, {4, 3, 5, 9, 1}});
+  const std::vector<SharePosition> positions = {
+      {4, 3, 100, 9, 2.5f}, {0, 0, 0, 0, 0}, {5, 3, -50, 9, 2.5f}, {4, 8, 10, 9, 1}, {4, 3, 5, 9, 1}};
+  enum class Field { trader, company };
   struct Case {
-    PositionField field;
-    std::int16_t value;
-    int highest;
+    Field field;
+    int value;
+    std::int16_t highest;
     std::vector<int> records;
   };
   const Case cases[] = {
-      {PositionField::trader, 4, 7, {2, 5, 6}},
-      {PositionField::trader, 5, 7, {4}},
-      {PositionField::trader, 9, 7, {}},
-      {PositionField::company, 3, 7, {2, 4, 6}},
-      {PositionField::company, 8, 7, {5}},
-      {PositionField::trader, 4, 5, {2, 5}},  // only up to the count
-      {PositionField::trader, 0, 7, {3, 7}},  // a record past the end is free
-      {PositionField::trader, 4, 1, {}},
+      {Field::trader, 4, 7, {2, 5, 6}},
+      {Field::trader, 5, 7, {4}},
+      {Field::trader, 9, 7, {}},
+      {Field::company, 3, 7, {2, 4, 6}},
+      {Field::company, 8, 7, {5}},
+      {Field::trader, 4, 5, {2, 5}},  // only up to the count
+      {Field::trader, 0, 7, {3, 7}},  // a record past the end is free
+      {Field::trader, 4, 1, {}},
+  };
+  auto found = [&](Field field, int value) {
+    return field == Field::trader ? traderPositionRecords(m, value) : companyPositionRecords(m, value);
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(positionRecordsWith(f, c.highest, c.field, c.value), c.records)
-        << "value " << c.value << " up to " << c.highest;
+    writePositions(m.ownerFile, c.highest, positions);
+    refreshMarket(m);
+    EXPECT_EQ(found(c.field, c.value), c.records) << "value " << c.value << " up to " << c.highest;
   }
-  // The same from the file's whole copy, a write through it seen at once.
-  readWholeFile(f);
-  writeRecordBytes(f, 3, encodeSharePosition({4, 8, 1, 9, 1}));
-  EXPECT_EQ(positionRecordsWith(f, 7, PositionField::trader, 4), (std::vector<int>{2, 3, 5, 6}));
-  RecordFile traders = openRecordFile("TRADERS.dat", kTraderRecordLength, OpenMode::createEmpty);
-  EXPECT_THROW(positionRecordsWith(traders, 2, PositionField::trader, 4), Failure);
+  // A holding given to the trader is found at once, one freed is left out, a
+  // free record naming a company is none of its holdings.
+  writePositions(m.ownerFile, 7, positions);
+  refreshMarket(m);
+  EXPECT_EQ(found(Field::trader, 4), (std::vector<int>{2, 5, 6}));
+  writePosition(m, 3, {4, 8, 1, 9, 1});
+  EXPECT_EQ(found(Field::trader, 4), (std::vector<int>{2, 3, 5, 6}));
+  writePosition(m, 2, {0, 3, 0, 0, 0});
+  EXPECT_EQ(found(Field::trader, 4), (std::vector<int>{3, 5, 6}));
+  EXPECT_EQ(found(Field::company, 3), (std::vector<int>{4, 6}));
+  // The same inside a transaction, before anything is encoded.
+  changeMarket(m, [&](Market& inside) {
+    writePosition(inside, 4, {4, 3, 7, 9, 1});
+    EXPECT_EQ(found(Field::trader, 4), (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(found(Field::trader, 5), std::vector<int>{});
+  });
+  closeMarket(m);
 }
 
 TEST_F(MarketFilesTest, ReadingAFileAgainFollowsItsLength) {

@@ -39,14 +39,14 @@ struct Transactions : ::testing::Test {
 
 TEST_F(Transactions, AChangeThatThrowsLeavesEveryFileAsItWas) {
   const auto before = files();
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   const std::pair<const char*, std::function<void()>> failures[] = {
       {"a thrown failure", [] { throwFailure(kFailIllegalFunctionCall, "stop"); }},
       {"header record 1", [&] { writeTrader(m, 1, TraderRecord{}); }},
   };
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.first);
-    EXPECT_THROW(changeMarket(m, [&](MarketFiles& inside) {
+    EXPECT_THROW(changeMarket(m, [&](Market& inside) {
                    tradeAndTell(inside);
                    failure.second();
                  }),
@@ -55,37 +55,70 @@ TEST_F(Transactions, AChangeThatThrowsLeavesEveryFileAsItWas) {
     EXPECT_FALSE(journalExists());
     // The files reread: the failed change's count is gone.
     refreshMarket(m);
-    EXPECT_EQ(m.ownerHighest, 2);
+    EXPECT_EQ(ownerHighest(m), 2);
     EXPECT_FLOAT_EQ(readTrader(m, 3).cash, 7000);
   }
 }
 
+TEST_F(Transactions, AFailedOrRefusedChangeLeavesTheDecodedMarketAsTheFilesHoldIt) {
+  Market m = openMarket();
+  const std::vector<int> holdings = traderPositionRecords(m, 3);
+  const std::pair<const char*, std::function<std::string(Market&)>> changes[] = {
+      {"a failure", [](Market& inside) -> std::string {
+         tradeAndTell(inside);
+         throwFailure(kFailIllegalFunctionCall, "stop");
+       }},
+      {"a refusal", [](Market& inside) {
+         tradeAndTell(inside);
+         return std::string("moved");
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    try {
+      EXPECT_EQ(changeMarketUnlessRefused(m, change), "moved");
+    } catch (const Failure&) {
+    }
+    // Not read again: what the change decoded and marked went with it.
+    EXPECT_FLOAT_EQ(readTrader(m, 3).cash, 7000);
+    EXPECT_FLOAT_EQ(readCompany(m, 4).sharesOutstanding, 0);
+    EXPECT_EQ(ownerHighest(m), 2);
+    EXPECT_EQ(traderPositionRecords(m, 3), holdings);
+  }
+  // And the next change starts from the files, not from the dropped one.
+  changeMarket(m, tradeAndTell);
+  EXPECT_FLOAT_EQ(readTrader(m, 3).cash, 5970);
+  Market again = openMarket();
+  EXPECT_FLOAT_EQ(readTrader(again, 3).cash, 5970);
+  EXPECT_EQ(ownerHighest(again), 3);
+}
+
 TEST_F(Transactions, ACommittedChangeIsInTheFilesAndNoJournalStays) {
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   changeMarket(m, tradeAndTell);
   EXPECT_FALSE(journalExists());
-  MarketFiles again = openMarketFiles();
+  Market again = openMarket();
   EXPECT_FLOAT_EQ(readTrader(again, 3).cash, 5970);
   EXPECT_FLOAT_EQ(readCompany(again, 4).sharesOutstanding, 100);
-  EXPECT_EQ(again.ownerHighest, 3);
+  EXPECT_EQ(ownerHighest(again), 3);
   EXPECT_EQ(readPosition(again, 3).trader, 3);
 }
 
 TEST_F(Transactions, EveryChangeReadsTheCountsAndRecordsFresh) {
   // Two programs on one market, each with its own copy: neither loses the other's append.
-  MarketFiles first = openMarketFiles();
-  MarketFiles second = openMarketFiles();
-  for (MarketFiles* m : {&first, &second}) {
-    changeMarket(*m, [](MarketFiles& inside) {
-      const int p = takeRecord(inside.owners, inside.ownerHighest);
+  Market first = openMarket();
+  Market second = openMarket();
+  for (Market* m : {&first, &second}) {
+    changeMarket(*m, [](Market& inside) {
+      const int p = takePositionRecord(inside);
       writePosition(inside, p, builtPosition(3, 3, 100, 20.0f));
       CompanyRecord c = readCompany(inside, 3);
       c.sharesOutstanding += 100;
       writeCompany(inside, 3, c);
     });
   }
-  MarketFiles after = openMarketFiles();
-  EXPECT_EQ(after.ownerHighest, 4);
+  Market after = openMarket();
+  EXPECT_EQ(ownerHighest(after), 4);
   EXPECT_EQ(readPosition(after, 3).trader, 3);
   EXPECT_EQ(readPosition(after, 4).trader, 3);
   EXPECT_FLOAT_EQ(readCompany(after, 3).sharesOutstanding, 200);
@@ -95,28 +128,28 @@ TEST_F(Transactions, AJournalLeftBehindIsRolledBackWhenTheMarketOpens) {
   const auto before = files();
   // What a program killed between its data writes leaves: the journal, and some records written.
   {
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     std::vector<JournalFile> journal = {{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
-                                         {{3, *readRecordBytes(m.traders, 3)}}},
+                                         {{3, *readRecordBytes(m.traderFile, 3)}}},
                                         {kOwnersFileName, kOwnerRecordLength, std::filesystem::file_size(kOwnersFileName),
-                                         {{1, *readRecordBytes(m.owners, 1)}}}};
+                                         {{1, *readRecordBytes(m.ownerFile, 1)}}}};
     writeJournal(journal);
     TraderRecord t = readTrader(m, 3);
     t.cash = 1;
     writeTrader(m, 3, t);
-    writeCountHeader(m.owners, 3);
+    writeCountHeader(m.ownerFile, 3);
     writePosition(m, 3, builtPosition(3, 3, 100, 20.0f));
   }
   ASSERT_NE(files(), before);
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   EXPECT_TRUE(m.rolledBack);
   EXPECT_EQ(changedFiles(before), "");
   EXPECT_FALSE(journalExists());
-  EXPECT_EQ(m.ownerHighest, 2);
+  EXPECT_EQ(ownerHighest(m), 2);
 }
 
 TEST_F(Transactions, ADamagedOrForeignJournalIsNeverApplied) {
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   writeJournal({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
                  {{3, Bytes(kTraderRecordLength, 'x')}}}});
   std::ifstream in(kMarketJournalFileName, std::ios::binary);
@@ -137,7 +170,7 @@ TEST_F(Transactions, ADamagedOrForeignJournalIsNeverApplied) {
     SCOPED_TRACE(what);
     writeFileBytes(kMarketJournalFileName, bytes);
     try {
-      openMarketFiles();
+      openMarket();
       ADD_FAILURE() << "opened the market past a journal it cannot apply";
     } catch (const Failure& f) {
       EXPECT_EQ(f.kind, FailureKind::damaged);
@@ -150,7 +183,7 @@ TEST_F(Transactions, ADamagedOrForeignJournalIsNeverApplied) {
   sealed.resize(30);
   std::fill(sealed.begin() + 12, sealed.begin() + 20, 0);
   writeFileBytes(kMarketJournalFileName, sealed);
-  EXPECT_TRUE(openMarketFiles().rolledBack);
+  EXPECT_TRUE(openMarket().rolledBack);
   EXPECT_FALSE(journalExists());
   EXPECT_EQ(changedFiles(before), "");
 }
@@ -158,14 +191,14 @@ TEST_F(Transactions, ADamagedOrForeignJournalIsNeverApplied) {
 TEST_F(Transactions, ACountOneAheadOfItsFileOpensAndItsLastRecordIsFree) {
   // Today's programs, stopped between raising the count and writing the record.
   {
-    MarketFiles m = openMarketFiles();
-    writeCountHeader(m.owners, 3);
+    Market m = openMarket();
+    writeCountHeader(m.ownerFile, 3);
   }
-  MarketFiles m = openMarketFiles();
-  EXPECT_EQ(m.ownerHighest, 3);
+  Market m = openMarket();
+  EXPECT_EQ(ownerHighest(m), 3);
   EXPECT_EQ(readPosition(m, 3).trader, 0);
-  changeMarket(m, [](MarketFiles& inside) {
-    EXPECT_EQ(takeRecord(inside.owners, inside.ownerHighest), 3);
+  changeMarket(m, [](Market& inside) {
+    EXPECT_EQ(takePositionRecord(inside), 3);
     writePosition(inside, 3, builtPosition(3, 3, 100, 20.0f));
   });
   EXPECT_EQ(std::filesystem::file_size(kOwnersFileName), 3u * kOwnerRecordLength);

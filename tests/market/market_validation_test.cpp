@@ -53,26 +53,26 @@ struct ValidationTest : ::testing::Test {
 };
 
 TEST_F(ValidationTest, AConsistentMarketOpens) {
-  MarketFiles m = openMarketFiles();
-  EXPECT_EQ(m.companyCount, 2);
-  closeMarketFiles(m);
+  Market m = openMarket();
+  EXPECT_EQ(companyCount(m), 2);
+  closeMarket(m);
 }
 
 TEST_F(ValidationTest, AMarketOneRecordShortOfItsCountOpens) {
   // A program stopped between raising a count and writing the record it counts.
   patchInt16(kOwnersFileName, 0, 3);
-  MarketFiles m = openMarketFiles();
-  EXPECT_EQ(m.ownerHighest, 3);
-  closeMarketFiles(m);
+  Market m = openMarket();
+  EXPECT_EQ(ownerHighest(m), 3);
+  closeMarket(m);
 }
 
 TEST_F(ValidationTest, PricesAtTheBoundsOfTheRuleOpen) {
   for (float price : {1.0f, 32749.875f}) {
     market.write();
     patchSingle(kStocksFileName, 2 * 320 + 44, price);
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     EXPECT_EQ(readCompany(m, 3).price, price);
-    closeMarketFiles(m);
+    closeMarket(m);
   }
 }
 
@@ -80,9 +80,9 @@ TEST_F(ValidationTest, PrimeRateStepsAtTheBoundsOpen) {
   for (std::int16_t step : {0, 12}) {
     market.write();
     patchInt16(kStocksFileName, 320 + 52, step);
-    MarketFiles m = openMarketFiles();
-    EXPECT_EQ(m.primeRateStep, step);
-    closeMarketFiles(m);
+    Market m = openMarket();
+    EXPECT_EQ(m.index.primeRateStep, step);
+    closeMarket(m);
   }
 }
 
@@ -147,8 +147,8 @@ TEST_F(ValidationTest, DamagedFilesAreNamedAndLeftAsTheyAre) {
     std::vector<std::string> before;
     for (const char* name : kMainFiles) before.push_back(fileContents(name));
     try {
-      MarketFiles m = openMarketFiles();
-      closeMarketFiles(m);
+      Market m = openMarket();
+      closeMarket(m);
       ADD_FAILURE() << "opened a damaged market";
     } catch (const Failure& e) {
       EXPECT_EQ(e.kind, FailureKind::damaged);
@@ -161,8 +161,8 @@ TEST_F(ValidationTest, DamagedFilesAreNamedAndLeftAsTheyAre) {
 TEST_F(ValidationTest, FreeRecordsAreNotChecked) {
   patchInt16(kOwnersFileName, 12, 0);       // free, whatever its other fields say
   patchInt16(kOwnersFileName, 12 + 2, 99);
-  MarketFiles m = openMarketFiles();
-  closeMarketFiles(m);
+  Market m = openMarket();
+  closeMarket(m);
 }
 
 TEST_F(ValidationTest, NewDataFilesAreKeptFromOtherUsers) {

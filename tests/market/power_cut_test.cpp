@@ -28,7 +28,7 @@ struct PowerCut : ::testing::Test {
 };
 
 // ALICE sells her holding.
-void sellSome(MarketFiles& m) {
+void sellSome(Market& m) {
   SharePosition p = readPosition(m, 2);
   p.shares = 0;
   p.trader = 0;
@@ -46,11 +46,11 @@ TEST_F(PowerCut, TransactionsCutAtAnyMomentOpenAsTheMarketBeforeOrAfterEach) {
   const FolderImage start = readFolderImage(folder.path);
   FileCallLog log;
   startRecordingFileCalls(log);
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   // The first makes the journal; the second finds it at rest; the refused one writes nothing.
   changeMarket(m, tradeAndTell);
   changeMarket(m, sellSome);
-  EXPECT_EQ(changeMarketUnlessRefused(m, [](MarketFiles& inside) {
+  EXPECT_EQ(changeMarketUnlessRefused(m, [](Market& inside) {
               writeTrader(inside, 2, TraderRecord{});
               return std::string("refused");
             }),
@@ -65,7 +65,7 @@ TEST_F(PowerCut, TransactionsCutAtAnyMomentOpenAsTheMarketBeforeOrAfterEach) {
 
 TEST_F(PowerCut, ACommitSyncsTheJournalTwiceEachChangedFileOnceAndNoFolder) {
   FileCallLog log;
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   changeMarket(m, sellSome);  // the journal made once, its folder synced then
   startRecordingFileCalls(log);
   changeMarket(m, sellSome);
@@ -103,14 +103,14 @@ TEST_F(PowerCut, AJournalCutOffBeforeItsSealIsPutToRestAndADamagedSealedOneIsRef
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     writeFileBytes(kMarketJournalFileName, c.journal);
-    EXPECT_EQ(openMarketFiles().rolledBack, c.rolledBack);
+    EXPECT_EQ(openMarket().rolledBack, c.rolledBack);
     EXPECT_FALSE(journalExists());
     EXPECT_TRUE(files() == before);
   }
   Bytes damaged = sealed;
   damaged[30] ^= 1;
   writeFileBytes(kMarketJournalFileName, damaged);
-  EXPECT_THROW(openMarketFiles(), Failure);
+  EXPECT_THROW(openMarket(), Failure);
   EXPECT_TRUE(journalExists());
 }
 
@@ -118,23 +118,23 @@ TEST_F(PowerCut, AJournalFollowedByAnOlderOnesBytesRollsBack) {
   const auto before = files();
   Bytes journal;
   {
-    MarketFiles m = openMarketFiles();
+    Market m = openMarket();
     journal = encodeJournal({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
-                              {{3, *readRecordBytes(m.traders, 3)}}}});
+                              {{3, *readRecordBytes(m.traderFile, 3)}}}});
     TraderRecord t = readTrader(m, 3);
     t.cash = 1;
     writeTrader(m, 3, t);
   }
   journal.insert(journal.end(), 300, 0x5a);
   writeFileBytes(kMarketJournalFileName, journal);
-  EXPECT_TRUE(openMarketFiles().rolledBack);
+  EXPECT_TRUE(openMarket().rolledBack);
   EXPECT_TRUE(files() == before);
   EXPECT_FALSE(journalExists());
 }
 
 TEST_F(PowerCut, AFullDiskAtAnyWriteOfACommitPutsTheOldBytesBack) {
   const auto before = files();
-  MarketFiles m = openMarketFiles();
+  Market m = openMarket();
   // The journal's body and seal, then the data writes of five files, then the journal's rest.
   for (int k = 1; k <= 8; ++k) {
     SCOPED_TRACE(k);
@@ -150,7 +150,7 @@ TEST_F(PowerCut, AFullDiskAtAnyWriteOfACommitPutsTheOldBytesBack) {
     EXPECT_TRUE(files() == before);
     EXPECT_FALSE(journalExists());
     refreshMarket(m);
-    EXPECT_EQ(m.ownerHighest, 2);
+    EXPECT_EQ(ownerHighest(m), 2);
   }
 }
 

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "market/file_io.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_journal.h"
 #include "market/market_switch.h"
 #include "tests/game/door_call.h"

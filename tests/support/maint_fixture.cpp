@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/new_company.h"
 
 ClockReading clockAt(int year, int month, int day, int hour, int minute) {
@@ -47,19 +47,18 @@ MaintFixture::MaintFixture() : run{market, {}, 0, scriptedDraw(script), {}, {}, 
   run.appendNews = [this](const std::string& line) { news.push_back(line); };
   run.sendMessage = [this](int trader, const std::string& text) { messages.emplace_back(trader, text); };
   run.dropMessages = [this](const std::vector<int>& traders) { dropped = traders; };
-  indexHoldings(market);
+  holdDecodedRecords(market);
 }
 
 int MaintFixture::addCompany(const CompanyRecord& c) {
   market.companies.push_back(c);
-  market.header.companyCount = static_cast<std::int16_t>(market.companies.size());
-  indexHoldings(market);
+  holdDecodedRecords(market);
   return market.lastCompany();
 }
 
 int MaintFixture::addTrader(const TraderRecord& t) {
   market.traders.push_back(t);
-  indexHoldings(market);
+  holdDecodedRecords(market);
   return market.lastTrader();
 }
 
@@ -71,7 +70,7 @@ int MaintFixture::addPosition(int trader, int company, int shares, float average
   p.averagePrice = averagePrice;
   market.positions.push_back(p);
   market.company(company).sharesOutstanding += static_cast<float>(shares);
-  indexHoldings(market);
+  holdDecodedRecords(market);
   return market.lastPosition();
 }
 
@@ -85,7 +84,7 @@ int MaintFixture::addOption(int trader, int company, int quantity, int month, in
   o.kind = kind;
   o.premiumPaid = 1;
   market.options.push_back(o);
-  indexHoldings(market);
+  holdDecodedRecords(market);
   return market.lastOption();
 }
 
@@ -99,7 +98,7 @@ void MaintFixture::expectDraws(std::vector<std::pair<int, int>> steps) {
   script->unexpected = 0;
 }
 
-void writeMarketFiles(const MaintMarket& m) {
+void writeMarketFiles(const Market& m) {
   MarketRecords r;
   r.header = m.header;
   r.index = m.index;

@@ -17,7 +17,7 @@ CompanyRecord flatCompany(const std::string& symbol, float price);
 TraderRecord activeTrader(const std::string& name, float cash, int joinedDay, int lastOnDay);
 
 struct MaintFixture {
-  MaintMarket market;
+  Market market;
   std::shared_ptr<DrawScript> script = std::make_shared<DrawScript>();
   std::string console;
   std::vector<std::string> news;
@@ -38,6 +38,6 @@ struct MaintFixture {
 // Writes the seven data files of `market` into the current directory, as
 // setup would leave them: empty message file, empty news ring, a short log.
 // Empty position, option and trader lists still get their free record 2.
-void writeMarketFiles(const MaintMarket& market);
+void writeMarketFiles(const Market& market);
 // The bytes of a file in the current directory ("" when it is missing).
 std::string fileBytes(const std::string& name);

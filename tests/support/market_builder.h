@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/new_company.h"
 #include "market/records.h"
 

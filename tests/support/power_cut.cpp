@@ -11,7 +11,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "market/market_files.h"
+#include "market/market.h"
 #include "market/market_journal.h"
 #include "market/market_switch.h"
 #include "platform/failure.h"
@@ -434,8 +434,8 @@ std::vector<std::string> badPowerCutStates(
     CurrentDirectoryGuard here(folder.path);
     std::string problem;
     try {
-      MarketFiles m = openMarketFiles();
-      closeMarketFiles(m);
+      Market m = openMarket();
+      closeMarket(m);
       const std::vector<std::string> opened = dataFileContents(folder.path);
       if (std::find(cuts.quiescent.begin(), cuts.quiescent.end(), opened) == cuts.quiescent.end()) {
         problem = "opened as a market the run never had";

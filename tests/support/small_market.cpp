@@ -14,14 +14,14 @@ void buildSmallMarket(const std::string& folder) {
   buildMarket(folder, d);
 }
 
-void tradeAndTell(MarketFiles& m) {
+void tradeAndTell(Market& m) {
   TraderRecord t = readTrader(m, 3);
   t.cash -= 1030;
   writeTrader(m, 3, t);
   CompanyRecord c = readCompany(m, 4);
   c.sharesOutstanding += 100;
   writeCompany(m, 4, c);
-  const int p = takeRecord(m.owners, m.ownerHighest);
+  const int p = takePositionRecord(m);
   writePosition(m, p, builtPosition(3, 4, 100, 10.0f));
   sendBrokerMessage(3, "Welcome");
   appendLogLine(m, "BOB BAKER traded", ClockReading{2026, 3, 14, 10, 0, 0, 36000});

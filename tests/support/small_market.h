@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "market/market_files.h"
+#include "market/market.h"
 
 // ABC and XYZ; ALICE ABLE and BOB BAKER; ALICE holds 100 ABC.
 void buildSmallMarket(const std::string& folder);
 // A purchase by BOB BAKER: his cash, a company's count, a new position
 // record, a broker message and a log line.
-void tradeAndTell(MarketFiles& m);
+void tradeAndTell(Market& m);
 // `bytes` as the whole of the file `name`.
 void writeFileBytes(const std::string& name, const Bytes& bytes);

@@ -120,3 +120,28 @@ TEST(IncludeDirection, TheRuleSeesAnUpwardInclude) {
   EXPECT_EQ(roomOf("editor/report_main.cpp")->mayInclude.count("maint"), 0u);
   EXPECT_EQ(roomOf("web/site_writer.cpp")->mayInclude.count("maint"), 0u);
 }
+
+TEST(IncludeDirection, TheStoreIncludesNothingOfTheMarketAboveIt) {
+  // market/'s store (the record files' bytes, journal, locks, switch, commit)
+  // and what it stands on may include from market/ only each other and the
+  // record codecs: never the decoded market or anything built on it.
+  const std::set<std::string> store = {"market_store", "market_journal", "market_lock",    "market_switch",
+                                       "market_file_names", "file_io",  "sealed_envelope", "record_block"};
+  const std::set<std::string> codecs = {"records", "byte_coding", "stock_layout", "trader_layout", "position_layout",
+                                        "message_layout"};
+  const fs::path folder = fs::path(QX_SOURCE_DIR) / "market";
+  const std::string include = R"re(^\s*#\s*include\s*"market/([a-z_]+)\.h")re";
+  int storeFiles = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (!isSource(entry.path()) || store.count(entry.path().stem().string()) == 0) continue;
+    ++storeFiles;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      const std::optional<std::vector<std::string>> m = firstMatch(line, include);
+      if (m && store.count((*m)[1]) == 0 && codecs.count((*m)[1]) == 0) {
+        ADD_FAILURE() << entry.path().filename().string() << " includes market/" << (*m)[1] << ".h, above the store";
+      }
+    }
+  }
+  EXPECT_GE(storeFiles, 14);
+}

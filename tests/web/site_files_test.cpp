@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "game/rules/ranking.h"
-#include "market/market_files.h"
+#include "market/market.h"
 #include "platform/failure.h"
 #include "tests/support/html_rows.h"
 #include "tests/support/maint_fixture.h"
@@ -189,7 +189,7 @@ TEST_F(MaintSite, ThePagesShowTheMarketAsTheRunCommittedIt) {
   EXPECT_NE(consoleOutput(r).find("Generating Exchange Report.....\r\nGenerating Web Pages... 6 files\r\n"),
             std::string::npos)
       << consoleOutput(r);
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   const MarketHeader header = readMarketHeader(files);
   ASSERT_EQ(header.lastMarketDay, 74);  // tonight's day was committed
   const auto rows = tableRows(fileBytes("site/quotes.html"), "quotes");
@@ -206,7 +206,7 @@ TEST_F(MaintSite, ThePagesShowTheMarketAsTheRunCommittedIt) {
         << why;
   }
   const TraderRecord alice = readTrader(files, 2);
-  closeMarketFiles(files);
+  closeMarket(files);
   EXPECT_EQ(tableRows(fileBytes("site/ranking.html"), "ranking"),
             (std::vector<std::vector<std::string>>{
                 {"1", "Alice Able", priceText(alice.netWorth), "4", priceText(alice.returnRate)}}));
@@ -220,9 +220,9 @@ TEST_F(MaintSite, PagesThatCannotBeWrittenAreToldAndTheRunStillStands) {
                      "No such file or directory\r\n\x1b[0;37;40m\r\nMaintenance program complete!\r\n"),
             std::string::npos)
       << out;
-  MarketFiles files = openMarketFiles();
+  Market files = openMarket();
   EXPECT_EQ(readMarketHeader(files).lastMarketDay, 74);  // the night's changes stay committed
-  closeMarketFiles(files);
+  closeMarket(files);
   EXPECT_NE(fileBytes("QXRPT").find("ABC Industries"), std::string::npos);
   EXPECT_NE(fileBytes("QXJORVO").find("Alice Able"), std::string::npos);
 }
