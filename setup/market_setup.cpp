@@ -76,7 +76,8 @@ int tradersInPlay() {
   if (!head) return 0;
   m.traderHeader = decodeTraderFileHeader(*head);
   const std::vector<TraderRecord>& traders = allTraders(m);
-  return static_cast<int>(std::count_if(traders.begin(), traders.end(), [](const TraderRecord& t) { return !t.isFree(); }));
+  const auto inPlay = [](const TraderRecord& t) { return !t.isFree(); };
+  return static_cast<int>(std::count_if(traders.begin(), traders.end(), inPlay));
 }
 
 OldMarket findOldMarket() {
