@@ -54,7 +54,7 @@ NewMarket startingMarket(const std::string& editorPassword, const ClockReading& 
   m.index.daysSinceNews = kIndexDaysSinceNewsAtStart;
   m.index.primeRateStep = kPrimeRateStepAtStart;
   m.traderHeader = {0, kStartingCash, static_cast<float>(kInactiveDays)};
-  n.logLines = {std::string(60, '*'), sysopLogLine(now, "Quarn Street Jorvo Initialized!")};
+  n.logLines = {sysopLogFirstLine(), sysopLogLine(now, "Quarn Street Jorvo Initialized!")};
   holdNewMarket(n);
   return n;
 }
