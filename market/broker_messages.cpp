@@ -183,11 +183,13 @@ int sysopLogCount(const RecordFile& f) {
   return last < 1 ? 1 : last;
 }
 
+std::string sysopLogFirstLine() { return std::string(60, '*'); }
+
 void writeSysopLog(const RecordFile& f, const std::vector<std::string>& lines) {
   constexpr int kFirstLineRecord = 2;
   const int last = kFirstLineRecord + static_cast<int>(lines.size());
   writeRecordBytes(f, 1, encodeLineFileHeader(static_cast<std::int16_t>(last)));
-  writeRecordBytes(f, kFirstLineRecord, encodeLine(std::string(60, '*')));
+  writeRecordBytes(f, kFirstLineRecord, encodeLine(sysopLogFirstLine()));
   for (std::size_t k = 0; k < lines.size(); ++k) {
     writeRecordBytes(f, kFirstLineRecord + 1 + static_cast<int>(k), encodeLine(lines[k]));
   }

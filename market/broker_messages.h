@@ -44,9 +44,11 @@ std::string sysopLogLine(const ClockReading& now, const std::string& text);
 // none); a damaged count below 1 is read as 1. Throws Failure when the file
 // has no record 1.
 int sysopLogCount(const RecordFile& f);
-// Writes the sysop log into `f` as it starts: record 2 a line of 60 asterisks,
-// then `lines`, and the count naming the last of them. Setup starts a new log
-// so; clearing a log (records after the count are no longer lines) too.
+// The line a sysop log starts with, in record 2: 60 asterisks.
+std::string sysopLogFirstLine();
+// Writes the sysop log into `f` as it starts: record 2 its first line, then
+// `lines`, and the count naming the last of them. Clearing a log does it
+// (records after the count are no longer lines).
 void writeSysopLog(const RecordFile& f, const std::vector<std::string>& lines = {});
 // Clears the sysop log in the current directory, one change.
 void clearSysopLog();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -16,17 +17,15 @@
 #include "market/market.h"
 #include "market/market_lock.h"
 #include "market/market_switch.h"
-#include "market/market_transaction.h"
-#include "market/record_block.h"
+#include "market/new_market.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "platform/local_console.h"
 #include "platform/random.h"
 #include "platform/replace_file.h"
 #include "setup/company_list.h"
-#include "setup/initial_files.h"
 #include "setup/setup_dialogue.h"
-#include "setup/stock_file.h"
+#include "setup/starting_market.h"
 
 namespace {
 
@@ -67,6 +66,20 @@ struct OldMarket {
   std::string unreadable;            // why not
 };
 
+// The old market's traders in play, from its trader file alone: setup says
+// what it removes even when the other files are missing or damaged.
+int tradersInPlay() {
+  Market m;
+  m.traderFile = openRecordFile(kTradersFileName, kTraderRecordLength, OpenMode::existing);
+  readWholeFile(m.traderFile);
+  const std::optional<Bytes> head = readRecordBytes(m.traderFile, 1);
+  if (!head) return 0;
+  m.traderHeader = decodeTraderFileHeader(*head);
+  const std::vector<TraderRecord>& traders = allTraders(m);
+  const auto inPlay = [](const TraderRecord& t) { return !t.isFree(); };
+  return static_cast<int>(std::count_if(traders.begin(), traders.end(), inPlay));
+}
+
 OldMarket findOldMarket() {
   OldMarket old;
   for (const std::string& path : dataFilePaths()) {
@@ -74,15 +87,7 @@ OldMarket findOldMarket() {
   }
   if (old.files.empty()) return old;
   try {
-    RecordFile f = openRecordFile(kTradersFileName, kTraderRecordLength, OpenMode::existing);
-    const std::optional<Bytes> head = readRecordBytes(f, 1);
-    int count = 0;
-    if (head) {
-      const int highest = decodeTraderFileHeader(*head).highestRecord;
-      for (const Bytes& b : readRecordRange(f, 2, highest)) count += decodeTraderRecord(b).isFree() ? 0 : 1;
-    }
-    closeRecordFile(f);
-    old.traders = count;
+    old.traders = tradersInPlay();
   } catch (const Failure& e) {
     old.unreadable = e.what();
   }
@@ -135,27 +140,31 @@ void keepOldFiles(const OldMarket& old, const std::string& folder) {
   syncFolder(".");
 }
 
+// The lines that tell each data file as it is written; QXSTOCKS.dat's come as it is built.
+const char* const kCreatingLines[] = {
+    nullptr,
+    "Creating QXTRADER.dat  <--- Quarn Street player file.",
+    "Creating QXOWNERS.dat  <--- Stock ownership file.",
+    "Creating QXOPTION.dat  <--- Options ownership file.",
+    "Creating QXSMSG.dat  <--- Sysop message file.",
+    "Creating QXPMSG.dat  <--- Player message file.",
+    "Creating QXNEWS.dat  <--- News message file.",
+};
+static_assert(std::size(kCreatingLines) == std::size(kDataFileNames));
+
 // All seven files under their temporary names, with the progress lines.
 void createDataFiles(const std::vector<std::string>& paths, const std::string& password, const CompanyList& list,
                      const ClockReading& now) {
   std::vector<std::string> temporary;
-  for (const std::string& path : paths) temporary.push_back(temporaryNameFor(path));
-  for (std::size_t k = 0; k < paths.size(); ++k) {
-    createTemporaryFor(paths[k], 0660);  // the stock file holds the editor password
+  for (const std::string& path : paths) {
+    temporary.push_back(createTemporaryFor(path, 0660));  // the stock file holds the editor password
   }
-  createStockFile(temporary[0], password, now, list.companies, randomInt);
-  consolePrintLine("Creating QXTRADER.dat  <--- Quarn Street player file.");
-  createTraderFile(temporary[1]);
-  consolePrintLine("Creating QXOWNERS.dat  <--- Stock ownership file.");
-  createOwnersFile(temporary[2]);
-  consolePrintLine("Creating QXOPTION.dat  <--- Options ownership file.");
-  createOptionsFile(temporary[3]);
-  consolePrintLine("Creating QXSMSG.dat  <--- Sysop message file.");
-  createSysopLog(temporary[4], now);
-  consolePrintLine("Creating QXPMSG.dat  <--- Player message file.");
-  createBrokerMessageFile(temporary[5]);
-  consolePrintLine("Creating QXNEWS.dat  <--- News message file.");
-  createNewsFile(temporary[6]);
+  const NewMarket market = startingMarket(password, now, list.companies, randomInt);
+  writeNewMarket(market, temporary, [](std::size_t file) {
+    // The line of QXSTOCKS.dat's dots ends once its records are written.
+    if (file == 1) consolePrintLine("Trading began 60 days ago!");
+    if (kCreatingLines[file]) consolePrintLine(kCreatingLines[file]);
+  });
 }
 
 int failed(const std::string& what, const char* outcome = kNothingChanged) {

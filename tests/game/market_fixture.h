@@ -49,24 +49,24 @@ struct MarketFixture {
 
   // Writes all seven files as they are described above.
   void write() const {
-    MarketRecords r;
-    r.header.editorPassword = "SECRET";
-    r.header.startYear = static_cast<float>(startYear);
-    r.header.startDay = 1;
-    r.header.lastMarketDay = 0;
-    r.header.currentSlot = 60;
-    r.header.companyCount = static_cast<std::int16_t>(companies.size());
-    r.header.sysopLogSwitch = static_cast<std::int16_t>(sysopLogSwitch);
-    r.index.nameField = "Market Value Index";
-    r.index.daysSinceNews = 15;
-    r.index.primeRateStep = 8;
-    r.companies = companies;
-    r.traders = traders;
-    r.positions = positions;
-    r.options = options;
-    r.messages = messages;
-    r.logLines = logLines;
-    writeMarketRecords(".", r);
+    NewMarket n;
+    Market& m = n.market;
+    m.header.editorPassword = "SECRET";
+    m.header.startYear = static_cast<float>(startYear);
+    m.header.startDay = 1;
+    m.header.lastMarketDay = 0;
+    m.header.currentSlot = 60;
+    m.header.sysopLogSwitch = static_cast<std::int16_t>(sysopLogSwitch);
+    m.index.nameField = "Market Value Index";
+    m.index.daysSinceNews = 15;
+    m.index.primeRateStep = 8;
+    m.companies = companies;
+    m.traders = traders;
+    m.positions = positions;
+    m.options = options;
+    n.messages = messages;
+    n.logLines = logLines;
+    writeMarketRecords(".", n);
   }
 
   // Record n of a file as it is now.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "market/trader_layout.h"
+
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
 #include "tests/support/pty_harness.h"
@@ -95,6 +97,46 @@ TEST(SetupOverAMarket, SaysHowManyTradersGoAndKeepsTheOldFilesInADatedFolder) {
   EXPECT_EQ(fileText(m.path("QXSTOCKS.dat")).substr(3 * 320, 15), "OLD Old Company");
   EXPECT_EQ(fs::file_size(m.path("QXTRADER.dat")), 2u * 48u);  // no traders left
   EXPECT_TRUE(strayFiles(m.folder.path).empty());
+}
+
+TEST(SetupOverAMarket, CountsTheTradersInPlayFromTheTraderFileAlone) {
+  struct Case {
+    const char* what;
+    std::vector<BuiltTrader> traders;
+    std::int16_t highestRecord;      // written over the header's; 0: as built
+    std::size_t keptBytes;           // the trader file cut to this; 0: whole
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a free record between two traders", {builtTrader("Alice Able"), BuiltTrader{}, builtTrader("Carl Cole")}, 0,
+       0, "a market with 2 traders"},
+      // A count raised one ahead of its file by a program stopped between the two writes.
+      {"a count past the end of the file", {builtTrader("Alice Able")}, 3, 0, "a market with 1 trader:"},
+      {"a header alone", {}, 1, 48, "a market with 0 traders"},
+      {"a trader file without its header", {builtTrader("Alice Able")}, 0, 47, "a market with 0 traders"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder{"setupcount"};
+    MarketDescription d;
+    d.traders = c.traders;
+    buildMarket(folder.path, d);
+    const std::string traders = folder.path + "/QXTRADER.dat";
+    std::string bytes = fileText(traders);
+    if (c.highestRecord) {
+      bytes[kTraderHeaderHighestOffset] = static_cast<char>(c.highestRecord & 0xff);
+      bytes[kTraderHeaderHighestOffset + 1] = static_cast<char>(c.highestRecord >> 8);
+    }
+    if (c.keptBytes) bytes.resize(c.keptBytes);
+    std::ofstream(traders, std::ios::binary | std::ios::trunc) << bytes;
+    // Without the other files the traders are still counted.
+    fs::remove(folder.path + "/QXSTOCKS.dat");
+    PtyRun r = startSetup(folder.path);
+    ASSERT_TRUE(waitForConsole(r, "]?")) << consoleOutput(r);
+    EXPECT_NE(consoleOutput(r).find(std::string("This folder holds ") + c.said), std::string::npos) << consoleOutput(r);
+    typeOnConsole(r, "n");
+    EXPECT_EQ(waitForExit(r), 0);
+  }
 }
 
 TEST(SetupOverAMarket, AFullDiskLeavesTheOldMarketWholeAndNoHalfWrittenFile) {

@@ -99,15 +99,15 @@ void MaintFixture::expectDraws(std::vector<std::pair<int, int>> steps) {
 }
 
 void writeMarketFiles(const Market& m) {
-  MarketRecords r;
-  r.header = m.header;
-  r.index = m.index;
-  r.companies = m.companies;
-  r.traders = m.traders;
-  r.positions = m.positions;
-  r.options = m.options;
-  r.logLines = {std::string(60, '*'), "03-01 at 09:00 - Quarn Street Jorvo Initialized!"};
-  writeMarketRecords(".", r);
+  NewMarket n;
+  n.market.header = m.header;
+  n.market.index = m.index;
+  n.market.companies = m.companies;
+  n.market.traders = m.traders;
+  n.market.positions = m.positions;
+  n.market.options = m.options;
+  n.logLines = {std::string(60, '*'), "03-01 at 09:00 - Quarn Street Jorvo Initialized!"};
+  writeMarketRecords(".", n);
 }
 
 std::string fileBytes(const std::string& name) {

@@ -1,27 +1,15 @@
 #include "tests/support/market_builder.h"
 
-#include <algorithm>
-
 #include "game/rules/game_rules.h"
 #include "market/new_company.h"
-#include "market/news_ring.h"
+#include "market/new_market.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
-template <typename Record, typename Encode>
-void writeCountedFile(const char* name, int length, const std::vector<Record>& records, Encode encode) {
-  RecordFile f = openRecordFile(name, length, OpenMode::createEmpty);
-  const auto highest = static_cast<std::int16_t>(std::max<std::size_t>(records.size() + 1, 2));
-  writeRecordBytes(f, 1, encodeCountHeader({highest}, length));
-  if (records.empty()) writeRecordBytes(f, 2, encode(Record{}));
-  for (std::size_t i = 0; i < records.size(); ++i) writeRecordBytes(f, static_cast<int>(i) + 2, encode(records[i]));
-  closeRecordFile(f);
-}
-
 // The stock file's records of a description.
-void describeStocks(const MarketDescription& d, MarketRecords& r) {
-  MarketHeader& h = r.header;
+void describeStocks(const MarketDescription& d, Market& m) {
+  MarketHeader& h = m.header;
   h.editorPassword = d.editorPassword;
   h.startYear = static_cast<float>(d.startYear);
   h.startDay = static_cast<float>(d.startDay);
@@ -30,31 +18,20 @@ void describeStocks(const MarketDescription& d, MarketRecords& r) {
   h.companyCount = static_cast<std::int16_t>(d.companies.size());
   h.sysopLogSwitch = static_cast<std::int16_t>(d.sysopLogSwitch);
 
-  IndexRecord& index = r.index;
-  index.nameField = "Market Value Index";
   for (const BuiltCompany& b : d.companies) {
     CompanyRecord c =
         companyWithHistory(padText(b.symbol, 3) + " " + b.name, builtHistory(b, d.currentSlot), d.currentSlot);
     c.sharesOutstanding = b.sharesOutstanding;
     c.trend = b.trend;
     c.daysSinceNews = b.daysSinceNews;
-    r.companies.push_back(c);
-    for (int slot = 0; slot < kHistorySlots; ++slot) index.history[slot] += c.history[slot];
+    m.companies.push_back(c);
   }
+  IndexRecord& index = m.index;
+  index = indexOverCompanies(m.companies, d.currentSlot);
   index.totalMarketValue = d.totalMarketValue;
-  index.high60 = *std::max_element(index.history.begin(), index.history.end());
-  index.low60 = *std::min_element(index.history.begin(), index.history.end());
-  index.price = index.history[d.currentSlot - 1];
   index.trend = d.indexTrend;
   index.daysSinceNews = d.indexDaysSinceNews;
   index.primeRateStep = static_cast<std::int16_t>(d.primeRateStep);
-}
-
-void writeLineFile(const char* name, std::int16_t headerValue, const std::vector<std::string>& lines) {
-  RecordFile f = openRecordFile(name, kLogLineRecordLength, OpenMode::createEmpty);
-  writeRecordBytes(f, 1, encodeLineFileHeader(headerValue));
-  for (std::size_t i = 0; i < lines.size(); ++i) writeRecordBytes(f, static_cast<int>(i) + 2, encodeLine(lines[i]));
-  closeRecordFile(f);
 }
 
 }  // namespace
@@ -73,45 +50,26 @@ PriceHistory builtHistory(const BuiltCompany& c, int currentSlot) {
   return h;
 }
 
-void writeMarketRecords(const std::string& folder, const MarketRecords& r) {
+void writeMarketRecords(const std::string& folder, NewMarket& n) {
   CurrentDirectoryGuard here(folder);
-  RecordFile stocks = openRecordFile(kStocksFileName, kStockRecordLength, OpenMode::createEmpty);
-  writeRecordBytes(stocks, 1, encodeMarketHeader(r.header));
-  writeRecordBytes(stocks, 2, encodeIndexRecord(r.index));
-  for (std::size_t k = 0; k < r.companies.size(); ++k) {
-    writeRecordBytes(stocks, static_cast<int>(k) + 3, encodeCompanyRecord(r.companies[k]));
-  }
-  closeRecordFile(stocks);
-  RecordFile traders = openRecordFile(kTradersFileName, kTraderRecordLength, OpenMode::createEmpty);
-  const auto highest = static_cast<std::int16_t>(std::max<std::size_t>(r.traders.size() + 1, 2));
-  writeRecordBytes(traders, 1, encodeTraderFileHeader({highest, kStartingCash, static_cast<float>(kInactiveDays)}));
-  if (r.traders.empty()) writeRecordBytes(traders, 2, encodeTraderRecord(TraderRecord{}));
-  for (std::size_t i = 0; i < r.traders.size(); ++i) {
-    writeRecordBytes(traders, static_cast<int>(i) + 2, encodeTraderRecord(r.traders[i]));
-  }
-  closeRecordFile(traders);
-  writeCountedFile(kOwnersFileName, kOwnerRecordLength, r.positions, encodeSharePosition);
-  writeCountedFile(kOptionsFileName, kOptionRecordLength, r.options, encodeOptionPosition);
-  writeCountedFile(kBrokerMessagesFileName, kBrokerMessageRecordLength, r.messages, encodeBrokerMessage);
-  writeLineFile(kSysopLogFileName, static_cast<std::int16_t>(r.logLines.size() + 1), r.logLines);
-  RecordFile news = openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::createEmpty);
-  writeNewsRing(news, r.newsLines, std::max(static_cast<int>(r.newsLines.size()) + 1, kFirstNewsRecord));
-  closeRecordFile(news);
+  n.market.traderHeader = {0, kStartingCash, static_cast<float>(kInactiveDays)};
+  holdNewMarket(n);
+  writeNewMarket(n, {std::begin(kDataFileNames), std::end(kDataFileNames)});
 }
 
 void buildMarket(const std::string& folder, const MarketDescription& d) {
-  MarketRecords r;
-  describeStocks(d, r);
+  NewMarket n;
+  describeStocks(d, n.market);
   for (const BuiltTrader& b : d.traders) {
-    r.traders.push_back(TraderRecord{b.name, b.lastOnDay, b.cash, b.netWorth.value_or(b.cash), b.returnRate,
-                                     b.joinedDay, b.marginCalls, b.nextRanked});
+    n.market.traders.push_back(TraderRecord{b.name, b.lastOnDay, b.cash, b.netWorth.value_or(b.cash), b.returnRate,
+                                            b.joinedDay, b.marginCalls, b.nextRanked});
   }
-  r.positions = d.positions;
-  r.options = d.options;
-  r.messages = d.messages;
-  r.logLines = d.logLines;
-  r.newsLines = d.newsLines;
-  writeMarketRecords(folder, r);
+  n.market.positions = d.positions;
+  n.market.options = d.options;
+  n.messages = d.messages;
+  n.logLines = d.logLines;
+  n.newsLines = d.newsLines;
+  writeMarketRecords(folder, n);
 }
 
 BuiltCompany builtCompany(const std::string& symbol, const std::string& name, float price, std::vector<float> earlierPrices,

@@ -1,6 +1,7 @@
 #pragma once
 // Writes a complete market (all seven data files) into a folder from a short
-// description, through the real record encoders. Record numbers follow the
+// description, through the one writer of a new market (market/new_market.h)
+// that setup uses too. Record numbers follow the
 // order of the lists: companies are records 3 ..., everything else 2 ...
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "market/market.h"
 #include "market/new_company.h"
+#include "market/new_market.h"
 #include "market/records.h"
 
 struct BuiltCompany {
@@ -59,23 +61,13 @@ struct MarketDescription {
 // Writes the seven files into `folder` (created files replace existing ones).
 void buildMarket(const std::string& folder, const MarketDescription& d);
 
-// The seven files as records, for fixtures that hold a market as records (the
-// maintenance and game fixtures); buildMarket writes through it too.
-struct MarketRecords {
-  MarketHeader header;
-  IndexRecord index;
-  std::vector<CompanyRecord> companies;   // records 3 ...
-  std::vector<TraderRecord> traders;      // records 2 ...
-  std::vector<SharePosition> positions;
-  std::vector<OptionPosition> options;
-  std::vector<BrokerMessage> messages;
-  std::vector<std::string> logLines;      // records 2 ...
-  std::vector<std::string> newsLines;     // oldest first, from record 2; the rest of the 100 blank
-};
-// As setup leaves them: a count header (highest record in use, at least 2) in
-// record 1, and an empty list still gets its free record 2; the trader header
-// holds starting cash 10000 and 30 inactive days.
-void writeMarketRecords(const std::string& folder, const MarketRecords& r);
+// A market held as records (the maintenance and game fixtures; buildMarket
+// too) written into `folder` as setup leaves one (holdNewMarket,
+// writeNewMarket): the counts follow the lists (the header's company count
+// too), an empty list of traders, positions, options or messages still gets
+// its free record 2; the trader header holds starting cash 10000 and 30
+// inactive days.
+void writeMarketRecords(const std::string& folder, NewMarket& n);
 
 // The 60 history slots of a built company, as buildMarket writes them.
 PriceHistory builtHistory(const BuiltCompany& c, int currentSlot);
