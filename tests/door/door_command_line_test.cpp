@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace door_command_line_test {
+
 TEST(DoorCommandLineForms, EachFormAndItsRefusals) {
   using Form = DoorCommandForm;
   struct Case {
@@ -71,3 +73,5 @@ TEST(DoorCommandLineForms, DropFileNames) {
     EXPECT_FALSE(isDropFileName(path)) << path;
   }
 }
+
+}  // namespace door_command_line_test

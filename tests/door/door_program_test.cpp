@@ -17,7 +17,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/vt_screen.h"
 
-namespace {
+namespace door_program_test {
 
 const std::string kCyan = "\033[1;36;40m";
 const std::string kGrey = "\033[0;37;40m";
@@ -55,8 +55,6 @@ VtScreen consoleScreen(const std::string& bytes, bool utf8 = false) {
   feedScreen(screen, bytes);
   return screen;
 }
-
-}  // namespace
 
 TEST(DoorProgram, RemoteCallOnASerialDevice) {
   ProbeCall call({{1, "COM1:"}, {10, "JOHN SMITH"}}, true);
@@ -358,3 +356,5 @@ TEST(DoorProgram, AnIdleDoorCostsAlmostNoCpu) {
   hangUpLine(run);
   EXPECT_EQ(waitForExit(run), 0);
 }
+
+}  // namespace door_program_test

@@ -15,7 +15,7 @@
 #include "tests/support/door_files.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace drop_files_test {
 
 int failureCode(const std::function<void()>& f) {
   try {
@@ -31,8 +31,6 @@ DoorSession doorSysSession(const std::map<int, std::string>& lines, const std::s
   takeDoorSys(s, doorSysText(lines, lineEnd));
   return s;
 }
-
-}  // namespace
 
 TEST(CommandLine, NamesTheConfigurationFile) {
   struct Case {
@@ -310,8 +308,6 @@ TEST(StartDoor, MissingFilesAreNotFound) {
   EXPECT_EQ(failureCode([&] { startDoor(door.s, "qx.cfg"); }), kFailInputPastEnd);
 }
 
-namespace {
-
 struct OpenedLine {
   int port = 0;
   long speed = 0;
@@ -327,8 +323,6 @@ OpenedLine startWithLineRecorded(FakeDoor& door, const std::string& commandLine)
   startDoor(door.s, commandLine);
   return opened;
 }
-
-}  // namespace
 
 TEST(StartDoor, DoorKitFormsTakeTheBbsNameAndSettingsFromTheMarketsConfiguration) {
   ScratchFolder folder("door");
@@ -443,3 +437,5 @@ TEST(StartDoor, ALocalCallWithoutADropFile) {
   EXPECT_EQ(failureCode([&] { startDoor(door.s, "-L -D DOOR.SYS"); }), kFailBadFileName);
   EXPECT_EQ(failureCode([&] { startDoor(door.s, "-D DOOR32.SYS"); }), kFailFileNotFound);
 }
+
+}  // namespace drop_files_test

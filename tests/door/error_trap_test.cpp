@@ -16,7 +16,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/vt_screen.h"
 
-namespace {
+namespace error_trap_test {
 
 void thanksFarewell(DoorSession& s) {
   printPart(s, "Thanks ");
@@ -40,8 +40,6 @@ void quittingGame(DoorSession& s) {
   printLine(s, "in the game");
   returnToBbs(s);
 }
-
-}  // namespace
 
 TEST(ErrorTrap, CodesHaveTheirTexts) {
   struct Case {
@@ -179,3 +177,5 @@ TEST(RunDoor, AnOrderlyEndReturnsZero) {
   EXPECT_EQ(runDoor(door.s, "qx.cfg", quittingGame), 0);
   EXPECT_NE(door.takeConsole().find("in the game"), std::string::npos);
 }
+
+}  // namespace error_trap_test

@@ -16,7 +16,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/telnet_peer.h"
 
-namespace {
+namespace handed_over_line_test {
 
 const std::string kGrey = "\033[0;37;40m";
 const std::string kCyan = "\033[1;36;40m";
@@ -74,4 +74,4 @@ TEST(HandedOverLine, ADecodedStreamThenTelnetAndTheHangUp) {
   EXPECT_NE(consoleOutput(call.run).find("Carrier Lost...... Returning to Quarn Board"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace handed_over_line_test

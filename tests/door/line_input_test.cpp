@@ -8,11 +8,9 @@
 #include "tests/support/fake_door.h"
 #include "tests/support/vt_screen.h"
 
-namespace {
+namespace line_input_test {
 
 const std::string kCyan = "\033[1;36;40m";
-
-}  // namespace
 
 TEST(ReadLine, EchoesInTheInputColourAndEndsWithCrLf) {
   FakeDoor door({.ansi = true});
@@ -198,3 +196,5 @@ TEST(CommandWord, TrimAndUpperCase) {
   upperCaseInput(s);
   EXPECT_EQ(s.inputLine, "ABC XYZ 1\xe9");
 }
+
+}  // namespace line_input_test

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace number_text_test {
 
 struct TextCase {
   float value;
@@ -138,10 +138,6 @@ TEST(NumberText, NumericValueOfText) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Over floats of every magnitude: the text has the standard shape, at most 7
 // significant digits, and reads back within half a unit of its 7th digit.
 TEST(NumberText, AnyFloatReadsBackWithinSevenDigits) {
@@ -175,4 +171,4 @@ TEST(NumberText, AnyFloatReadsBackWithinSevenDigits) {
   }
 }
 
-}  // namespace
+}  // namespace number_text_test

@@ -7,7 +7,7 @@
 #include "tests/support/fake_door.h"
 #include "tests/support/vt_screen.h"
 
-namespace {
+namespace supervision_test {
 
 const std::string kThanks = "goodbye";
 
@@ -18,8 +18,6 @@ void testFarewell(DoorSession& s) {
 }
 
 const std::string kReturning = "POOF %#$@&!\r\nReturning to Test BBS. Please stand by for a moment . . .\r\n";
-
-}  // namespace
 
 TEST(Inactivity, OneHundredAndEightySecondsIsNotYetATimeOut) {
   FakeDoor door;
@@ -100,12 +98,8 @@ TEST(TimeLimit, ExpiryDuringALineEndsTheCall) {
   EXPECT_NE(sent.find("Sorry but your time has expired!"), std::string::npos);
 }
 
-namespace {
-
 std::optional<double> closingIn;  // what the program answers when the door asks
 std::optional<double> askedClosing() { return closingIn; }
-
-}  // namespace
 
 // Maintenance's notice: told at the tick after it is given, once, in the words
 // and colour of the time warnings; the time left becomes at most what it says.
@@ -218,3 +212,5 @@ TEST(Carrier, LocalCallHasNoCarrierTest) {
   closeLine(door.s);
   EXPECT_EQ(door.takeConsole().find("Carrier"), std::string::npos);
 }
+
+}  // namespace supervision_test

@@ -4,7 +4,7 @@
 #include "tests/support/fake_door.h"
 #include "tests/support/vt_screen.h"
 
-namespace {
+namespace sysop_keys_test {
 
 const std::string kF8 = "\033[19~";
 const std::string kF9 = "\033[20~";
@@ -21,8 +21,6 @@ std::size_t count(const std::string& text, const std::string& part) {
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
-
-}  // namespace
 
 TEST(SysopKeys, F8SendsTheCallerBackToTheBbs) {
   FakeDoor door({.ansi = true});
@@ -162,3 +160,5 @@ TEST(Chat, NeverInALocalCall) {
   EXPECT_EQ(door.s.inputLine, "q");
   EXPECT_EQ(door.takeConsole().find("CHAT"), std::string::npos);
 }
+
+}  // namespace sysop_keys_test

@@ -8,6 +8,8 @@
 #include "tests/support/fake_door.h"
 #include "tests/support/vt_screen.h"
 
+namespace terminal_output_test {
+
 TEST(Printing, AnsiColourTravelsInFrontOfItsText) {
   FakeDoor door({.ansi = true});
   printLine(door.s, "Hello", 6);
@@ -218,3 +220,5 @@ TEST(LineOutput, GatheredUntilTheDoorWaitsPausesOrHoldsAFewKilobytes) {
   printPart(door.s, block);
   EXPECT_EQ(received(), block);
 }
+
+}  // namespace terminal_output_test

@@ -14,7 +14,7 @@
 #include "market/market_validation.h"
 #include "tests/editor/editor_call.h"
 
-namespace {
+namespace company_changes_test {
 
 constexpr int kJohn = 2;
 constexpr int kMary = 3;
@@ -258,4 +258,4 @@ TEST(EditorCompanies, DelistingWaitsUntilNoCallerIsOn) {
   EXPECT_EQ(companyAt(3).symbol(), "ZAP");
 }
 
-}  // namespace
+}  // namespace company_changes_test

@@ -10,7 +10,7 @@
 #include "market/news_ring.h"
 #include "tests/editor/editor_call.h"
 
-namespace {
+namespace editor_answers_test {
 
 const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
 
@@ -198,4 +198,4 @@ TEST(EditorAnswers, AnUnknownOptionIsRefusedWithAUsageLineTouchingNothing) {
   EXPECT_FALSE(std::filesystem::exists("QXMARKET.lck"));
 }
 
-}  // namespace
+}  // namespace editor_answers_test

@@ -8,7 +8,7 @@
 #include "tests/editor/editor_call.h"
 #include "tests/support/fake_door.h"
 
-namespace {
+namespace editor_change_test {
 
 // An editor session on a fake door with the market open.
 struct EditorOnFakeDoor {
@@ -86,4 +86,4 @@ TEST(EditorChange, LogTextsAreBrokenAtWordsIntoLinesThatFit) {
   }
 }
 
-}  // namespace
+}  // namespace editor_change_test

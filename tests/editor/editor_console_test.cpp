@@ -10,7 +10,7 @@
 #include "tests/editor/editor_call.h"
 #include "tests/support/vt_screen.h"
 
-namespace {
+namespace editor_console_test {
 
 // A local call of the sysop: DOOR.SYS names no port.
 PtyRun startLocalSysopCall() {
@@ -113,4 +113,4 @@ TEST(EditorConsole, AtTheShellTheStatusLineIsDrawnAndGivenBackBlank) {
   }
 }
 
-}  // namespace
+}  // namespace editor_console_test

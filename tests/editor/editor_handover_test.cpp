@@ -9,7 +9,7 @@
 #include "market/market_lock.h"
 #include "tests/editor/editor_call.h"
 
-namespace {
+namespace editor_handover_test {
 
 // The colour sequence of a colour number as an ANSI caller receives it.
 std::string c(int colour) {
@@ -76,4 +76,4 @@ TEST(EditorHandOver, TheECommandHandsARemoteAnsiCallToTheEditor) {
   EXPECT_TRUE(tryLockMarket());
 }
 
-}  // namespace
+}  // namespace editor_handover_test

@@ -8,7 +8,7 @@
 
 #include "tests/editor/editor_call.h"
 
-namespace {
+namespace editor_lines_test {
 
 const std::string kLongName = "BARTHOLOMEW Q VANDERSLOOT";      // 25 characters, the field's width
 const std::string kLongCompany = "Consolidated Quarn Shipyards";  // 28 characters
@@ -154,4 +154,4 @@ TEST(EditorLines, EveryScreenFitsEightyColumnsWithTheLongestNames) {
   EXPECT_GE(longest, 70);  // the widest rows are there and were measured
 }
 
-}  // namespace
+}  // namespace editor_lines_test

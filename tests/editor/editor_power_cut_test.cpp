@@ -18,7 +18,7 @@
 #include "tests/support/market_snapshot.h"
 #include "tests/support/power_cut.h"
 
-namespace {
+namespace editor_power_cut_test {
 
 constexpr int kJohn = 2;
 constexpr int kMary = 3;
@@ -222,4 +222,4 @@ TEST_F(EditorPowerCut, AChangeTheEditorRefusesWritesNothing) {
   }
 }
 
-}  // namespace
+}  // namespace editor_power_cut_test

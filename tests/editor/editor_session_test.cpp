@@ -6,7 +6,7 @@
 #include "market/market_lock.h"
 #include "tests/editor/editor_call.h"
 
-namespace {
+namespace editor_session_test {
 
 TEST(EditorSession, HelpAndVersionTouchNoMarket) {
   ScratchFolder folder("editor-help");
@@ -116,4 +116,4 @@ TEST(EditorSession, ANewPasswordIsTheOneOfTheNextLogOn) {
   EXPECT_TRUE(isLogLine(logLine(logCount()), "Editor: SYSOP at the console logged on")) << logLine(logCount());
 }
 
-}  // namespace
+}  // namespace editor_session_test

@@ -7,7 +7,7 @@
 #include "editor/market_scan.h"
 #include "tests/editor/editor_call.h"
 
-namespace {
+namespace fresh_view_test {
 
 const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
 
@@ -78,4 +78,4 @@ TEST(EditorFreshView, ATraderWhoRegisteredSinceTheEditorStartedIsFoundListedAndM
   EXPECT_NE(messages[0].second.text.find("Welcome to the exchange"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace fresh_view_test

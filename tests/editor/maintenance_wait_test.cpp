@@ -6,7 +6,7 @@
 
 #include "tests/editor/editor_call.h"
 
-namespace {
+namespace maintenance_wait_test {
 
 TEST(EditorAndMaintenance, TheEditorIsToldFinishesItsChangeAndMaintenanceRunsWhenItLeaves) {
   EditorMarket market;
@@ -51,4 +51,4 @@ TEST(EditorAndMaintenance, TheEditorIsToldFinishesItsChangeAndMaintenanceRunsWhe
   closeMarket(files);
 }
 
-}  // namespace
+}  // namespace maintenance_wait_test

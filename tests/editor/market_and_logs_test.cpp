@@ -6,7 +6,7 @@
 #include "market/news_ring.h"
 #include "tests/editor/editor_call.h"
 
-namespace {
+namespace market_and_logs_test {
 
 TEST(EditorLogs, TheSysopLogIsReadNewestFirstAndClearedAfterAYes) {
   EditorMarket market;
@@ -103,4 +103,4 @@ TEST(EditorMarket, ANewsLineGoesIntoTheRingAsTheNewest) {
   EXPECT_EQ(decodeLineFileHeader(recordIn(kNewsFileName, kLogLineRecordLength, 1)), 3);
 }
 
-}  // namespace
+}  // namespace market_and_logs_test

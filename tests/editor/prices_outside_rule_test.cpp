@@ -10,7 +10,7 @@
 
 #include "tests/editor/editor_call.h"
 
-namespace {
+namespace prices_outside_rule_test {
 
 constexpr const char* kMaintTime = "2027-03-14 23:30:00";
 
@@ -144,4 +144,4 @@ TEST(PricesOutsideRule, TheEditorStillRefusesEveryOtherFault) {
   }
 }
 
-}  // namespace
+}  // namespace prices_outside_rule_test

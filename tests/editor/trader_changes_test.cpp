@@ -11,7 +11,7 @@
 #include "market/market_validation.h"
 #include "tests/editor/editor_call.h"
 
-namespace {
+namespace trader_changes_test {
 
 constexpr int kJohn = 2;
 constexpr int kMary = 3;
@@ -216,4 +216,4 @@ TEST(EditorTraders, AHangUpInsideTheEditorWritesNothingHalfDone) {
   EXPECT_TRUE(isLogLine(logLine(logCount()), "Editor: JOHN SMITH logged on")) << logLine(logCount());
 }
 
-}  // namespace
+}  // namespace trader_changes_test

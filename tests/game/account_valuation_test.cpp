@@ -5,7 +5,7 @@
 #include "tests/support/market_builder.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace account_valuation_test {
 
 constexpr int kTrader = 2;
 
@@ -68,4 +68,4 @@ TEST(AccountValuation, SumsHoldingsAtCurrentPrices) {
   }
 }
 
-}  // namespace
+}  // namespace account_valuation_test

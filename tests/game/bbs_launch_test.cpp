@@ -13,7 +13,7 @@
 #include "tests/support/bbs_host.h"
 #include "tests/support/telnet_peer.h"
 
-namespace {
+namespace bbs_launch_test {
 
 constexpr const char* kFakeTime = "2027-03-14 10:00:00 x10";  // the farewell's pause passes quickly
 constexpr int kToday = 73;  // 14 March 2027 in a market started in 27
@@ -70,8 +70,6 @@ float johnsCash() {
   return decodeTraderRecord(MarketFixture::recordOf(kTradersFileName, kTraderRecordLength, 2)).cash;
 }
 
-}  // namespace
-
 void PrintTo(const BbsLaunchStyle& style, std::ostream* out) { *out << style.name; }
 
 class BbsLaunch : public ::testing::TestWithParam<BbsLaunchStyle> {};
@@ -126,3 +124,5 @@ std::string styleName(const ::testing::TestParamInfo<BbsLaunchStyle>& info) {
 
 INSTANTIATE_TEST_SUITE_P(OnStdio, BbsLaunch, ::testing::ValuesIn(stdioLaunchStyles()), styleName);
 INSTANTIATE_TEST_SUITE_P(OnASocket, BbsLaunch, ::testing::ValuesIn(socketLaunchStyles()), styleName);
+
+}  // namespace bbs_launch_test

@@ -6,7 +6,7 @@
 
 #include "tests/game/prompt_call.h"
 
-namespace {
+namespace caller_keys_test {
 
 const std::string kBuyPrompt = "Enter [symbol] of stock to buy [?=List]? ";
 const std::string kQuantityPrompt = "How many shares do you wish to to buy [0]? ";
@@ -29,4 +29,4 @@ TEST(CallerKeys, KeysInPiecesAtTheBuyPromptAreNeverTyped) {
   EXPECT_NE(shown.find("AAA"), std::string::npos) << shown;
 }
 
-}  // namespace
+}  // namespace caller_keys_test

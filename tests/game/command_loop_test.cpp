@@ -7,7 +7,7 @@
 #include "game/dialogue/bad_command.h"
 #include "game/session/command_table.h"
 
-namespace {
+namespace command_loop_test {
 
 TEST(CommandLoop, OnlyTheCapitalSysopIsTheSysop) {
   const std::pair<const char*, bool> cases[] = {
@@ -49,4 +49,4 @@ TEST(CommandLoop, TheHelpMenuIsTheTablesListedLines) {
   EXPECT_EQ(listed, "ABCDEGIMNOPQRSXZ");
 }
 
-}  // namespace
+}  // namespace command_loop_test

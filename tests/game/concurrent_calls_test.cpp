@@ -18,7 +18,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/text_patterns.h"
 
-namespace {
+namespace concurrent_calls_test {
 
 const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
 const std::string kFakeTime = "2027-03-16 10:00:00";
@@ -338,8 +338,6 @@ TEST_F(CallersAtOnce, SetupRefusesWhileACallIsOn) {
   stopPtyRun(call);
 }
 
-}  // namespace
-
 // One trader on two lines, both at the quantity prompt for the same holding:
 // the shares are sold once, and the later line is told it has none left to sell.
 TEST(SameTraderOnTwoLines, SharesSoldOnOneLineAreNotSoldAgainOnTheOther) {
@@ -386,3 +384,5 @@ TEST(SameTraderOnTwoLines, SharesSoldOnOneLineAreNotSoldAgainOnTheOther) {
   EXPECT_EQ(decodeSharePosition(read(kOwnersFileName, kOwnerRecordLength, 2)).trader, 0);
   EXPECT_FLOAT_EQ(decodeCompanyRecord(read(kStocksFileName, kStockRecordLength, 3)).sharesOutstanding, 0);
 }
+
+}  // namespace concurrent_calls_test

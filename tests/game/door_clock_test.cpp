@@ -13,7 +13,7 @@
 #include "tests/game/market_fixture.h"
 #include "tests/support/fake_door.h"
 
-namespace {
+namespace door_clock_test {
 
 // The fake door's clock says 21 December 1993.
 struct ClockedGame {
@@ -34,8 +34,6 @@ struct ClockedGame {
   ~ClockedGame() { closeMarket(game->market); }
 };
 
-}  // namespace
-
 TEST(DoorClock, DatesAndPremiumsOfTheGameComeFromTheDoor) {
   ClockedGame g;
   g.door.typeOnLine("n\r");  // the news pauses after its first page
@@ -50,3 +48,5 @@ TEST(DoorClock, DatesAndPremiumsOfTheGameComeFromTheDoor) {
   EXPECT_NE(g.door.takeLine().find("   ABC   JAN    30      100     5.875       569        515      10.65\r\n"),
             std::string::npos);
 }
+
+}  // namespace door_clock_test

@@ -10,15 +10,13 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace game_command_line_test {
 
 std::vector<std::string> filesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
   return names;
 }
-
-}  // namespace
 
 TEST(DoorCommandLine, HelpVersionUnknownOptionsAndNoArgument) {
   struct Case {
@@ -59,3 +57,5 @@ TEST(DoorCommandLine, HelpVersionUnknownOptionsAndNoArgument) {
     EXPECT_TRUE(filesIn(folder.path).empty());  // no lock, no error log
   }
 }
+
+}  // namespace game_command_line_test

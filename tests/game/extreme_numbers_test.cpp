@@ -8,7 +8,7 @@
 #include "tests/game/prompt_call.h"
 #include "tests/support/market_snapshot.h"
 
-namespace {
+namespace extreme_numbers_test {
 
 const char* const kExtremes[] = {"1e30",  "-1e30", "1e999", "-1e999", "3.5e38", "99999999999999999999",
                                  "32800", "-32800", "65536", "1e-30", ".00001", "1d38"};
@@ -39,4 +39,4 @@ TEST(ExtremeNumbers, AtTheQuantityPromptsOfBuyingAndSelling) {
   }
 }
 
-}  // namespace
+}  // namespace extreme_numbers_test

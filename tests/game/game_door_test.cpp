@@ -14,7 +14,7 @@
 #include "tests/support/market_builder.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace game_door_test {
 
 constexpr int kMarch14 = 31 + 28 + 14;  // day number in a market started in 2027
 
@@ -514,4 +514,4 @@ TEST(GameDoor, StatusMoneySummaryAndPremiumTablesInColour) {
   EXPECT_EQ(waitForExit(run), 0);
 }
 
-}  // namespace
+}  // namespace game_door_test

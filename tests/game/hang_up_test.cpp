@@ -11,7 +11,7 @@
 #include "tests/game/prompt_call.h"
 #include "tests/support/market_snapshot.h"
 
-namespace {
+namespace hang_up_test {
 
 const std::string& kCommandPrompt = kCommandPromptText;
 const std::string kBuyPrompt = "Enter [symbol] of stock to buy [?=List]? ";
@@ -118,4 +118,4 @@ TEST(HangUp, AfterACompletedTradeItStaysWritten) {
   EXPECT_FLOAT_EQ(t.cash, 10000 - 1.03f * 100 * 20);
 }
 
-}  // namespace
+}  // namespace hang_up_test

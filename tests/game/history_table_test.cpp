@@ -5,6 +5,8 @@
 #include "game/dialogue/paging.h"
 #include "game/info/price_ring.h"
 
+namespace history_table_test {
+
 TEST(HistoryTable, LabelsKeepTheirRightmostSixteenCharacters) {
   EXPECT_EQ(historyRowLabel(1), "   Today's Quote");
   EXPECT_EQ(historyRowLabel(2), "      2 days ago");
@@ -63,3 +65,5 @@ TEST(PageCounter, ListingsPauseAtTheirDocumentedRows) {
   // Instructions: every 21 lines of the file.
   EXPECT_EQ(pauseRows({1, 22, 1}, 42), (std::vector<int>{21, 42}));
 }
+
+}  // namespace history_table_test

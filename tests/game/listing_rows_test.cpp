@@ -6,7 +6,8 @@
 #include "game/info/quotes.h"
 #include "game/info/rankings.h"
 
-namespace {
+namespace listing_rows_test {
+
 std::string pad(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
 
 CompanyRecord company(float high, float low, float price, float shares) {
@@ -24,7 +25,6 @@ std::vector<int> colours(const Pieces& pieces) {
   for (const Piece& p : pieces) result.push_back(p.colour);
   return result;
 }
-}  // namespace
 
 TEST(QuoteRows, HeadersAndColumns) {
   EXPECT_EQ(joinedText(quotesHeaderLine()), "Sym    High      Lo      Last    Change   ShsOut   Company Name");
@@ -96,3 +96,5 @@ TEST(HolderRows, SharesAndOptions) {
   EXPECT_EQ(joinedText(optionHolderRow(put, name)), "       300 DEC 120 put options owned by " + name);
   EXPECT_EQ(colours(optionHolderRow(call, name)), (std::vector<int>{0, 5, 3, 3, 0, 7}));
 }
+
+}  // namespace listing_rows_test

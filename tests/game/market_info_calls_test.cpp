@@ -13,7 +13,7 @@
 #include "tests/support/market_builder.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace market_info_calls_test {
 
 constexpr const char* kCommandPrompt = "Your Command, Sir [?=Help]? ";
 constexpr const char* kPagePrompt = "More?  [Y]es  [n]o  [ns]Nonstop? ";
@@ -173,8 +173,6 @@ std::string aaxQuoteLinesInColour(const std::string& low) {
 }
 // The same as the quote block, with its empty line.
 std::string aaxQuoteInColour(const std::string& low) { return aaxQuoteLinesInColour(low) + c0 + "\r\n"; }
-
-}  // namespace
 
 TEST(QuotesCall, PausesAfterNineteenCompaniesButNeverAfterTheLast) {
   InfoMarket m;
@@ -382,13 +380,11 @@ TEST(ExchangeReportCall, HoldersOfOneCompanyAndOfNone) {
   EXPECT_EQ(call.command(""), typed("") + kCommandPrompt);
 }
 
-namespace {
 // Columns 1-6 rank, 10-34 name, 39-47 net worth, 52-55 days, 59-67 rate.
 std::string rankRow(const char* rank, const std::string& name, const char* worth, const char* days,
                     const char* rate) {
   return std::string(rank) + "   " + padText(name, 25) + "    " + worth + "    " + days + "   " + rate;
 }
-}  // namespace
 
 TEST(RankingsCall, TiesInRecordOrderNegativeRatesLast) {
   InfoMarket m;
@@ -515,7 +511,6 @@ TEST(PagedListingsCall, NoAtThePagePromptEndsTheListing) {
   }
 }
 
-namespace {
 void writeHelp(int lines) {
   std::ofstream out("QXHELP.doc", std::ios::binary);
   for (int i = 1; i <= lines; ++i) out << "help line " << i << "\r\n";
@@ -526,7 +521,6 @@ std::string helpLines(int from, int to) {
   for (int i = from; i <= to; ++i) text += "help line " + std::to_string(i) + "\r\n";
   return text;
 }
-}  // namespace
 
 TEST(InstructionsCall, OnlyYShowsThemAndTheTwentyFirstLinePauses) {
   InfoMarket m;
@@ -656,3 +650,5 @@ TEST(PortfolioCall, AnOptionHoldingWithNothingPaidShowsAReturnOfZero) {
   EXPECT_EQ(line.substr(line.size() - 19), "       0       0.00") << line;
   EXPECT_EQ(out.find("00000.00"), std::string::npos) << out;
 }
+
+}  // namespace market_info_calls_test

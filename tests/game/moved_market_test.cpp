@@ -17,7 +17,7 @@
 #include "tests/support/market_snapshot.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace moved_market_test {
 
 const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
 const std::string kBuy = "Enter [symbol] of stock to buy [?=List]? ";
@@ -208,4 +208,4 @@ TEST_F(MovedMarket, EachSymbolChosenIsQuotedAsTheMarketNowIs) {
   stopPtyRun(call);
 }
 
-}  // namespace
+}  // namespace moved_market_test

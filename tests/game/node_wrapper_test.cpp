@@ -12,7 +12,7 @@
 #include "tests/game/market_fixture.h"
 #include "tests/support/door_files.h"
 
-namespace {
+namespace node_wrapper_test {
 
 constexpr const char* kFakeTime = "2027-03-14 10:00:00";
 constexpr int kToday = 73;
@@ -48,8 +48,6 @@ bool atCommandPrompt(PtyRun& run) {
   }
   return waitForConsole(run, "Your Command, Sir");
 }
-
-}  // namespace
 
 TEST(NodeWrapper, TwoCallersAtOnceAreTwoTradersOnTwoNodes) {
   NodeMarket m;
@@ -138,3 +136,5 @@ TEST(NodeWrapper, TheLineIsUtf8OnlyWhenAsked) {
     EXPECT_EQ(waitForExit(run), 0);
   }
 }
+
+}  // namespace node_wrapper_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace option_pricing_test {
 
 struct PremiumCase {
   float strike;
@@ -111,4 +111,4 @@ TEST(OptionSeries, HeldSeriesPricedByKind) {
   EXPECT_EQ(seriesPremium(company, holding, today), 0.125f);
 }
 
-}  // namespace
+}  // namespace option_pricing_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace option_trade_rules_test {
 
 TEST(OptionTradeRules, AffordableQuantityStaysBelowHalfTheBuyingPower) {
   struct Case {
@@ -187,4 +187,4 @@ TEST(OptionTradeRules, PortfolioFiguresValueLessAndCostWithCommission) {
   EXPECT_FLOAT_EQ(up.returnPercent, (up.value - up.cost) * 100 / up.cost);
 }
 
-}  // namespace
+}  // namespace option_trade_rules_test

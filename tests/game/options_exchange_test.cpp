@@ -13,7 +13,7 @@
 #include "tests/support/market_builder.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace options_exchange_test {
 
 constexpr int kToday = 75;  // 16 March 2027 in a market started in 2027
 const std::string kEnter = std::string("<") + static_cast<char>(217);
@@ -540,8 +540,6 @@ TEST(OptionsExchange, PortfolioAndSelectionLinesInTheirColours) {
   call.hangUp();
 }
 
-}  // namespace
-
 TEST(OptionsExchange, AHoldingWithNothingPaidShowsAReturnOfZero) {
   MarketDescription d = exchangeMarket();
   d.options = {builtOption(2, 3, 300, 5, 30, "CA", 0.0f)};
@@ -558,3 +556,5 @@ TEST(OptionsExchange, AHoldingWithNothingPaidShowsAReturnOfZero) {
   call.until(call.commandPrompt);
   call.hangUp();
 }
+
+}  // namespace options_exchange_test

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace portfolio_rows_test {
+
 SharePosition position(int shares, float averagePrice, int tradeDay) {
   SharePosition p;
   p.trader = 2;
@@ -14,7 +15,6 @@ SharePosition position(int shares, float averagePrice, int tradeDay) {
   p.averagePrice = averagePrice;
   return p;
 }
-}  // namespace
 
 TEST(PortfolioRows, LongValueCostAndReturn) {
   PortfolioRowValues v = portfolioRowValues(position(200, 10, 100), 12, 110);
@@ -71,3 +71,5 @@ TEST(PortfolioRows, DaysKeepTheirRightmostThreeDigits) {
   std::string text = joinedText(portfolioRow("ABC", p, portfolioRowValues(p, 10, 1234)));
   EXPECT_EQ(text.substr(52, 3), "234");
 }
+
+}  // namespace portfolio_rows_test

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace price_chart_test {
+
 PriceHistory flatHistory(float price) {
   PriceHistory h;
   h.fill(price);
   return h;
 }
-}  // namespace
 
 TEST(ChartScale, StepFollowsTheRangeOverSixteenDays) {
   struct Case {
@@ -93,3 +93,5 @@ TEST(ChartRows, RowIsLabelBarBlankAndPriceInTheirColours) {
   EXPECT_EQ(row[2].text, "10.25");
   EXPECT_EQ(row[2].colour, 3);
 }
+
+}  // namespace price_chart_test

@@ -9,7 +9,7 @@
 #include "tests/support/maint_fixture.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace ranking_test {
 
 TraderRecord ranked(float rate) {
   TraderRecord t = activeTrader("T" + std::to_string(rate), 10000.0f, 1, 1);
@@ -66,8 +66,6 @@ std::vector<int> walk(const std::vector<TraderRecord>& t, int head) {
   for (int r = head; r != -1 && r != 0; r = t[static_cast<std::size_t>(r - 2)].nextRanked) order.push_back(r);
   return order;
 }
-
-}  // namespace
 
 TEST(Ranking, DescendingWithTiesInRecordOrderAndFreeRecordsLeftAlone) {
   std::vector<TraderRecord> t{ranked(5), freeRecord(), ranked(-1), ranked(7), ranked(5), ranked(0)};
@@ -132,3 +130,5 @@ TEST(Ranking, RebuildOverTheFileWritesTheLinksAndCountsEveryRecord) {
   EXPECT_EQ(readTrader(files, 2).name, f.market.trader(2).name);
   closeMarket(files);
 }
+
+}  // namespace ranking_test

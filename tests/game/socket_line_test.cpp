@@ -16,7 +16,7 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/telnet_peer.h"
 
-namespace {
+namespace socket_line_test {
 
 constexpr int kToday = 73;  // 14 March 2027 in a market started in 27
 const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
@@ -120,4 +120,4 @@ TEST(SocketLine, ATelnetCallerQuits) {
   EXPECT_NE(shown.find("Returning to Test Board"), std::string::npos) << shown;
 }
 
-}  // namespace
+}  // namespace socket_line_test

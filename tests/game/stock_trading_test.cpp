@@ -10,7 +10,7 @@
 #include "tests/game/door_call.h"
 #include "tests/game/market_fixture.h"
 
-namespace {
+namespace stock_trading_test {
 
 constexpr int kTrader = 2;
 constexpr int kToday = 73;  // 14 March 2027 in a market started in 27
@@ -415,4 +415,4 @@ TEST(StockTrading, TheCompanyListPausesAfterTwentyOneLines) {
   call.end();
 }
 
-}  // namespace
+}  // namespace stock_trading_test

@@ -22,7 +22,7 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace telnet_node_test {
 
 constexpr const char* kCommandPrompt = "Your Command, Sir [?=Help]? ";
 // IAC DO SUPPRESS-GO-AHEAD, IAC WILL TERMINAL-TYPE, IAC DO ECHO: what a client opens with.
@@ -132,8 +132,6 @@ void callTheNode(int port, int call) {
   EXPECT_NE(client.received.find("AAX"), std::string::npos) << client.received;
 }  // the caller hangs up
 
-}  // namespace
-
 TEST(TelnetNode, NegotiationFirstOnACookedTerminalIsNoSignalAndTheCallEndsAtTheHangUp) {
   ScratchFolder folder{"telnet-node"};
   CurrentDirectoryGuard here{folder.path};
@@ -147,8 +145,6 @@ TEST(TelnetNode, NegotiationFirstOnACookedTerminalIsNoSignalAndTheCallEndsAtTheH
     EXPECT_EQ(waitForExit(node), 0) << "call " << call << ": not the end of a lost carrier (128 + 2 is SIGINT)";
   }
 }
-
-namespace {
 
 // The sysop guide's socat recipe, word for word but for the port and the
 // paths, with `execOptions` after the door's command; `calls` calls in turn.
@@ -171,8 +167,6 @@ void callTheGuidesSocatRecipe(const std::string& folderName, const std::string& 
   }
 }
 
-}  // namespace
-
 TEST(TelnetNode, TheGuidesSocatRecipe) { callTheGuidesSocatRecipe("telnet-socat", ",pty,setsid,ctty,rawer,stderr", 3); }
 
 // The same without a pseudo-terminal: the connection itself on the door's
@@ -180,3 +174,5 @@ TEST(TelnetNode, TheGuidesSocatRecipe) { callTheGuidesSocatRecipe("telnet-socat"
 TEST(TelnetNode, TheGuidesSocatRecipeWithoutAPseudoTerminal) {
   callTheGuidesSocatRecipe("telnet-socat-socket", "", 1);
 }
+
+}  // namespace telnet_node_test

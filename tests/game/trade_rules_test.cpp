@@ -6,7 +6,7 @@
 #include <limits>
 #include <random>
 
-namespace {
+namespace trade_rules_test {
 
 // The lot-by-lot loop the halving search must agree with.
 long long affordableByLots(float price, float limit) {
@@ -199,4 +199,4 @@ TEST(TradeRules, SellingARecordToNothingFreesIt) {
   EXPECT_EQ(fresh.averagePrice, 8.875f);
 }
 
-}  // namespace
+}  // namespace trade_rules_test

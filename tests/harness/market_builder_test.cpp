@@ -4,7 +4,7 @@
 
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace market_builder_test {
 
 TEST(MarketBuilder, WritesAMarketTheFilesCodeOpens) {
   ScratchFolder folder("builder");
@@ -64,4 +64,4 @@ TEST(MarketBuilder, WritesAMarketTheFilesCodeOpens) {
   EXPECT_EQ(decodeLineFileHeader(*readBuiltRecord(folder.path, kSysopLogFileName, kLogLineRecordLength, 1)), 3);
 }
 
-}  // namespace
+}  // namespace market_builder_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace pty_harness_test {
 
 PtyRunOptions shell(const std::string& script) {
   PtyRunOptions o;
@@ -81,4 +81,4 @@ TEST(PtyHarness, NothingWaitsForever) {
   EXPECT_FALSE(waitForConsole(quick, "more", 100));  // the program has ended: no waiting
 }
 
-}  // namespace
+}  // namespace pty_harness_test

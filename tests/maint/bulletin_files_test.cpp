@@ -11,7 +11,7 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace bulletin_files_test {
 
 namespace fs = std::filesystem;
 
@@ -49,8 +49,6 @@ struct BulletinFiles : ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(BulletinFiles, ABulletinLinkedToAnOutsideFileIsReplacedNotWrittenThrough) {
   // Before, a QXRPT linked to a file outside the market was overwritten with the report.
   ScratchFolder outside{"outside"};
@@ -77,3 +75,5 @@ TEST_F(BulletinFiles, AFullDiskLeavesTheOldReportWhole) {
   EXPECT_EQ(fileBytes("QXRPT"), "yesterday's report\r\n");
   EXPECT_TRUE(noTemporaries());
 }
+
+}  // namespace bulletin_files_test

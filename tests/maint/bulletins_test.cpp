@@ -11,6 +11,8 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/text_patterns.h"
 
+namespace bulletins_test {
+
 TEST(Pictures, RoundRightAlignAndGrowWhenTooWide) {
   struct Case { float value; int width; int decimals; const char* text; };
   const Case cases[] = {
@@ -25,16 +27,12 @@ TEST(Pictures, RoundRightAlignAndGrowWhenTooWide) {
   EXPECT_EQ(moneyPicture(std::numeric_limits<float>::quiet_NaN()), "      nan");
 }
 
-namespace {
-
 // Columns 1-8 blanks, 9-33 name, 34-36 blanks, 37-45 net worth, 50-52 days, 57-65 rate.
 std::string row(const std::string& name, const std::string& worth, const std::string& days, const std::string& rate) {
   return std::string(8, ' ') + padText(name, 25) + "   " + worth + "    " + days + "    " + rate + "\r\n";
 }
 
 std::string withoutColours(const std::string& s) { return replacePattern(s, "\x1b\\[[0-9;]*m", ""); }
-
-}  // namespace
 
 TEST(RankingBulletin, SevenHeadingLinesAndOneRowPerRankedTrader) {
   MaintFixture f;
@@ -223,3 +221,5 @@ TEST(ExchangeReport, ALongReportIsWrittenWholeToBothFiles) {
   EXPECT_EQ(fileBytes("QXRPT.qxnew"), "");
   EXPECT_EQ(fileBytes("QXRPTG.qxnew"), "");
 }
+
+}  // namespace bulletins_test

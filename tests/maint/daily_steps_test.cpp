@@ -2,6 +2,8 @@
 
 #include "tests/support/maint_fixture.h"
 
+namespace daily_steps_test {
+
 TEST(OptionExpiry, TheMonthsHoldingsGoFromTheFifteenth) {
   for (const int day : {14, 15, 31}) {
     MaintFixture f;
@@ -111,3 +113,5 @@ TEST(InactiveTraders, AHoldingFreedEarlierInTheRunIsNotFreedAgain) {
   EXPECT_EQ(f.market.position(held).trader, 0);
   EXPECT_EQ(f.market.position(sold).averagePrice, 1.0f);   // a freed record keeps its price bytes
 }
+
+}  // namespace daily_steps_test

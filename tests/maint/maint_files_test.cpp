@@ -8,7 +8,7 @@
 #include "tests/support/maint_fixture.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace maint_files_test {
 
 class MaintFiles : public ::testing::Test {
  protected:
@@ -43,8 +43,6 @@ class MaintFiles : public ::testing::Test {
     }
   }
 };
-
-}  // namespace
 
 TEST_F(MaintFiles, LoadsEveryRecordAndIndexesHoldings) {
   writeMarketFiles(f.market);
@@ -122,3 +120,5 @@ TEST_F(MaintFiles, ACountOneAheadOfTheFileReadsTheMissingRecordAsFree) {
   EXPECT_EQ(m.position(3).trader, 0);
   closeMarket(m);
 }
+
+}  // namespace maint_files_test

@@ -13,7 +13,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/text_patterns.h"
 
-namespace {
+namespace plain_output_test {
 
 std::string logText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,8 +38,6 @@ PtyRun runLogged(const std::string& program, const std::string& folder, const st
   o.outputFile = log;
   return startPtyRun(o);
 }
-
-}  // namespace
 
 TEST(PlainOutput, MaintenanceIntoALogWritesPlainLinesWithCountsAndSaysHowItEnded) {
   ScratchFolder folder{"plainmaint"};
@@ -100,3 +98,5 @@ TEST(PlainOutput, SetupIntoALogWritesPlainLines) {
   EXPECT_TRUE(containsPattern(text, "\nInitialization completed\nQXSETUP ended after [0-9]+\\.[0-9] s: completed\n$"))
       << text;
 }
+
+}  // namespace plain_output_test

@@ -4,7 +4,7 @@
 #include "maint/price_day.h"
 #include "tests/support/maint_fixture.h"
 
-namespace {
+namespace price_day_test {
 
 RandomDraw fixed(std::shared_ptr<DrawScript> s) { return scriptedDraw(s); }
 
@@ -13,8 +13,6 @@ std::shared_ptr<DrawScript> draws(std::vector<std::pair<int, int>> steps) {
   s->steps.assign(steps.begin(), steps.end());
   return s;
 }
-
-}  // namespace
 
 TEST(PriceDraw, WithoutPushesMovesAtMostStepEighthsEitherWay) {
   // 12.50: step 4, so r in 1 ... 9 gives +4 ... -4 eighths.
@@ -260,3 +258,5 @@ TEST(PriceDraw, StrongButSoundTrendsStayFarFromTheDrawLimit) {
   }
   EXPECT_LT(most, 3L * kPriceDrawLimit / 2);
 }
+
+}  // namespace price_day_test

@@ -12,15 +12,13 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace program_arguments_test {
 
 std::set<std::string> folderListing(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
   return names;
 }
-
-}  // namespace
 
 TEST(ProgramArguments, HelpVersionAndRefusalsLeaveTheMarketFolderAsItWas) {
   ScratchFolder folder{"qxargs"};
@@ -67,3 +65,5 @@ TEST(ProgramArguments, HelpVersionAndRefusalsLeaveTheMarketFolderAsItWas) {
     EXPECT_EQ(fileBytes("QXSTOCKS.dat"), stocks) << label;
   }
 }
+
+}  // namespace program_arguments_test

@@ -10,7 +10,7 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace qxmaint_program_test {
 
 const std::string kGrey = "\x1b[0;37;40m";
 const std::string kWhite = "\x1b[1;37;40m";
@@ -54,8 +54,6 @@ class QxmaintProgram : public ::testing::Test {
     return h;
   }
 };
-
-}  // namespace
 
 TEST_F(QxmaintProgram, FirstRunOnTheSetupDayShowsTheStatusBlockAndWritesEverything) {
   PtyRun r = run("2026-03-14");
@@ -300,3 +298,5 @@ TEST_F(QxmaintProgram, PricesAtTheBoundsRunAndAnEighthOutsideStopsTheRun) {
     closeMarket(files);
   }
 }
+
+}  // namespace qxmaint_program_test

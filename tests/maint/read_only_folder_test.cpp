@@ -14,6 +14,8 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
+namespace read_only_folder_test {
+
 TEST(ReadOnlyFolder, TheLockFileThatCannotBeMadeIsReportedAsPermissionDenied) {
   // Before, both said "QXMARKET.lck: No such file or directory".
   ScratchFolder folder{"readonly"};
@@ -40,3 +42,5 @@ TEST(ReadOnlyFolder, TheLockFileThatCannotBeMadeIsReportedAsPermissionDenied) {
   chmod(folder.path.c_str(), 0700);
   EXPECT_FALSE(std::filesystem::exists(folder.path + "/QXMARKET.lck"));
 }
+
+}  // namespace read_only_folder_test

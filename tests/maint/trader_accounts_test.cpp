@@ -4,6 +4,8 @@
 #include "maint/trader_accounts.h"
 #include "tests/support/maint_fixture.h"
 
+namespace trader_accounts_test {
+
 TEST(Interest, PrimeLessTwoOnCreditPrimePlusTwoOnDebit) {
   EXPECT_EQ(chargeInterest(100.0f, 11.0f), 100.0f + 9.0f * 100.0f / 36500.0f);
   EXPECT_NEAR(chargeInterest(100.0f, 11.0f), 100.0247f, 0.0001f);
@@ -149,3 +151,5 @@ TEST_F(Accounts, InterestIsChargedOncePerRunOnEveryTraderInUse) {
   EXPECT_EQ(f.market.trader(r3).returnRate, 0.0f);
   EXPECT_EQ(f.console, "..");
 }
+
+}  // namespace trader_accounts_test

@@ -8,7 +8,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_market.h"
 
-namespace {
+namespace broker_messages_test {
 
 ClockReading march15() { return clockAt(2026, 3, 15, 9, 5); }
 
@@ -41,8 +41,6 @@ class BrokerMessages : public ::testing::Test {
     closeRecordFile(f);
   }
 };
-
-}  // namespace
 
 TEST_F(BrokerMessages, FillsTheFreeRecordThenGrowsByOne) {
   sendBrokerMessage(5, "first");
@@ -218,3 +216,5 @@ TEST_F(BrokerMessages, ClearingTheSysopLogLeavesItAsSetupStartsIt) {
   writeFileBytes(kSysopLogFileName, {});
   EXPECT_THROW(sysopLogCount(openRecordFile(kSysopLogFileName, kLogLineRecordLength, OpenMode::existing)), Failure);
 }
+
+}  // namespace broker_messages_test

@@ -23,7 +23,7 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace crash_recovery_test {
 
 const std::string kCommandPrompt = "Your Command, Sir [?=Help]? ";
 const std::string kFakeTime = "2027-03-16 10:00:00 x10";  // the farewell's pause passes quickly
@@ -351,4 +351,4 @@ TEST_F(MaintCrash, AFullDiskInTheMiddleOfTheRunChangesNothing) {
   }
 }
 
-}  // namespace
+}  // namespace crash_recovery_test

@@ -7,7 +7,7 @@
 #include "tests/game/market_fixture.h"
 #include "tests/support/market_snapshot.h"
 
-namespace {
+namespace damaged_files_program_test {
 
 struct DamagedFiles : ::testing::Test {
   MarketFixture market;
@@ -52,4 +52,4 @@ TEST_F(DamagedFiles, MaintenanceStopsBeforeItsFirstStep) {
   EXPECT_EQ(dataFileContents(market.folder.path), before);
 }
 
-}  // namespace
+}  // namespace damaged_files_program_test

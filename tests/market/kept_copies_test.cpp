@@ -23,7 +23,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_market.h"
 
-namespace {
+namespace kept_copies_test {
 
 // Reads through the file seam, counted by the inode of the file read.
 std::map<std::uint64_t, int> readsByInode;
@@ -230,4 +230,4 @@ TEST_F(KeptCopies, CommitsAndRollbacksCountGenerations) {
   }
 }
 
-}  // namespace
+}  // namespace kept_copies_test

@@ -12,7 +12,7 @@
 
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace maintenance_notice_test {
 
 struct NoticeTest : ::testing::Test {
   ScratchFolder folder{"notice"};
@@ -70,4 +70,4 @@ TEST_F(NoticeTest, ACallLookingAtTheFileDoesNotKeepTheNoticeOut) {
   EXPECT_GT(*secondsUntilMaintenance(folder.path), 59);
 }
 
-}  // namespace
+}  // namespace maintenance_notice_test

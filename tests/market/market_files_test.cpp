@@ -11,7 +11,7 @@
 #include "platform/failure.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace market_files_test {
 
 // A minimal market written record by record: header records plus `companies`.
 void writeMinimalMarket(const std::vector<std::string>& companies, const char* stocksName = kStocksFileName) {
@@ -243,10 +243,6 @@ TEST_F(MarketFilesTest, TodayUsesTheMarketsStartYear) {
   closeMarket(m);
 }
 
-}  // namespace
-
-namespace {
-
 // Writes `count` into record 1 and each position from record 2 on.
 void writePositions(const RecordFile& f, std::int16_t count, const std::vector<SharePosition>& positions) {
   writeRecordBytes(f, 1, encodeCountHeader({count}, kOwnerRecordLength));
@@ -254,8 +250,6 @@ void writePositions(const RecordFile& f, std::int16_t count, const std::vector<S
     writeRecordBytes(f, static_cast<int>(k) + 2, encodeSharePosition(positions[k]));
   }
 }
-
-}  // namespace
 
 TEST_F(MarketFilesTest, HoldingsFoundByTraderOrCompany) {
   writeMinimalMarket({"AAA Alpha"});
@@ -324,3 +318,5 @@ TEST_F(MarketFilesTest, ReadingAFileAgainFollowsItsLength) {
   closeRecordFile(other);
   closeRecordFile(f);
 }
+
+}  // namespace market_files_test

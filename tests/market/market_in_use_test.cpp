@@ -12,7 +12,7 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace market_in_use_test {
 
 struct MarketInUse : ::testing::Test {
   ScratchFolder folder{"inuse"};
@@ -99,4 +99,4 @@ TEST_F(MarketInUse, MaintenanceWaitsAsLongAsItsNoticeAndAMinute) {
   }
 }
 
-}  // namespace
+}  // namespace market_in_use_test

@@ -15,7 +15,7 @@
 
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace market_lock_test {
 
 struct MarketLockTest : ::testing::Test {
   ScratchFolder folder{"lock"};
@@ -129,10 +129,6 @@ TEST_F(MarketLockTest, ALockFileThatCannotBeWrittenStillLocks) {
   if (read_only) releaseMarketLock(*read_only);
 }
 
-}  // namespace
-
-namespace {
-
 // A child that execs a program which sleeps; whether it still has the market
 // after its exec.
 bool execedChildKeepsTheLock(const std::string& folder, bool keep) {
@@ -170,4 +166,4 @@ TEST_F(MarketLockTest, OnlyAnExecThatAsksForItInheritsTheLock) {
   EXPECT_FALSE(execedChildKeepsTheLock(folder.path, false));
 }
 
-}  // namespace
+}  // namespace market_lock_test

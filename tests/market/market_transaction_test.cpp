@@ -17,7 +17,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_market.h"
 
-namespace {
+namespace market_transaction_test {
 
 struct Transactions : ::testing::Test {
   ScratchFolder folder{"transaction"};
@@ -35,7 +35,6 @@ struct Transactions : ::testing::Test {
     return which;
   }
 };
-
 
 TEST_F(Transactions, AChangeThatThrowsLeavesEveryFileAsItWas) {
   const auto before = files();
@@ -204,4 +203,4 @@ TEST_F(Transactions, ACountOneAheadOfItsFileOpensAndItsLastRecordIsFree) {
   EXPECT_EQ(std::filesystem::file_size(kOwnersFileName), 3u * kOwnerRecordLength);
 }
 
-}  // namespace
+}  // namespace market_transaction_test

@@ -13,7 +13,7 @@
 #include "tests/game/market_fixture.h"
 #include "tests/support/market_snapshot.h"
 
-namespace {
+namespace market_validation_test {
 
 const char* const kMainFiles[] = {kStocksFileName, kTradersFileName, kOwnersFileName, kOptionsFileName};
 
@@ -186,4 +186,4 @@ TEST_F(ValidationTest, NewDataFilesAreKeptFromOtherUsers) {
   EXPECT_EQ(st.st_mode & 0777, 0660u);
 }
 
-}  // namespace
+}  // namespace market_validation_test

@@ -8,7 +8,7 @@
 
 #include "market/price_walk.h"
 
-namespace {
+namespace new_company_test {
 
 // The same draws for the walk and the company: each day moves by the next of a few.
 RandomDraw repeatingDraw() {
@@ -47,4 +47,4 @@ TEST(NewCompany, AHistoryGivenWholeTakesItsPriceFromTodaysSlot) {
   EXPECT_EQ(co.history, history);
 }
 
-}  // namespace
+}  // namespace new_company_test

@@ -12,7 +12,7 @@
 #include "tests/support/market_builder.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace news_ring_test {
 
 TEST(NewsRing, TheNextRecordGoesRoundTheRingAndADamagedCountRestartsIt) {
   const struct {
@@ -81,4 +81,4 @@ TEST_F(NewsFolder, TheRingIsReadAsItWasBeforeAStoppedChange) {
   EXPECT_EQ(*readRecordBytes(news, 1), encodeLineFileHeader(2));
 }
 
-}  // namespace
+}  // namespace news_ring_test

@@ -17,7 +17,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_market.h"
 
-namespace {
+namespace power_cut_test {
 
 struct PowerCut : ::testing::Test {
   ScratchFolder folder{"powercut"};
@@ -154,4 +154,4 @@ TEST_F(PowerCut, AFullDiskAtAnyWriteOfACommitPutsTheOldBytesBack) {
   }
 }
 
-}  // namespace
+}  // namespace power_cut_test

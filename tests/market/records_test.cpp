@@ -8,7 +8,7 @@
 
 #include "platform/failure.h"
 
-namespace {
+namespace records_test {
 
 // Fixtures are written byte by byte at the documented offsets, independent of the encoders.
 void put(Bytes& b, int offset, std::initializer_list<int> bytes) {
@@ -225,4 +225,4 @@ TEST(Records, TextFieldsPadOrCut) {
   EXPECT_EQ(padText("", 3), "   ");
 }
 
-}  // namespace
+}  // namespace records_test

@@ -16,7 +16,7 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace write_failure_test {
 
 // No faked clock under the limit: libfaketime's own files would meet it before
 // the program starts. The outcome does not depend on the date.
@@ -81,10 +81,6 @@ TEST_F(WriteFailure, SetupReportsAFailedWriteInsteadOfCompleting) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The door with its data files limited to `fileSizeLimit` bytes each.
 PtyRun limitedCall(const MarketFixture& market, long fileSizeLimit) {
   CurrentDirectoryGuard here{market.folder.path};
@@ -116,4 +112,4 @@ TEST(DoorWriteFailure, AFailedWriteEndsTheCallInTheErrorTrapWithItsCode) {
   EXPECT_EQ(lineOutput(run).find("Your Command, Sir"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace write_failure_test

@@ -4,7 +4,7 @@
 
 #include "platform/terminal_output.h"
 
-namespace {
+namespace colour_writer_test {
 
 TEST(ColourWriter, BothFormsSpellEveryKindOfPair) {
   struct Case {
@@ -43,4 +43,4 @@ TEST(ColourWriter, SendsOnlyWhatTheTerminalDoesNotShow) {
   EXPECT_EQ(colourChange(shown, ColourForm::brightCodes, 14, 1), "\033[0;93;44m");
 }
 
-}  // namespace
+}  // namespace colour_writer_test

@@ -5,6 +5,8 @@
 #include "platform/console_screen.h"
 #include "platform/cp437.h"
 
+namespace key_decoder_test {
+
 TEST(KeyDecoder, TableAnswersCompletePartialOrNone) {
   struct Case {
     const char* bytes;
@@ -110,3 +112,5 @@ TEST(Cp437, AUtf8LocaleIsToldFromTheEnvironment) {
   unsetenv("LC_CTYPE");
   unsetenv("LANG");
 }
+
+}  // namespace key_decoder_test

@@ -12,7 +12,7 @@
 
 #include "tests/support/pty_harness.h"
 
-namespace {
+namespace local_console_test {
 
 bool terminalIsCooked(const PtyRun& run) {
   termios t{};
@@ -111,4 +111,4 @@ TEST(LocalConsole, TerminalRestoredOnEveryWayOut) {
   EXPECT_TRUE(terminalIsCooked(terminating));
 }
 
-}  // namespace
+}  // namespace local_console_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace random_test {
 
 // Chi-square statistic of observed counts against equal expectation.
 double chiSquare(const std::vector<int>& counts, double expected) {
@@ -80,4 +80,4 @@ TEST(RandomInt, FrozenClockStillMovesOn) {
   EXPECT_GE(distinct, 62);
 }
 
-}  // namespace
+}  // namespace random_test

@@ -17,7 +17,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/telnet_peer.h"
 
-namespace {
+namespace serial_line_test {
 
 struct PtyPair {
   int master = -1, slave = -1;
@@ -32,8 +32,6 @@ struct PtyPair {
     return n > 0 ? std::string(bytes, static_cast<std::size_t>(n)) : "";
   }
 };
-
-}  // namespace
 
 TEST(SerialLine, BindingsComeFromTheEnvironmentWithStdioTheDefault) {
   unsetenv("QXJORVO_COM2");
@@ -87,8 +85,6 @@ TEST(SerialLine, ADeviceThatCannotBeOpenedIsACommPortFailure) {
   unsetenv("QXJORVO_COM1");
 }
 
-namespace {
-
 // The caller's end of a loopback connection, read with a deadline.
 struct Caller {
   int fd = -1;
@@ -120,8 +116,6 @@ void waitForLineInput(const SerialLine& line) {
   pollfd p{line.readFd, POLLIN, 0};
   ASSERT_EQ(poll(&p, 1, 20000), 1);
 }
-
-}  // namespace
 
 TEST(SerialLine, AHandedOverSocketIsTheLineAndSpeaksTelnetOnceThePeerDoes) {
   LoopbackConnection connection = openLoopbackConnection();
@@ -221,3 +215,5 @@ TEST(FileNames, FoundWithoutRegardToLetterCase) {
   EXPECT_EQ(findPathIgnoringCase(base + "/NODE1/DOOR.SYS"), base + "/Node1/door.sys");
   EXPECT_EQ(findPathIgnoringCase("./node1//DOOR.sys"), "./Node1/door.sys");
 }
+
+}  // namespace serial_line_test

@@ -7,7 +7,7 @@
 
 #include "tests/support/telnet_peer.h"
 
-namespace {
+namespace telnet_stream_test {
 
 const std::string kRequests = telnet::kWillEcho + telnet::kWillSga + telnet::kWillBinary + telnet::kDoBinary;
 
@@ -23,8 +23,6 @@ std::string takeToPeer(TelnetStream& t) {
   out.swap(t.toPeer);
   return out;
 }
-
-}  // namespace
 
 TEST(TelnetStream, SpokenAtOnceItAsksForCharacterModeAndBinaryFirst) {
   auto t = makeTelnetStream(TelnetStart::atOnce);
@@ -99,3 +97,5 @@ TEST(TelnetStream, TheDoorsByte255IsDoubledOnceSpoken) {
   telnetSend(*t, std::string(1, '\0'));
   EXPECT_EQ(takeToPeer(*t), std::string(1, '\0'));
 }
+
+}  // namespace telnet_stream_test

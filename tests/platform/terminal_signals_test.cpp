@@ -9,7 +9,7 @@
 
 #include "platform/terminal_mode.h"
 
-namespace {
+namespace terminal_signals_test {
 
 // Runs `body` in a child; its exit status, or 128 + the signal that ended it.
 template <typename Body>
@@ -60,4 +60,4 @@ TEST(TerminalSignals, AHangUpIsRecordedAndNothingElse) {
             0);
 }
 
-}  // namespace
+}  // namespace terminal_signals_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace company_list_test {
 
 TEST(CompanyList, FieldsSplitAtCommasAndLineEnds) {
   const struct {
@@ -76,10 +76,6 @@ TEST(CompanyList, AtMostFiveHundredCompanies) {
   EXPECT_TRUE(list.refused.empty());
 }
 
-}  // namespace
-
-namespace {
-
 // Whatever bytes the list holds, reading it ends, and keeps within its limits.
 TEST(CompanyList, AnyBytesAreReadSafely) {
   std::uint32_t seed = 7;
@@ -100,4 +96,4 @@ TEST(CompanyList, AnyBytesAreReadSafely) {
   }
 }
 
-}  // namespace
+}  // namespace company_list_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace price_walk_test {
 
 // Every move stays within step eighths, lands on the eighths grid of the
 // start, never goes below 1.00, and high/low bound the slots.
@@ -104,4 +104,4 @@ TEST(PriceWalk, IndexSumsEverySlot) {
   EXPECT_EQ(none.low, 0.0f);
 }
 
-}  // namespace
+}  // namespace price_walk_test

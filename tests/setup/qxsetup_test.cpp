@@ -16,7 +16,7 @@
 #include "market/records.h"
 #include "tests/support/pty_harness.h"
 
-namespace {
+namespace qxsetup_test {
 
 const std::string kEsc = "\x1b";
 const std::string kGrey = kEsc + "[0;37;40m";
@@ -315,10 +315,6 @@ TEST(QxSetup, RefusedEntriesRefuseTheWholeRunAndKeepTheOldMarket) {
   EXPECT_FALSE(exists(s.path("QXBACKUP-20260314-100000")));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(QxSetup, MarketInUseIsLeftAlone) {
   SetupRun s;
   writeFile(s.path("QXSETUP.ini"), twelveCompanies());
@@ -335,10 +331,6 @@ TEST(QxSetup, MarketInUseIsLeftAlone) {
   expectOldMarketUntouched(s);
   releaseMarketLock(*held);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(QxSetup, StartingDayIsTheDayOfTheYear) {
   const struct {
@@ -366,4 +358,4 @@ TEST(QxSetup, StartingDayIsTheDayOfTheYear) {
   }
 }
 
-}  // namespace
+}  // namespace qxsetup_test

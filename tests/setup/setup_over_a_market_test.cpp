@@ -18,7 +18,7 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace setup_over_a_market_test {
 
 namespace fs = std::filesystem;
 
@@ -75,8 +75,6 @@ void confirmAndTakeTheDefaultPassword(PtyRun& r) {
   ASSERT_TRUE(waitForConsole(r, "password"));
   typeOnConsole(r, "\r");
 }
-
-}  // namespace
 
 TEST(SetupOverAMarket, SaysHowManyTradersGoAndKeepsTheOldFilesInADatedFolder) {
   OldMarket m;
@@ -182,3 +180,5 @@ TEST(SetupOverAMarket, ADataFileLinkedToAnOutsideFileIsReplacedNotWrittenThrough
   EXPECT_EQ(fs::file_size(m.path("QXNEWS.dat")), 101u * 72u);
   EXPECT_TRUE(strayFiles(m.folder.path).empty());
 }
+
+}  // namespace setup_over_a_market_test

@@ -4,7 +4,6 @@
 // in its backup folder, and never a damaged or foreign marker acted on. The
 // states are built from the file calls of one recorded run of setup.
 
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,7 +23,7 @@
 #include "tests/support/pty_harness.h"
 #include "tests/support/scratch_dir.h"
 
-namespace {
+namespace setup_switch_test {
 
 namespace fs = std::filesystem;
 
@@ -376,4 +375,4 @@ TEST_F(MarkedFolder, ADamagedOrForeignMarkerStopsEveryProgramAndChangesNothing) 
   EXPECT_EQ(switchFiles(folder.path), unmarked);
 }
 
-}  // namespace
+}  // namespace setup_switch_test

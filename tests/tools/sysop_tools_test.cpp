@@ -12,7 +12,7 @@
 
 #include "tests/game/market_fixture.h"
 
-namespace {
+namespace sysop_tools_test {
 
 namespace fs = std::filesystem;
 
@@ -212,4 +212,4 @@ TEST(TestCommand, NamesTheClangRuntimePackageOfTheInstalledClang) {
             std::string::npos);
 }
 
-}  // namespace
+}  // namespace sysop_tools_test

@@ -14,7 +14,7 @@
 
 #include "tests/support/text_patterns.h"
 
-namespace {
+namespace include_direction_test {
 
 namespace fs = std::filesystem;
 
@@ -66,8 +66,6 @@ const Room* roomOf(const std::string& path) {
 }
 
 bool isSource(const fs::path& p) { return p.extension() == ".h" || p.extension() == ".cpp"; }
-
-}  // namespace
 
 TEST(IncludeDirection, EveryIncludePointsAtItsOwnRoomOrBelow) {
   const fs::path root = QX_SOURCE_DIR;
@@ -145,3 +143,5 @@ TEST(IncludeDirection, TheStoreIncludesNothingOfTheMarketAboveIt) {
   }
   EXPECT_GE(storeFiles, 14);
 }
+
+}  // namespace include_direction_test

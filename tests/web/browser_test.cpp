@@ -22,7 +22,7 @@
 #include "tests/support/headless_browser.h"
 #endif
 
-namespace {
+namespace browser_test {
 
 namespace fs = std::filesystem;
 
@@ -73,8 +73,6 @@ struct BrowserSite : ::testing::Test {
     site = folder.path + "/site";
   }
 };
-
-}  // namespace
 
 TEST_F(BrowserSite, EveryPageLoadsLinksDrawsAndFitsAPhone) {
 #ifndef QX_HAVE_JSON
@@ -162,3 +160,5 @@ TEST_F(BrowserSite, EveryPageLoadsLinksDrawsAndFitsAPhone) {
   EXPECT_GT(height, 0);
 #endif
 }
+
+}  // namespace browser_test

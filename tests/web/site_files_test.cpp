@@ -19,7 +19,7 @@
 #include "web/site_figures.h"
 #include "web/site_writer.h"
 
-namespace {
+namespace site_files_test {
 
 namespace fs = std::filesystem;
 
@@ -47,8 +47,6 @@ struct SiteFiles : ::testing::Test {
                                             f.market.companies, f.market.traders, head, {}});
   }
 };
-
-}  // namespace
 
 TEST_F(SiteFiles, EveryPageIsWrittenAndThePagesOfAnEarlierMarketGo) {
   fs::create_directory("site");
@@ -155,8 +153,6 @@ TEST_F(SiteFiles, TheMarketFolderItselfIsRefused) {
   EXPECT_FALSE(fs::exists("style.css"));
 }
 
-namespace {
-
 struct MaintSite : ::testing::Test {
   ScratchFolder folder{"maint-site"};
   CurrentDirectoryGuard here{folder.path};
@@ -180,8 +176,6 @@ struct MaintSite : ::testing::Test {
     return startPtyRun(o);
   }
 };
-
-}  // namespace
 
 TEST_F(MaintSite, ThePagesShowTheMarketAsTheRunCommittedIt) {
   PtyRun r = run("site");
@@ -235,3 +229,5 @@ TEST_F(MaintSite, AnEmptySettingWritesNoPages) {
             std::string::npos);
   EXPECT_FALSE(fs::exists("index.html"));
 }
+
+}  // namespace site_files_test

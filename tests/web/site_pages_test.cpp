@@ -19,7 +19,7 @@
 #include "door/number_text.h"
 #include "web/site_figures.h"
 
-namespace {
+namespace site_pages_test {
 
 struct SitePages : ::testing::Test {
   MaintFixture f;
@@ -49,8 +49,6 @@ std::vector<float> rising(float from, float step) {
   for (int k = 0; k < 60; ++k) v.push_back(from + step * static_cast<float>(k));
   return v;
 }
-
-}  // namespace
 
 TEST(HtmlText, OutsideTextIsEscapedAndItsLettersBecomeUnicode) {
   const struct {
@@ -251,3 +249,5 @@ TEST(SiteFigures, PricesAndChangesReadAsTheDoorPrintsThem) {
   }
   EXPECT_EQ(changeText(0), "NC");
 }
+
+}  // namespace site_pages_test
