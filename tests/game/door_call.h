@@ -19,6 +19,13 @@ struct Caller {
   bool displayOn = true;  // DOOR.SYS line 6
 };
 
+// What the caller sees of an answer typed at a prompt: the echo, the end of
+// the line, and the empty line every dialogue prints after an answer.
+inline std::string typed(const std::string& text) { return text + "\r\r\n\r\n"; }
+
+// An alert line as the caller receives it: the bell, the text, an empty line.
+inline std::string alert(const std::string& text) { return "\a" + text + "\r\n\r\n"; }
+
 inline void writeCrLfFile(const std::string& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary);
   for (const auto& l : lines) out << l << "\r\n";

@@ -99,9 +99,6 @@ std::vector<std::string> linesFrom(const std::string& text, const std::string& f
   return lines;
 }
 
-// What the caller sees of an answer typed at a prompt: the echo, the end of
-// the line, and the empty line every dialogue prints after an answer.
-std::string typed(const std::string& text) { return text + "\r\r\n\r\n"; }
 
 // `text` padded with blanks to `width`.
 std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }

@@ -142,11 +142,6 @@ std::string withAnyBadCommand(std::string text) {
   return text;
 }
 
-// What the caller sees of an answer typed at a prompt: the echo, the end of
-// the line, and the empty line every dialogue prints after an answer.
-std::string typed(const std::string& text) { return text + "\r\r\n\r\n"; }
-// An alert line as the caller receives it: the bell, the text, an empty line.
-std::string alert(const std::string& text) { return "\a" + text + "\r\n\r\n"; }
 // The quote block of a company whose 60-day high and low equal its price.
 std::string quote(const std::string& symbol, const std::string& name, const std::string& price) {
   return "   " + symbol + "   " + name + std::string(28 - name.size(), ' ') + "\r\n" + "   60 Day Hi: " + price +

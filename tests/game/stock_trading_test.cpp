@@ -25,12 +25,6 @@ std::string quantityPrompt(const std::string& verb) {
   return "How many shares do you wish to to " + verb + " [0]? ";
 }
 
-// An alert line as the caller receives it: the bell, the text, an empty line.
-std::string alert(const std::string& text) { return "\a" + text + "\r\n\r\n"; }
-
-// What the caller sees of an answer typed at a prompt: the echo, the end of
-// the line, and the empty line every dialogue prints after an answer.
-std::string typed(const std::string& text) { return text + "\r\r\n\r\n"; }
 
 // The quote block of a company whose 60-day high and low equal its price;
 // `shares` is everything after "Shares Outstanding:".

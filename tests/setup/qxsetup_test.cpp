@@ -15,6 +15,7 @@
 #include "market/market_lock.h"
 #include "market/records.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/market_snapshot.h"
 
 namespace qxsetup_test {
 
@@ -48,11 +49,6 @@ std::string passwordPrompt(const std::string& defaultPassword) {
 
 const char* const kDataFiles[] = {"QXSTOCKS.dat", "QXTRADER.dat", "QXOWNERS.dat", "QXOPTION.dat",
                                   "QXSMSG.dat",   "QXPMSG.dat",   "QXNEWS.dat"};
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -100,7 +96,7 @@ struct SetupRun {
 
 // The folder holds its old QXSTOCKS.dat unchanged and no other data file.
 void expectOldMarketUntouched(const SetupRun& s) {
-  EXPECT_EQ(fileText(s.path("QXSTOCKS.dat")), "the old market");
+  EXPECT_EQ(fileContents(s.path("QXSTOCKS.dat")), "the old market");
   for (const char* name : kDataFiles) {
     if (std::string(name) != "QXSTOCKS.dat") {
       EXPECT_FALSE(exists(s.path(name))) << name;
@@ -178,7 +174,7 @@ TEST(QxSetup, CreatesTheMarket) {
 
   // The existing file was found whatever its letter case, and replaced.
   EXPECT_FALSE(exists(s.path("QXSTOCKS.dat")));
-  const std::string stocks = fileText(s.path("qxstocks.dat"));
+  const std::string stocks = fileContents(s.path("qxstocks.dat"));
   ASSERT_EQ(stocks.size(), 14u * 320u);
   const std::string header = "HOLDFAST" + blanks(24) + bytes({0x00, 0x00, 0xd0, 0x41}) /* 26 */ +
                              bytes({0x00, 0x00, 0x92, 0x42}) /* 73 */ + bytes({0x00, 0x00, 0x90, 0x42}) /* 72 */ +
@@ -216,15 +212,15 @@ TEST(QxSetup, CreatesTheMarket) {
 
   const std::string tenThousand = bytes({0x00, 0x40, 0x1c, 0x46});
   const std::string thirty = bytes({0x00, 0x00, 0xf0, 0x41});
-  EXPECT_EQ(fileText(s.path("QXTRADER.dat")),
+  EXPECT_EQ(fileContents(s.path("QXTRADER.dat")),
             blanks(25) + bytes({2, 0}) + tenThousand + thirty + zeros(13) + blanks(25) + zeros(23));
-  EXPECT_EQ(fileText(s.path("QXOWNERS.dat")), bytes({2, 0}) + zeros(10) + zeros(12));
-  EXPECT_EQ(fileText(s.path("QXOPTION.dat")), bytes({2, 0}) + zeros(8) + "  " + zeros(4) + zeros(10) + "  " + zeros(4));
-  EXPECT_EQ(fileText(s.path("QXPMSG.dat")), bytes({2, 0, 0, 0}) + blanks(74) + zeros(4) + blanks(74));
+  EXPECT_EQ(fileContents(s.path("QXOWNERS.dat")), bytes({2, 0}) + zeros(10) + zeros(12));
+  EXPECT_EQ(fileContents(s.path("QXOPTION.dat")), bytes({2, 0}) + zeros(8) + "  " + zeros(4) + zeros(10) + "  " + zeros(4));
+  EXPECT_EQ(fileContents(s.path("QXPMSG.dat")), bytes({2, 0, 0, 0}) + blanks(74) + zeros(4) + blanks(74));
   const std::string started = "03-14 at 10:00 - Quarn Street Jorvo Initialized!";
-  EXPECT_EQ(fileText(s.path("QXSMSG.dat")),
+  EXPECT_EQ(fileContents(s.path("QXSMSG.dat")),
             bytes({3, 0}) + blanks(70) + std::string(60, '*') + blanks(12) + started + blanks(72 - started.size()));
-  EXPECT_EQ(fileText(s.path("QXNEWS.dat")), bytes({2, 0}) + blanks(70) + blanks(100 * 72));
+  EXPECT_EQ(fileContents(s.path("QXNEWS.dat")), bytes({2, 0}) + blanks(70) + blanks(100 * 72));
 }
 
 TEST(QxSetup, PasswordLoop) {
@@ -246,7 +242,7 @@ TEST(QxSetup, PasswordLoop) {
   typeOnConsole(s.run, twenty + "\r");
   ASSERT_EQ(waitForExit(s.run), 0);
   EXPECT_NE(consoleOutput(s.run).find("Loading QXSETUP.ini...\r\n"), std::string::npos);
-  const std::string stocks = fileText(s.path("QXSTOCKS.dat"));
+  const std::string stocks = fileContents(s.path("QXSTOCKS.dat"));
   ASSERT_EQ(stocks.size(), 2u * 320u);
   EXPECT_EQ(stocks.substr(0, 32), twenty + blanks(12));
   // An empty list: no companies and an index of zeros.
@@ -266,7 +262,7 @@ TEST(QxSetup, PasswordLoop) {
   ASSERT_TRUE(waitForConsole(d.run, passwordPrompt("SEASHORE")));
   typeOnConsole(d.run, "\r");
   ASSERT_EQ(waitForExit(d.run), 0);
-  EXPECT_EQ(fileText(d.path("QXSTOCKS.dat")).substr(0, 32), "SEASHORE" + blanks(24));
+  EXPECT_EQ(fileContents(d.path("QXSTOCKS.dat")).substr(0, 32), "SEASHORE" + blanks(24));
 }
 
 TEST(QxSetup, MissingCompanyListChangesNothing) {
@@ -288,7 +284,7 @@ TEST(QxSetup, LongListsAreCutAt500) {
   const std::string out = consoleOutput(s.run);
   EXPECT_NE(out.find("Loading QXSETUP.ini..." + std::string(500, '.') + "\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  Companies represented in market system: 500\r\n"), std::string::npos);
-  const std::string stocks = fileText(s.path("QXSTOCKS.dat"));
+  const std::string stocks = fileContents(s.path("QXSTOCKS.dat"));
   EXPECT_EQ(stocks.size(), 502u * 320u);
   EXPECT_EQ(decodeCompanyRecord(recordOf(stocks, 320, 502)).nameField, padText("C9499 Company", 32));
 }
@@ -350,11 +346,11 @@ TEST(QxSetup, StartingDayIsTheDayOfTheYear) {
     s.startAndTakeTheDefaultPassword();
     ASSERT_EQ(waitForExit(s.run), 0);
     EXPECT_NE(consoleOutput(s.run).find(c.startLine), std::string::npos) << consoleOutput(s.run);
-    const MarketHeader h = decodeMarketHeader(recordOf(fileText(s.path("QXSTOCKS.dat")), 320, 1));
+    const MarketHeader h = decodeMarketHeader(recordOf(fileContents(s.path("QXSTOCKS.dat")), 320, 1));
     EXPECT_EQ(h.startYear, c.year) << c.clock;
     EXPECT_EQ(h.startDay, c.day) << c.clock;
     EXPECT_EQ(h.lastMarketDay, c.day - 1) << c.clock;
-    EXPECT_EQ(fileText(s.path("QXSMSG.dat")).substr(144, 14), c.logStamp);
+    EXPECT_EQ(fileContents(s.path("QXSMSG.dat")).substr(144, 14), c.logStamp);
   }
 }
 

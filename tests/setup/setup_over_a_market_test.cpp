@@ -25,13 +25,6 @@ namespace fs = std::filesystem;
 const char* const kDataFiles[] = {"QXSTOCKS.dat", "QXTRADER.dat", "QXOWNERS.dat", "QXOPTION.dat",
                                   "QXSMSG.dat",   "QXPMSG.dat",   "QXNEWS.dat"};
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 // The folder's file names other than the data files, the list and the lock.
 std::vector<std::string> strayFiles(const std::string& folder) {
   std::vector<std::string> stray;
@@ -92,7 +85,7 @@ TEST(SetupOverAMarket, SaysHowManyTradersGoAndKeepsTheOldFilesInADatedFolder) {
   ASSERT_EQ(waitForExit(r), 0) << consoleOutput(r);
   EXPECT_EQ(dataFileContents(m.path("QXBACKUP-20260314-100000")), before);
   EXPECT_NE(dataFileContents(m.folder.path), before);
-  EXPECT_EQ(fileText(m.path("QXSTOCKS.dat")).substr(3 * 320, 15), "OLD Old Company");
+  EXPECT_EQ(fileContents(m.path("QXSTOCKS.dat")).substr(3 * 320, 15), "OLD Old Company");
   EXPECT_EQ(fs::file_size(m.path("QXTRADER.dat")), 2u * 48u);  // no traders left
   EXPECT_TRUE(strayFiles(m.folder.path).empty());
 }
@@ -120,7 +113,7 @@ TEST(SetupOverAMarket, CountsTheTradersInPlayFromTheTraderFileAlone) {
     d.traders = c.traders;
     buildMarket(folder.path, d);
     const std::string traders = folder.path + "/QXTRADER.dat";
-    std::string bytes = fileText(traders);
+    std::string bytes = fileContents(traders);
     if (c.highestRecord) {
       bytes[kTraderHeaderHighestOffset] = static_cast<char>(c.highestRecord & 0xff);
       bytes[kTraderHeaderHighestOffset + 1] = static_cast<char>(c.highestRecord >> 8);
@@ -175,7 +168,7 @@ TEST(SetupOverAMarket, ADataFileLinkedToAnOutsideFileIsReplacedNotWrittenThrough
   PtyRun r = startSetup(m.folder.path);
   confirmAndTakeTheDefaultPassword(r);
   ASSERT_EQ(waitForExit(r), 0) << consoleOutput(r);
-  EXPECT_EQ(fileText(victim), "not a market file");
+  EXPECT_EQ(fileContents(victim), "not a market file");
   for (const char* name : kDataFiles) EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m.path(name)))) << name;
   EXPECT_EQ(fs::file_size(m.path("QXNEWS.dat")), 101u * 72u);
   EXPECT_TRUE(strayFiles(m.folder.path).empty());

@@ -11,17 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/market_fixture.h"
+#include "tests/support/market_snapshot.h"
 
 namespace sysop_tools_test {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 struct CommandResult {
   int status = -1;
@@ -34,8 +28,8 @@ CommandResult run(const std::string& command, const std::string& scratch) {
   const int raw = std::system((command + " >" + out + " 2>" + err + " </dev/null").c_str());
   CommandResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = fileText(out);
-  r.err = fileText(err);
+  r.out = fileContents(out);
+  r.err = fileContents(err);
   fs::remove(out);
   fs::remove(err);
   return r;
@@ -55,14 +49,14 @@ TEST(SysopLogPrinter, PrintsEveryLineAsTextWithoutChangingTheFile) {
   market.logLines = {std::string(60, '*'), "12-21 at 22:15 - Quarn Street Jorvo Initialized!",
                      "12-22 at 09:05 - EVIL \x1b[2JMAN (2) Logged on", "12-22 at 09:06 - J\x94RG \x9b\x7f (3) Logged on"};
   market.write();
-  const std::string before = fileText(kSysopLogFileName);
+  const std::string before = fileContents(kSysopLogFileName);
   const CommandResult r = run(kLogPrinter + " " + market.folder.path, market.folder.path);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, std::string(60, '*') + "\n12-21 at 22:15 - Quarn Street Jorvo Initialized!\n" +
                        "12-22 at 09:05 - EVIL ?[2JMAN (2) Logged on\n" +
                        "12-22 at 09:06 - J\xc3\xb6RG \xc2\xa2? (3) Logged on\n");
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(fileText(kSysopLogFileName), before);
+  EXPECT_EQ(fileContents(kSysopLogFileName), before);
   // With no folder named, the current one.
   EXPECT_EQ(run(kLogPrinter, market.folder.path).out, r.out);
 }
@@ -76,9 +70,9 @@ TEST(SysopLogPrinter, TheGuidesRecipeKeepsTheLogAsTextAndStartsItEmpty) {
                              " >>sysop-log.txt && { printf \"\\001\\000\"; printf \"%70s\" \"\"; } >QXSMSG.dat'";
   const CommandResult r = run(recipe, market.folder.path);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(fileText(market.folder.path + "/sysop-log.txt"),
+  EXPECT_EQ(fileContents(market.folder.path + "/sysop-log.txt"),
             std::string(60, '*') + "\n12-21 at 22:15 - Quarn Street Jorvo Initialized!\n");
-  EXPECT_EQ(fileText(kSysopLogFileName), encodeLineFileHeaderText(1));
+  EXPECT_EQ(fileContents(kSysopLogFileName), encodeLineFileHeaderText(1));
   const CommandResult empty = run(kLogPrinter, market.folder.path);
   EXPECT_EQ(empty.status, 0) << empty.err;
   EXPECT_EQ(empty.out, "");
@@ -108,7 +102,7 @@ TEST(NewMarketCommand, CopiesTheGameFilesAndKeepsWhatIsThere) {
   CommandResult r = run(kNewMarket + " '" + folder + "'", scratch.path);
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* f : kGameFiles) {
-    EXPECT_EQ(fileText(folder + "/" + f), fileText(std::string(QX_SOURCE_DIR) + "/data/" + f)) << f;
+    EXPECT_EQ(fileContents(folder + "/" + f), fileContents(std::string(QX_SOURCE_DIR) + "/data/" + f)) << f;
   }
   EXPECT_EQ(fs::exists(folder + "/QXSETUP.ini"), fs::exists(std::string(QX_SOURCE_DIR) + "/data/QXSETUP.ini"));
   // The editor the door's E command starts from the market folder, linked in.
@@ -123,8 +117,8 @@ TEST(NewMarketCommand, CopiesTheGameFilesAndKeepsWhatIsThere) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("copied  " + own + "/QXOPEN\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("kept    " + own + "/QXOPENG\n"), std::string::npos) << r.out;
-  EXPECT_EQ(fileText(own + "/QXOPENG"), "my screen\r\n");
-  EXPECT_EQ(fileText(own + "/qxsetup.ini"), "\"AAA Alpha\",10\n");
+  EXPECT_EQ(fileContents(own + "/QXOPENG"), "my screen\r\n");
+  EXPECT_EQ(fileContents(own + "/qxsetup.ini"), "\"AAA Alpha\",10\n");
   EXPECT_FALSE(fs::exists(own + "/QXSETUP.ini"));
 }
 
@@ -154,13 +148,13 @@ TEST(InstallRules, PutTheProgramsAndTheGameFilesInTheUsualPlaces) {
   EXPECT_TRUE(fs::exists(prefix.path + "/share/doc/qxjorvo/examples/qxmaint.timer"));
   // The examples name the programs where this prefix put them.
   const std::string examples = prefix.path + "/share/doc/qxjorvo/examples/";
-  EXPECT_NE(fileText(examples + "crontab").find(" " + prefix.path + "/bin/QXMAINT >>QXMAINT.log"), std::string::npos);
-  EXPECT_NE(fileText(examples + "qxmaint.service").find("\nExecStart=" + prefix.path + "/bin/QXMAINT\n"),
+  EXPECT_NE(fileContents(examples + "crontab").find(" " + prefix.path + "/bin/QXMAINT >>QXMAINT.log"), std::string::npos);
+  EXPECT_NE(fileContents(examples + "qxmaint.service").find("\nExecStart=" + prefix.path + "/bin/QXMAINT\n"),
             std::string::npos);
-  EXPECT_NE(fileText(examples + "qxjorvo-door.sh").find("exec " + prefix.path + "/bin/QXJORVO "), std::string::npos);
+  EXPECT_NE(fileContents(examples + "qxjorvo-door.sh").find("exec " + prefix.path + "/bin/QXJORVO "), std::string::npos);
   for (const char* example : {"crontab", "qxmaint.service", "qxjorvo-door.sh"}) {
-    EXPECT_EQ(fileText(examples + example).find("/usr/local"), std::string::npos) << example;
-    EXPECT_EQ(fileText(examples + example).find("@QX_"), std::string::npos) << example;
+    EXPECT_EQ(fileContents(examples + example).find("/usr/local"), std::string::npos) << example;
+    EXPECT_EQ(fileContents(examples + example).find("@QX_"), std::string::npos) << example;
   }
   EXPECT_TRUE((fs::status(examples + "qxjorvo-door.sh").permissions() & fs::perms::owner_exec) != fs::perms::none);
   if (fs::exists("/usr/bin/systemd-analyze") && fs::exists(prefix.path + "/bin/QXMAINT")) {
@@ -175,7 +169,7 @@ TEST(InstallRules, PutTheProgramsAndTheGameFilesInTheUsualPlaces) {
   const CommandResult made = run("env -u QXJORVO_DATA_DIR " + prefix.path + "/bin/qxjorvo-new-market " + folder,
                                  prefix.path);
   EXPECT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(fileText(folder + "/QXHELP.doc"), fileText(std::string(QX_SOURCE_DIR) + "/data/QXHELP.doc"));
+  EXPECT_EQ(fileContents(folder + "/QXHELP.doc"), fileContents(std::string(QX_SOURCE_DIR) + "/data/QXHELP.doc"));
   EXPECT_EQ(fs::read_symlink(folder + "/QXREPORT"), fs::path(prefix.path) / "bin/QXREPORT");
   // Made with the mode the guide asks for: closed to others, files taking the folder's group.
   struct stat st{};
@@ -208,7 +202,7 @@ TEST(TestCommand, NamesTheClangRuntimePackageOfTheInstalledClang) {
   fs::remove(bin.path + "/clang");
   script("apt-cache", "exit 0");
   EXPECT_EQ(run("PATH=" + bin.path + " /bin/sh " + helper, bin.path).out, "");  // no clang installed
-  EXPECT_EQ(fileText(std::string(QX_SOURCE_DIR) + "/scripts/build-and-test").find("libclang-rt-14"),
+  EXPECT_EQ(fileContents(std::string(QX_SOURCE_DIR) + "/scripts/build-and-test").find("libclang-rt-14"),
             std::string::npos);
 }
 
