@@ -13,6 +13,7 @@
 #include "market/price_rule.h"
 #include "market/record_block.h"
 #include "market/records.h"
+#include "market/stock_layout.h"
 #include "platform/failure.h"
 
 namespace {
@@ -88,6 +89,12 @@ void checkOwner(const RecordFile& f, int record, int trader, int company, const 
 // that is a number was set by an earlier release's editor, and the editor of
 // this one can set it within the rule.
 void checkCompanyPrices(const Market& m, PricesOutsideRule prices) {
+  // Each price is looked at where it lies; the companies are decoded only to name one outside the rule.
+  bool anyOutside = false;
+  visitRecordRange(m.stockFile, 3, companyCount(m) + 2, [&](int, RecordView b) {
+    if (!isCompanyPrice(getSingleLe(b, kStockPriceOffset))) anyOutside = true;
+  });
+  if (!anyOutside) return;
   for (const CompanyOutsidePriceRule& c : companiesOutsidePriceRule(m)) {
     const bool mendable = std::isfinite(c.price);
     if (mendable && prices == PricesOutsideRule::passed) continue;
