@@ -274,8 +274,19 @@ int main(int argc, char** argv) {
       refreshMarket(m);
       afresh.push_back(msSince(start));
     }
-    std::printf("%-26s %8.2f ms  %5.1f x  (in this process)\n", "market read afresh", median(afresh),
-                median(afresh) / floor);
+    std::printf("%-26s %8.2f ms  %5.1f x  (in this process, nothing changed: the copies kept)\n",
+                "market read afresh", median(afresh), median(afresh) / floor);
+    // The same after another user's trade: the files it wrote are read again.
+    Market other = openMarket();
+    std::vector<double> afterTrade;
+    for (int k = 0; k < 50; ++k) {
+      changeMarket(other, buyRecords);
+      const auto start = Clock::now();
+      refreshMarket(m);
+      afterTrade.push_back(msSince(start));
+    }
+    std::printf("%-26s %8.2f ms  %5.1f x  (in this process)\n", "  after another's trade", median(afterTrade),
+                median(afterTrade) / floor);
   }
   // One trade's records written straight (as before transactions) and committed.
   std::vector<double> straight, committed;

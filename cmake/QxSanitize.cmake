@@ -13,6 +13,8 @@ endif()
 
 # The coverage libFuzzer steers by, for the libraries the fuzz programs test
 # (fuzz/CMakeLists.txt); the test program does without it.
+set(qx_fuzzed_libraries qxplatform qxnumbers qxdoor qxmarket qxgamerules qxdialogue qxtrading qxinfo qxoptions
+    qxsession qxmaint qxsetup)
 function(qx_fuzz_coverage)
   foreach(library ${ARGN})
     target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)

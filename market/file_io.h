@@ -5,6 +5,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "market/records.h"
@@ -31,8 +34,47 @@ inline void writeBytesAt(int fd, const std::uint8_t* from, std::size_t length, o
 Bytes readFileBytes(int fd, std::size_t size, const std::string& path);
 // The whole file, however long it is now.
 Bytes readWholeFileBytes(int fd, const std::string& path);
-// The same into `into`, whose room is used again: only bytes beyond its
-// present length are allocated and zeroed.
-void readWholeFileInto(int fd, const std::string& path, Bytes& into);
+
+// A file's bytes held whole. Growing it for a read leaves the new bytes as
+// they were: the read writes them once, instead of after a pass of zeros
+// that would touch every page twice. Room once taken is kept for the next read.
+struct FileBytes {
+  std::unique_ptr<std::uint8_t[]> room;
+  std::size_t length = 0;
+  std::size_t capacity = 0;
+  std::uint8_t* data() { return room.get(); }
+  const std::uint8_t* data() const { return room.get(); }
+  std::size_t size() const { return length; }
+  std::uint8_t* begin() { return room.get(); }
+  std::uint8_t* end() { return room.get() + length; }
+  const std::uint8_t* begin() const { return room.get(); }
+  const std::uint8_t* end() const { return room.get() + length; }
+};
+// `length` bytes: the ones kept, then new ones left as they are (for a read to fill).
+void resizeForRead(FileBytes& b, std::size_t length);
+// `length` bytes: the ones kept, then zeros.
+void resizeZeroed(FileBytes& b, std::size_t length);
+// The whole file into `into`, its room used again.
+void readWholeFileInto(int fd, const std::string& path, FileBytes& into);
 // The file's length in bytes.
 std::size_t openFileSize(int fd, const std::string& path);
+
+// What tells one state of a file from another without reading it: any write
+// changes its length or its times, unless it falls in the same tick of the
+// clock the file system stamps them by.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // nanoseconds since 1970, as the file system stamped them
+  std::int64_t changed = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// Nothing when the system cannot tell.
+std::optional<FileIdentity> fileIdentity(int fd);
+// The clock file times are stamped by, in nanoseconds since 1970.
+std::int64_t fileClockNow();
+// How long after a file's last change a copy read then is sure to have been
+// read after every change that bears the same times: a few ticks of the clock
+// file times are stamped by.
+std::int64_t changeSettlingTime(const FileIdentity& identity);

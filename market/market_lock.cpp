@@ -164,3 +164,36 @@ bool runWithMarketAlone(MarketLock& callLock, const std::function<void()>& work,
   work();
   return true;
 }
+
+namespace {
+
+constexpr std::size_t kGenerationLength = 8;
+
+}  // namespace
+
+std::optional<std::uint64_t> readStoreGeneration(const MarketLock& writeLock) {
+  std::uint8_t bytes[kGenerationLength] = {};
+  ssize_t got;
+  do {
+    got = pread(writeLock.fd, bytes, sizeof bytes, 0);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return std::nullopt;
+  // A file shorter than the count (never counted in, as an earlier release left it) counts from zero.
+  std::uint64_t count = 0;
+  for (std::size_t k = 0; k < kGenerationLength; ++k) count |= static_cast<std::uint64_t>(bytes[k]) << (8 * k);
+  return count;
+}
+
+std::optional<std::uint64_t> bumpStoreGeneration(const MarketLock& writeLock) {
+  const std::optional<std::uint64_t> count = readStoreGeneration(writeLock);
+  if (!count) return std::nullopt;
+  const std::uint64_t next = *count + 1;
+  std::uint8_t bytes[kGenerationLength];
+  for (std::size_t k = 0; k < kGenerationLength; ++k) bytes[k] = static_cast<std::uint8_t>(next >> (8 * k));
+  ssize_t put;
+  do {
+    put = pwrite(writeLock.fd, bytes, sizeof bytes, 0);
+  } while (put < 0 && errno == EINTR);
+  if (put != static_cast<ssize_t>(sizeof bytes)) return std::nullopt;
+  return next;
+}

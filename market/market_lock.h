@@ -9,8 +9,13 @@
 //   end and while it runs; a new call that finds it held is turned away, so
 //   calls coming and going never starve maintenance.
 // QXWRITE.lck: a transaction holds it exclusive while it commits (milliseconds);
-//   reading the files whole holds it shared.
+//   reading the files whole holds it shared. Its first 8 bytes count the
+//   store's generation (little-endian): the store bumps it, under the
+//   exclusive side, before it writes a data file, so that a reader who finds
+//   the count as it was knows no program of this release has written since.
+//   Never synced: after a power cut no process holds a copy to compare.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -67,3 +72,12 @@ void releaseMarketLock(MarketLock& lock);
 // and its shared side for reading the files whole. Throws Failure.
 MarketLock lockMarketWrites(const std::string& folder = ".");
 MarketLock lockMarketReads(const std::string& folder = ".");
+
+// The store's generation as the write lock's file holds it (0 for a file
+// never counted in); nothing when it cannot be read. Call it holding either
+// side of the write lock.
+std::optional<std::uint64_t> readStoreGeneration(const MarketLock& writeLock);
+// Counts one more generation, holding the exclusive side; the new count, or
+// nothing when the file cannot be written (a lock file the sysop made
+// read-only): nothing is counted then, and no copy may rely on the count.
+std::optional<std::uint64_t> bumpStoreGeneration(const MarketLock& writeLock);

@@ -18,6 +18,17 @@
 //     succeeded.
 // (8) Nothing but its header is ever written into record 1 of a file
 //     (market.cpp's data-record writers).
+// (9) A copy kept from an earlier read is the file as it is now. The store's
+//     generation (QXWRITE.lck) is bumped under the exclusive side before a
+//     commit or a rollback writes a data byte; a read (after the look for a
+//     journal, by 5) keeps a copy only when the generation and the file's
+//     identity (device, inode, size, modification and change times) are both
+//     as the copy recorded them. A write no generation counts (a program of an
+//     earlier release) shows in the identity, unless it falls in the same tick
+//     with the same size; so the transaction's load, where a stale copy would
+//     lose that write, keeps only a copy read a few ticks after its file's
+//     last change ("settled"), and a fresh read reads an unsettled copy again
+//     once those ticks have passed.
 //
 // States: idle -> changing (the change runs on the copies) -> journalled
 // (2 holds: the journal is sealed and synced) -> writing (data written and
@@ -51,11 +62,17 @@ struct FileCopy {
   std::string path;
   int fd = -1;                      // its own descriptor, for the commit
   int recordLength = 0;
-  Bytes bytes;                      // the file with the transaction's changes
+  FileBytes bytes;                  // the file with the transaction's changes
   std::map<int, Bytes> before;      // record n as it was, for each record the transaction changed that the file held
   std::size_t sizeOnDisk = 0;       // when read or last committed
   std::vector<bool> changed;        // element n: record n was written by the transaction
   bool inTransaction = false;
+  // (9) What the copy is of: the store's generation and the file's identity
+  // when it was read or last committed (none: never kept), and whether it was
+  // read long enough after the file's last change to be settled.
+  std::optional<std::uint64_t> generation;
+  std::optional<FileIdentity> identity;
+  bool settled = false;
   FileCopy() = default;
   FileCopy(const FileCopy&) = delete;
   FileCopy& operator=(const FileCopy&) = delete;
@@ -65,6 +82,8 @@ struct FileCopy {
 namespace {
 void joinTransaction(RecordFile& f);
 void putIntoCopy(FileCopy& copy, int record, RecordView bytes);
+void readCopy(RecordFile& f, std::optional<std::uint64_t> generation);
+void recordWhatCopyIs(FileCopy& copy, std::optional<std::uint64_t> generation);
 }  // namespace
 
 FileCopy::~FileCopy() { closeFile(fd); }
@@ -118,23 +137,7 @@ std::size_t fileSize(const RecordFile& f) {
 
 int recordCount(const RecordFile& f) { return static_cast<int>(fileSize(f) / static_cast<std::size_t>(f.recordLength)); }
 
-void readWholeFile(RecordFile& f) {
-  auto copy = std::make_shared<FileCopy>();
-  copy->path = f.path;
-  copy->recordLength = f.recordLength;
-  copy->fd = duplicateFile(f.fd, f.path);
-  // The copy this one replaces lends it its buffer when nothing else holds
-  // it: every command reads the market again, and a buffer of the same length
-  // is then neither allocated nor zeroed anew. A read that fails leaves the
-  // file without a copy, so later reads go to the disk.
-  if (f.copy && f.copy.use_count() == 1 && !f.copy->inTransaction) {
-    copy->bytes = std::move(f.copy->bytes);
-    f.copy.reset();
-  }
-  readWholeFileInto(copy->fd, f.path, copy->bytes);
-  copy->sizeOnDisk = copy->bytes.size();
-  f.copy = std::move(copy);
-}
+void readWholeFile(RecordFile& f) { readCopy(f, std::nullopt); }
 
 void dropWholeCopy(RecordFile& f) { f.copy.reset(); }
 
@@ -143,7 +146,7 @@ std::optional<RecordView> viewRecord(const RecordFile& f, int n, RecordBuffer& b
   const std::size_t length = static_cast<std::size_t>(f.recordLength);
   const std::size_t start = static_cast<std::size_t>(n - 1) * length;
   if (f.copy) {
-    const Bytes& all = f.copy->bytes;
+    const FileBytes& all = f.copy->bytes;
     if (start + length > all.size()) return std::nullopt;
     return RecordView(all.data() + start, length);
   }
@@ -197,7 +200,7 @@ RecordRun readRecordRun(const RecordFile& f, int first, int last, Bytes& block) 
   const std::size_t start = static_cast<std::size_t>(first - 1) * length;
   const std::size_t wanted = static_cast<std::size_t>(last - first + 1) * length;
   if (f.copy) {
-    const Bytes& all = f.copy->bytes;
+    const FileBytes& all = f.copy->bytes;
     const std::size_t got = all.size() > start ? std::min(wanted, all.size() - start) : 0;
     return {all.data() + (got ? start : 0), got / length};
   }
@@ -248,7 +251,7 @@ void endTransaction(Transaction& t, bool committed) {
     } else if (!f->changed.empty()) {
       // (6) The copy as it was read: the records changed put back, the records added cut off.
       const std::size_t length = static_cast<std::size_t>(f->recordLength);
-      f->bytes.resize(f->sizeOnDisk);
+      resizeZeroed(f->bytes, f->sizeOnDisk);
       for (const auto& [record, bytes] : f->before) {
         std::copy(bytes.begin(), bytes.end(), f->bytes.begin() + static_cast<std::ptrdiff_t>((record - 1) * length));
       }
@@ -272,7 +275,7 @@ void restoreAfterFailure(const std::vector<FileCopy*>& changed, const std::vecto
   }
 }
 
-void commit(Transaction& t) {
+void commit(Transaction& t, const MarketLock& writing) {
   std::vector<FileCopy*> changed;
   std::vector<JournalFile> journal;
   for (const auto& f : t.files) {
@@ -283,6 +286,10 @@ void commit(Transaction& t) {
   if (changed.empty()) return;
   writeJournal(journal);
   state = StoreState::journalled;  // (2) from here on data may be written
+  // (9) Counted before the first data byte: cut short after this, the files
+  // are new to every copy, whatever a rollback makes of them.
+  const std::optional<std::uint64_t> generation = bumpStoreGeneration(writing);
+  for (const auto& f : t.files) f->generation.reset();
   try {
     for (FileCopy* f : changed) {
       const std::size_t length = static_cast<std::size_t>(f->recordLength);
@@ -296,6 +303,15 @@ void commit(Transaction& t) {
     for (FileCopy* f : changed) syncFile(f->fd, f->path);
     state = StoreState::writing;  // (3) every data write synced: the journal may go
     putJournalToRest();
+    // (9) What this process holds now is the files as committed: the changed
+    // ones as written (unsettled: just changed), the others as loaded.
+    for (const auto& f : t.files) {
+      if (!f->changed.empty()) {
+        recordWhatCopyIs(*f, generation);
+      } else {
+        f->generation = generation;
+      }
+    }
   } catch (...) {
     // A failure before the rest was synced: the journal is sealed still, so the old bytes go back.
     restoreAfterFailure(changed, journal);
@@ -303,11 +319,25 @@ void commit(Transaction& t) {
   }
 }
 
+// Rolls back a journal left in `folder`, holding the exclusive side
+// `writing`; (9) a rollback is counted as a commit is, begun or not.
+bool rollBackCounted(const MarketLock& writing, const std::string& folder = ".") {
+  bool rolledBack = false;
+  try {
+    rolledBack = rollBackJournal(folder);
+  } catch (...) {
+    bumpStoreGeneration(writing);
+    throw;
+  }
+  if (rolledBack) bumpStoreGeneration(writing);
+  return rolledBack;
+}
+
 // (7) A failed restore is mended before this process does anything else with the files.
 void rollBackIfARestoreFailed() {
   if (state != StoreState::mustRollBack) return;
   MarketLock writing = lockMarketWrites();
-  rollBackJournal();
+  rollBackCounted(writing);
   state = StoreState::idle;
 }
 
@@ -332,8 +362,63 @@ void putIntoCopy(FileCopy& copy, int record, RecordView bytes) {
     if (copy.changed.size() <= static_cast<std::size_t>(record)) copy.changed.resize(static_cast<std::size_t>(record) + 1);
     copy.changed[static_cast<std::size_t>(record)] = true;
   }
-  if (copy.bytes.size() < start + length) copy.bytes.resize(start + length, 0);
+  if (copy.bytes.size() < start + length) resizeZeroed(copy.bytes, start + length);
   std::copy(bytes.begin(), bytes.end(), copy.bytes.begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+// (9) The copy's record of what it is of, taken while the write lock keeps
+// the file still.
+void recordWhatCopyIs(FileCopy& copy, std::optional<std::uint64_t> generation) {
+  copy.generation = generation;
+  copy.identity = fileIdentity(copy.fd);
+  copy.settled = false;
+  if (!copy.identity || copy.identity->size != copy.bytes.size()) {
+    copy.identity.reset();  // not the file as it is: never kept
+    return;
+  }
+  const std::int64_t lastChange = std::max(copy.identity->modified, copy.identity->changed);
+  copy.settled = fileClockNow() - lastChange >= changeSettlingTime(*copy.identity);
+}
+
+void readCopy(RecordFile& f, std::optional<std::uint64_t> generation) {
+  auto copy = std::make_shared<FileCopy>();
+  copy->path = f.path;
+  copy->recordLength = f.recordLength;
+  copy->fd = duplicateFile(f.fd, f.path);
+  // The copy this one replaces lends it its buffer when nothing else holds
+  // it: a buffer of the same length is then not allocated anew. A read that
+  // fails leaves the file without a copy, so later reads go to the disk.
+  if (f.copy && f.copy.use_count() == 1 && !f.copy->inTransaction) {
+    std::swap(copy->bytes, f.copy->bytes);
+    f.copy.reset();
+  }
+  readWholeFileInto(copy->fd, f.path, copy->bytes);
+  copy->sizeOnDisk = copy->bytes.size();
+  recordWhatCopyIs(*copy, generation);
+  f.copy = std::move(copy);
+}
+
+enum class CopyUse { freshRead, transactionLoad };
+
+// (9) Whether `copy` is still the file, the store being at `generation`.
+bool copyIsCurrent(const FileCopy& copy, std::optional<std::uint64_t> generation, CopyUse use) {
+  if (copy.inTransaction || !copy.identity || !copy.generation || !generation || *copy.generation != *generation) {
+    return false;
+  }
+  const std::optional<FileIdentity> now = fileIdentity(copy.fd);
+  if (!now || !(*now == *copy.identity)) return false;
+  assert(copy.bytes.size() == copy.sizeOnDisk && copy.sizeOnDisk == now->size);  // (9)
+  if (copy.settled) return true;
+  if (use == CopyUse::transactionLoad) return false;
+  // A fresh read keeps it while a change in the same tick could not yet be
+  // told apart anyway, and reads it again after, when the new copy settles.
+  return fileClockNow() - std::max(now->modified, now->changed) < changeSettlingTime(*now);
+}
+
+// The file's copy for the reads that follow: the one it has when that is current, else read whole.
+void loadCopy(RecordFile& f, std::optional<std::uint64_t> generation, CopyUse use) {
+  if (f.copy && copyIsCurrent(*f.copy, generation, use)) return;
+  readCopy(f, generation);
 }
 
 void joinTransaction(RecordFile& f) {
@@ -356,10 +441,11 @@ void runTransaction(StoreFiles files, bool& rolledBack, const std::function<void
   }
   rollBackIfARestoreFailed();
   MarketLock writing = lockMarketWrites();
-  if (rollBackJournal()) rolledBack = true;  // (5)
+  if (rollBackCounted(writing)) rolledBack = true;  // (5)
   Transaction t;
+  const std::optional<std::uint64_t> generation = readStoreGeneration(writing);
   for (RecordFile* f : files) {
-    readWholeFile(*f);
+    loadCopy(*f, generation, CopyUse::transactionLoad);  // (9)
     f->copy->inTransaction = true;  // (1)
     t.files.push_back(f->copy);
   }
@@ -368,7 +454,7 @@ void runTransaction(StoreFiles files, bool& rolledBack, const std::function<void
   try {
     change();
     activeTransaction = nullptr;
-    commit(t);
+    commit(t, writing);
   } catch (...) {
     activeTransaction = nullptr;
     endTransaction(t, false);  // (6)
@@ -394,7 +480,7 @@ bool recoverMarket() {
   rollBackIfARestoreFailed();
   if (!journalExists()) return false;
   MarketLock writing = lockMarketWrites();
-  return rollBackJournal();
+  return rollBackCounted(writing);
 }
 
 bool readStoreFresh(StoreFiles files) {
@@ -407,7 +493,8 @@ bool readStoreFresh(StoreFiles files) {
     if (recoverMarket()) rolledBack = true;
     reading = lockMarketReads();
   }
-  for (RecordFile* f : files) readWholeFile(*f);
+  const std::optional<std::uint64_t> generation = readStoreGeneration(reading);
+  for (RecordFile* f : files) loadCopy(*f, generation, CopyUse::freshRead);  // (9)
   return rolledBack;
 }
 
@@ -421,7 +508,7 @@ void readUnderMarketLock(const std::function<void()>& read, const std::string& f
   for (;;) {
     if (journalExists(folder)) {
       MarketLock writing = lockMarketWrites(folder);
-      rollBackJournal(folder);
+      rollBackCounted(writing, folder);
     }
     MarketLock reading = lockMarketReads(folder);
     if (journalExists(folder)) continue;

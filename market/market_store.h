@@ -3,8 +3,8 @@
 // locks, the rollback journal, the switch marker and the commit. Above it the
 // market (market.h) decodes records; nothing above it knows of journals or
 // before-images. A change runs under the write lock (held for milliseconds)
-// on the files read whole and fresh; its writes stay in memory until it
-// returns. Then the bytes they replace go into the journal (sealed and
+// on the files as they are (each read whole, unless this process's copy is
+// known to be the file still); its writes stay in memory until it returns. Then the bytes they replace go into the journal (sealed and
 // synced), the records into the files (synced), and the journal is put to
 // rest: that is the commit. A change that throws, or whose writes fail,
 // leaves every file as it was. The invariants are numbered at the top of
@@ -82,8 +82,8 @@ RecordRun readRecordRun(const RecordFile& f, int first, int last, Bytes& block);
 // loads whole; none for a change of the message, log and news files alone.
 using StoreFiles = std::span<RecordFile* const>;
 
-// Runs `change` as one transaction of the store on `files` read whole and
-// fresh: every record file written inside it (the ones opened inside too)
+// Runs `change` as one transaction of the store on `files` as they are (a
+// copy known to be the file still is kept, others read whole): every record file written inside it (the ones opened inside too)
 // takes part. `rolledBack` is set, before `change` runs, when a journal a
 // stopped program left was rolled back on the way. A failure inside is passed
 // on after every copy is put back as it was read. Nested calls are part of the
@@ -93,9 +93,11 @@ void changeStore(StoreFiles files, bool& rolledBack, const std::function<void()>
 // The same for changes to the message, log and news files alone.
 void changeMarketFiles(const std::function<void()>& change);
 
-// Reads `files` whole and fresh for the reads that follow: never in the middle
-// of another program's transaction; inside one of this program's, nothing (its
-// copies are the freshest there are) and false. True when a journal a stopped
+// Brings `files` up to date for the reads that follow: a copy no one has
+// changed since it was read or committed is kept (its views last), any other
+// file read whole; never in the middle of another program's transaction;
+// inside one of this program's, nothing (its copies are the freshest there
+// are) and false. True when a journal a stopped
 // program left was rolled back on the way.
 bool readStoreFresh(StoreFiles files);
 

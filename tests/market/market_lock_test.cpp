@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,42 @@ TEST_F(MarketLockTest, WaitingGivesUpAfterItsLimitAndReportsEachSecond) {
   auto now = waitForMarketLock(1.5, nullptr, folder.path);
   EXPECT_TRUE(now);
   if (now) releaseMarketLock(*now);
+}
+
+TEST_F(MarketLockTest, TheWriteLockFileCountsGenerationsLittleEndian) {
+  const std::string path = folder.path + "/" + kMarketWriteLockFileName;
+  auto bytesOfFile = [&] {
+    std::string all(16, '\0');
+    const int fd = open(path.c_str(), O_RDONLY);
+    all.resize(static_cast<std::size_t>(std::max<ssize_t>(0, pread(fd, all.data(), all.size(), 0))));
+    close(fd);
+    return all;
+  };
+  {
+    MarketLock writing = lockMarketWrites(folder.path);
+    EXPECT_EQ(readStoreGeneration(writing), 0u);  // as an earlier release leaves it: empty
+    EXPECT_EQ(bumpStoreGeneration(writing), 1u);
+  }
+  EXPECT_EQ(bytesOfFile(), std::string("\x01\0\0\0\0\0\0\0", 8));
+  // A count that carries into its second byte, and bytes after it left alone.
+  {
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_EQ(pwrite(fd, "\xff\x01\0\0\0\0\0\0xy", 10, 0), 10);
+    close(fd);
+  }
+  {
+    MarketLock reading = lockMarketReads(folder.path);
+    EXPECT_EQ(readStoreGeneration(reading), 0x1ffu);
+  }
+  {
+    MarketLock writing = lockMarketWrites(folder.path);
+    EXPECT_EQ(bumpStoreGeneration(writing), 0x200u);
+  }
+  EXPECT_EQ(bytesOfFile(), std::string("\0\x02\0\0\0\0\0\0xy", 10));
+  // Opened read-only (a lock file the sysop made so): nothing counted, nothing claimed.
+  MarketLock readOnly{open(path.c_str(), O_RDONLY)};
+  EXPECT_EQ(bumpStoreGeneration(readOnly), std::nullopt);
+  EXPECT_EQ(bytesOfFile(), std::string("\0\x02\0\0\0\0\0\0xy", 10));
 }
 
 TEST_F(MarketLockTest, ALockFileThatCannotBeWrittenStillLocks) {

@@ -3,16 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 
-namespace {
-
-std::string withoutTags(const std::string& html) {
-  static const std::regex tag("<[^>]*>");
-  return std::regex_replace(html, tag, "");
-}
-
-}  // namespace
+#include "tests/support/text_patterns.h"
 
 std::vector<std::vector<std::string>> tableRows(const std::string& page, const std::string& tableClass) {
   std::vector<std::vector<std::string>> rows;
@@ -22,13 +14,10 @@ std::vector<std::vector<std::string>> tableRows(const std::string& page, const s
   const std::size_t end = page.find("</tbody>", body);
   if (body == std::string::npos || end == std::string::npos) return rows;
   const std::string inside = page.substr(body, end - body);
-  static const std::regex row("<tr>(.*?)</tr>");
-  static const std::regex cell("<td>(.*?)</td>");
-  for (auto r = std::sregex_iterator(inside.begin(), inside.end(), row); r != std::sregex_iterator(); ++r) {
-    const std::string cells = (*r)[1];
+  for (const auto& row : allMatches(inside, "<tr>(.*?)</tr>")) {
     std::vector<std::string> texts;
-    for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell); c != std::sregex_iterator(); ++c) {
-      texts.push_back(withoutTags((*c)[1]));
+    for (const auto& cell : allMatches(row[1], "<td>(.*?)</td>")) {
+      texts.push_back(replacePattern(cell[1], "<[^>]*>", ""));  // the cell's text without its tags
     }
     rows.push_back(texts);
   }

@@ -1,11 +1,15 @@
 #include "tests/support/market_snapshot.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 std::string fileContents(const std::string& path) {
+  // Copied through the stream buffer a block at a time: the power-cut tests
+  // read thousands of markets, and a byte at a time is slow in the sanitizer build.
   std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  return bytes.str();
 }
 
 std::vector<std::string> dataFileContents(const std::string& folder) {

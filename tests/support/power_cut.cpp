@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -288,7 +289,7 @@ struct Replay {
                              "QXPMSG.dat", "QXNEWS.dat"}) {
       const auto it = names.find(name);
       const LoggedBytes* b = it == names.end() || it->second < 0 ? nullptr : &nodes[static_cast<std::size_t>(it->second)].current;
-      files.push_back(b ? std::string(b->begin(), b->end()) : "");
+      files.push_back(b ? std::string(reinterpret_cast<const char*>(b->data()), b->size()) : "");
     }
     return true;
   }
@@ -340,7 +341,7 @@ std::string key(const FolderImage& image) {
     k += '\0';
     k += std::to_string(bytes.size());
     k += '\0';
-    k.append(bytes.begin(), bytes.end());
+    k.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   return k;
 }
@@ -351,9 +352,10 @@ FolderImage readFolderImage(const std::string& folder) {
   FolderImage image;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    image[fs::relative(entry.path(), folder).string()] =
-        LoggedBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = fileContents(entry.path().string());
+    LoggedBytes& stored = image[fs::relative(entry.path(), folder).string()];
+    stored.resize(bytes.size());
+    if (!bytes.empty()) std::memcpy(stored.data(), bytes.data(), bytes.size());
   }
   return image;
 }

@@ -316,8 +316,11 @@ PtyRun startPtyRun(const PtyRunOptions& options) {
   argv.push_back(nullptr);
 
   run.fakeTime = !options.fakeTime.empty();
-  run.pid = fork();
-  if (run.pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  // vfork: the child only sets up its descriptors and execs, so the test
+  // process, large under the sanitizers, need not be copied for each program
+  // it starts.
+  run.pid = vfork();
+  if (run.pid < 0) throw std::runtime_error(std::string("vfork: ") + std::strerror(errno));
   if (run.pid == 0) {
     if (options.socketLine == SocketLine::onStdio) {
       // As inetd starts a service: the connection on all three, no terminal.
