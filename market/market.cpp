@@ -112,6 +112,7 @@ void setPlace(DecodedPlaces& p, int n, std::int32_t placePlusOne) {
 template <typename Record>
 Record& addDecoded(const Decoded<Record>& d, int n, Record&& r) {
   DecodedPlaces& p = d.places;
+  if (!p.numbers.empty() && n < p.numbers.back()) p.inRecordOrder = false;
   d.records.push_back(std::move(r));
   p.numbers.push_back(n);
   p.states.push_back(RecordState::decoded);
@@ -170,13 +171,21 @@ void writeRecord(Market& m, const Decoded<Record>& d, int n, const Record& r) {
 template <typename Record>
 void encodeChanged(const Decoded<Record>& d, bool toFile) {
   DecodedPlaces& p = d.places;
-  std::sort(p.changed.begin(), p.changed.end(), [&](int a, int b) {
-    return p.numbers[static_cast<std::size_t>(a)] < p.numbers[static_cast<std::size_t>(b)];
-  });
-  for (int place : p.changed) {
-    const std::size_t k = static_cast<std::size_t>(place);
+  const auto encodeAt = [&](std::size_t k) {
     if (toFile) writeRecordBytes(d.file, p.numbers[k], encodeRecord(d.records[k]));
     p.states[k] = RecordState::decoded;
+  };
+  // Many changed among records decoded in record order (maintenance): one pass
+  // over the marks finds them in record order without a sort.
+  if (p.inRecordOrder && p.changed.size() * 8 >= p.states.size()) {
+    for (std::size_t k = 0; k < p.states.size(); ++k) {
+      if (p.states[k] == RecordState::changed) encodeAt(k);
+    }
+  } else {
+    std::sort(p.changed.begin(), p.changed.end(), [&](int a, int b) {
+      return p.numbers[static_cast<std::size_t>(a)] < p.numbers[static_cast<std::size_t>(b)];
+    });
+    for (int place : p.changed) encodeAt(static_cast<std::size_t>(place));
   }
   p.changed.clear();
 }
@@ -188,6 +197,7 @@ void forget(const Decoded<Record>& d) {
   p.numbers.clear();
   p.states.clear();
   p.changed.clear();
+  p.inRecordOrder = true;
   d.records.clear();
 }
 
@@ -195,8 +205,28 @@ void forget(const Decoded<Record>& d) {
 template <typename Record>
 void decodeAll(const Decoded<Record>& d) {
   forget(d);
-  d.records.reserve(static_cast<std::size_t>(std::max(d.highest - d.first + 1, 0)));
-  for (int n = d.first; n <= d.highest; ++n) decodedRecord(d, n);
+  if (d.highest < d.first) return;
+  const std::size_t count = static_cast<std::size_t>(d.highest - d.first + 1);
+  Bytes block;
+  const RecordRun run = readRecordRun(d.file, d.first, d.highest, block);
+  const std::size_t length = static_cast<std::size_t>(d.file.recordLength);
+  DecodedPlaces& p = d.places;
+  d.records.reserve(count);
+  p.numbers.resize(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const int n = d.first + static_cast<int>(k);
+    p.numbers[k] = n;
+    // A count raised one ahead of its file by a program stopped between the two writes.
+    if (k < run.records) {
+      d.records.push_back(decodeRecord(RecordView(run.bytes + k * length, length), static_cast<const Record*>(nullptr)));
+    } else {
+      d.records.push_back(freeRecordOf<Record>());
+    }
+  }
+  p.states.assign(count, RecordState::decoded);
+  const std::size_t pages = (static_cast<std::size_t>(d.highest) + kPlacesPerPage) / kPlacesPerPage;
+  if (p.placePages.size() < pages) p.placePages.resize(pages);
+  for (std::size_t k = 0; k < count; ++k) setPlace(p, p.numbers[k], static_cast<std::int32_t>(k + 1));
 }
 
 // The records as they are, taken as decoded in record order.
@@ -211,6 +241,7 @@ void holdAsDecoded(const Decoded<Record>& d) {
   }
   p.states.assign(d.records.size(), RecordState::decoded);
   p.changed.clear();
+  p.inRecordOrder = true;
 }
 
 // A holding's trader and company fields as the record is now: decoded where

@@ -35,6 +35,7 @@ struct DecodedPlaces {
   std::vector<int> numbers;            // per place: the record number
   std::vector<RecordState> states;     // per place: decoded or changed
   std::vector<int> changed;            // the places marked changed, to be encoded
+  bool inRecordOrder = true;           // numbers rising with the place: place order is record order
 };
 
 // The record numbers of one file's holdings grouped by the trader (or the

@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "market/byte_coding.h"
+#include "market/position_layout.h"
 #include "market/price_rule.h"
 #include "market/record_block.h"
 #include "market/records.h"
+#include "market/stock_layout.h"
 #include "platform/failure.h"
 
 namespace {
@@ -86,6 +89,12 @@ void checkOwner(const RecordFile& f, int record, int trader, int company, const 
 // that is a number was set by an earlier release's editor, and the editor of
 // this one can set it within the rule.
 void checkCompanyPrices(const Market& m, PricesOutsideRule prices) {
+  // Each price is looked at where it lies; the companies are decoded only to name one outside the rule.
+  bool anyOutside = false;
+  visitRecordRange(m.stockFile, 3, companyCount(m) + 2, [&](int, RecordView b) {
+    if (!isCompanyPrice(getSingleLe(b, kStockPriceOffset))) anyOutside = true;
+  });
+  if (!anyOutside) return;
   for (const CompanyOutsidePriceRule& c : companiesOutsidePriceRule(m)) {
     const bool mendable = std::isfinite(c.price);
     if (mendable && prices == PricesOutsideRule::passed) continue;
@@ -124,17 +133,19 @@ void validateMarketFiles(const Market& m, PricesOutsideRule prices) {
   checkHighestRecord(m.ownerFile, ownerHighest(m), ownerRecords);
   checkHighestRecord(m.optionFile, optionHighest(m), optionRecords);
 
-  // Read in one go each: a full market holds tens of thousands of records.
+  // Read in one go each: a full market holds tens of thousands of records,
+  // so only the fields checked are read, where they lie.
   visitRecordRange(m.ownerFile, 2, std::min<int>(ownerHighest(m), ownerRecords), [&](int r, RecordView b) {
-    const SharePosition p = decodeSharePosition(b);
-    if (p.trader != 0) checkOwner(m.ownerFile, r, p.trader, p.company, m);
+    const std::int16_t trader = getInt16Le(b, kOwnerTraderOffset);
+    if (trader != 0) checkOwner(m.ownerFile, r, trader, getInt16Le(b, kOwnerCompanyOffset), m);
   });
   visitRecordRange(m.optionFile, 2, std::min<int>(optionHighest(m), optionRecords), [&](int r, RecordView b) {
-    const OptionPosition o = decodeOptionPosition(b);
-    if (o.trader == 0) return;
-    checkOwner(m.optionFile, r, o.trader, o.company, m);
-    if (o.expiryMonth < 1 || o.expiryMonth > 12) {
-      damaged(m.optionFile, "record " + std::to_string(r) + " expires in month " + std::to_string(o.expiryMonth));
+    const std::int16_t trader = getInt16Le(b, kOptionTraderOffset);
+    if (trader == 0) return;
+    checkOwner(m.optionFile, r, trader, getInt16Le(b, kOptionCompanyOffset), m);
+    const std::int16_t expiryMonth = getInt16Le(b, kOptionExpiryMonthOffset);
+    if (expiryMonth < 1 || expiryMonth > 12) {
+      damaged(m.optionFile, "record " + std::to_string(r) + " expires in month " + std::to_string(expiryMonth));
     }
   });
   checkPrimeRateStep(m);

@@ -11,6 +11,7 @@
 #include "door/number_text.h"
 #include "door/terminal.h"
 #include "game/dialogue/screen_pieces.h"
+#include "game/dialogue/trade_check.h"
 #include "game/session/broker_message_display.h"
 #include "game/session/farewell.h"
 #include "game/session/financial_status.h"
@@ -157,12 +158,18 @@ void logOn(GameState& g) {
   s.typeAhead.clear();
   s.presentationAtExit = true;
   printGreeting(s);
-  changeMarket(g.market, [&](Market& m) {
-    TraderRecord t = readTrader(m, g.traderRecord);
-    t.lastOnDay = static_cast<std::int16_t>(g.today);
-    writeTrader(m, g.traderRecord, t);
-  });
-  g.trader = readTrader(g.market, g.traderRecord);
+  // A trader registered just now, or on already today, has today's date as
+  // read afresh: there is nothing to commit then.
+  const auto today = static_cast<std::int16_t>(g.today);
+  readMarketAfresh(g);
+  if (g.trader.lastOnDay != today) {
+    changeMarket(g.market, [&](Market& m) {
+      TraderRecord t = readTrader(m, g.traderRecord);
+      t.lastOnDay = today;
+      writeTrader(m, g.traderRecord, t);
+    });
+    g.trader = readTrader(g.market, g.traderRecord);
+  }
   showFinancialStatus(g);
   printLine(s, "");
 }

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
 #include "market/broker_messages.h"
 #include "market/market_lock.h"
+#include "market/market_transaction.h"
 #include "tests/game/door_call.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/scratch_dir.h"
@@ -279,6 +281,42 @@ TEST(GameDoor, KnownCallerDaysLaterSeesTheBrokersNewMessage) {
   quitTypedAhead(run, "JOHN");
   EXPECT_EQ(traderAt(2).lastOnDay, kMarch14);
   EXPECT_EQ(messageAt(2).unread, 0);
+}
+
+// The trader's last day is looked at afresh after the welcome: a change made
+// meanwhile (the editor's, another line's) is not lost, and a trader dated today
+// already leaves the trader file as it was.
+TEST(GameDoor, LogOnDatesTheTraderAsTheFileStandsAfterTheWelcome) {
+  struct Case {
+    const char* what;
+    std::optional<int> lastOnMeanwhile;  // set while the caller is at the welcome's pause
+  };
+  for (const Case& c : {Case{"untouched", std::nullopt}, Case{"moved back meanwhile", kMarch14 - 5}}) {
+    SCOPED_TRACE(c.what);
+    DoorMarket market;
+    market.d.traders = {builtTrader("JOHN SMITH", 2500, kMarch14)};
+    market.write();
+    const auto writtenAt = std::filesystem::last_write_time(kTradersFileName);
+    PtyRun run = startCall({});
+    ASSERT_TRUE(answer(run, kContinue, ""));
+    ASSERT_TRUE(waitForLineTimes(run, kContinue, 2));
+    if (c.lastOnMeanwhile) {
+      Market m = openMarket();
+      changeMarket(m, [&](Market& inside) {
+        TraderRecord t = readTrader(inside, 2);
+        t.lastOnDay = static_cast<std::int16_t>(*c.lastOnMeanwhile);
+        writeTrader(inside, 2, t);
+      });
+    }
+    typeOnLine(run, "\r");
+    ASSERT_TRUE(waitForLine(run, kCommandPrompt));
+    quitTypedAhead(run, "JOHN");
+    EXPECT_EQ(traderAt(2).lastOnDay, kMarch14);
+    EXPECT_EQ(traderAt(2).cash, 2500);
+    if (!c.lastOnMeanwhile) {
+      EXPECT_EQ(std::filesystem::last_write_time(kTradersFileName), writtenAt);
+    }
+  }
 }
 
 std::set<std::string> badCommandAnswers() {

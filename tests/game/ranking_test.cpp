@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 
@@ -102,6 +105,56 @@ TEST(Ranking, WritesExactlyTheLinksOfTheInsertionRule) {
     ASSERT_EQ(head, expectedHead);
     for (std::size_t k = 0; k < t.size(); ++k) ASSERT_EQ(t[k].nextRanked, expected[k].nextRanked) << round << " " << k;
   }
+}
+
+// Rates over the whole range of floats (every byte of them varies), many
+// repeated, the two zeros and the infinities among them.
+TEST(Ranking, RatesOfEveryMagnitudeKeepTheInsertionRule) {
+  std::mt19937 gen(777);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  std::uniform_int_distribution<int> pick(0, 9);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<float> seen{0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min()};
+    std::vector<TraderRecord> t;
+    for (int k = 0; k < 400; ++k) {
+      float rate = std::bit_cast<float>(bits(gen));
+      if (std::isnan(rate)) rate = 1.0f;
+      if (pick(gen) < 4) rate = seen[static_cast<std::size_t>(bits(gen) % seen.size())];
+      seen.push_back(rate);
+      t.push_back(pick(gen) == 0 ? freeRecord() : ranked(rate));
+    }
+    std::vector<TraderRecord> expected = t;
+    const int expectedHead = insertOneByOne(expected);
+    ASSERT_EQ(linkRanking(t), expectedHead);
+    for (std::size_t k = 0; k < t.size(); ++k) ASSERT_EQ(t[k].nextRanked, expected[k].nextRanked) << round << " " << k;
+  }
+}
+
+TEST(Ranking, NotANumberAmongManyRatesComesLastInRecordOrder) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<TraderRecord> t;
+  for (int k = 0; k < 300; ++k) {
+    const float rate = k % 7 == 0 ? (k % 2 ? nan : -nan) : static_cast<float>((k * 37) % 101) - 50.0f;
+    t.push_back(ranked(rate));
+  }
+  const std::vector<int> order = walk(t, linkRanking(t));
+  ASSERT_EQ(order.size(), t.size());
+  std::vector<int> nanRecords;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const float rate = t[static_cast<std::size_t>(order[i] - 2)].returnRate;
+    if (std::isnan(rate)) {
+      nanRecords.push_back(order[i]);
+      continue;
+    }
+    ASSERT_TRUE(nanRecords.empty()) << "a number after a NaN at " << i;
+    if (i > 0) {
+      const float above = t[static_cast<std::size_t>(order[i - 1] - 2)].returnRate;
+      ASSERT_TRUE(above > rate || (above == rate && order[i - 1] < order[i])) << i;
+    }
+  }
+  EXPECT_EQ(nanRecords.size(), 43u);
+  EXPECT_TRUE(std::is_sorted(nanRecords.begin(), nanRecords.end()));
 }
 
 TEST(Ranking, NotANumberRanksBelowEveryNumber) {

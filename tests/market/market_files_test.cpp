@@ -301,6 +301,41 @@ TEST_F(MarketFilesTest, HoldingsFoundByTraderOrCompany) {
   closeMarket(m);
 }
 
+// Every record decoded at once, the count one ahead of the file: the last is
+// free; changes made over them, in record order or not, reach their records.
+TEST_F(MarketFilesTest, EveryRecordDecodedAndChangedReachesItsRecord) {
+  writeMinimalMarket({"AAA Alpha"});
+  Market m = openMarket();
+  const std::vector<SharePosition> positions = {
+      {4, 3, 100, 9, 2.5f}, {0, 0, 0, 0, 0}, {5, 3, -50, 9, 2.5f}, {4, 3, 10, 9, 1}, {4, 3, 5, 9, 1}};
+  writePositions(m.ownerFile, 7, positions);
+  refreshMarket(m);
+  decodeAllRecords(m);
+  ASSERT_EQ(m.positions.size(), 6u);
+  EXPECT_EQ(m.positions[2].shares, -50);
+  EXPECT_EQ(m.positions[5].trader, 0);
+  changeMarket(m, [](Market& t) {
+    for (int p = 7; p >= 2; --p) {
+      t.position(p).shares = static_cast<std::int16_t>(p * 10);
+      savePosition(t, p);
+    }
+  });
+  changeMarket(m, [](Market& t) {
+    decodeAllRecords(t);  // in record order now, from the bytes just written
+    t.position(6).tradeDay = 77;
+    savePosition(t, 6);
+    t.position(3).tradeDay = 33;
+    savePosition(t, 3);
+  });
+  for (int p = 2; p <= 7; ++p) {
+    const std::optional<Bytes> bytes = readRecordBytes(m.ownerFile, p);
+    ASSERT_TRUE(bytes) << p;
+    const SharePosition h = decodeSharePosition(*bytes);
+    EXPECT_EQ(h.shares, p * 10) << p;
+    EXPECT_EQ(h.tradeDay, p == 6 ? 77 : p == 3 ? 33 : p == 7 ? 0 : 9) << p;
+  }
+}
+
 TEST_F(MarketFilesTest, ReadingAFileAgainFollowsItsLength) {
   RecordFile f = openRecordFile("TEST.dat", kOwnerRecordLength, OpenMode::createEmpty);
   writePositions(f, 3, {{4, 3, 100, 9, 2.5f}, {5, 3, 7, 9, 1}});
