@@ -32,7 +32,6 @@
 
 #include "game/rules/ranking.h"
 #include "maint/bulletins.h"
-#include "maint/maint_market.h"
 #include "maint/maint_program.h"
 #include "market/market.h"
 #include "market/news_ring.h"

@@ -10,7 +10,7 @@
 #include "game/rules/ranking.h"
 #include "maint/bulletins.h"
 #include "maint/limit_warnings.h"
-#include "maint/maint_market.h"
+#include "market/market.h"
 #include "maint/maint_run.h"
 #include "maint/news_items.h"
 #include "market/market_switch.h"

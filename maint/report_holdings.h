@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "maint/maint_market.h"
+#include "market/market.h"
 
 enum class ReportGroup { sharesOwned, sharesShort, calls, puts };
 constexpr int kReportGroups = 4;

@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic of the nightly account step (updateTraderAccounts is in maint_run.h).
 
-#include "maint/maint_market.h"
+#include "market/market.h"
 #include "maint/maint_run.h"
 #include "platform/clock.h"
 

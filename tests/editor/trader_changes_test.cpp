@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/trader_edits.h"
-#include "maint/maint_market.h"
+#include "market/market.h"
 #include "maint/maint_run.h"
 #include "market/broker_messages.h"
 #include "market/market_validation.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "maint/maint_market.h"
+#include "market/market.h"
 #include "maint/news_items.h"
 #include "market/news_ring.h"
 #include "tests/support/maint_fixture.h"
