@@ -45,7 +45,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +62,11 @@ struct FileCopy {
   int fd = -1;                      // its own descriptor, for the commit
   int recordLength = 0;
   FileBytes bytes;                  // the file with the transaction's changes
-  std::map<int, Bytes> before;      // record n as it was, for each record the transaction changed that the file held
+  // Record n as it was, for each record the transaction changed that the
+  // file held: the numbers in the order first changed, the bytes one after
+  // another in the same order (no allocation per record).
+  std::vector<int> beforeRecords;
+  Bytes beforeBytes;
   std::size_t sizeOnDisk = 0;       // when read or last committed
   std::vector<bool> changed;        // element n: record n was written by the transaction
   bool inTransaction = false;
@@ -233,14 +236,59 @@ void forChangedRuns(const FileCopy& f, EachRun each) {
   }
 }
 
+// (2) Record `record` changed by the transaction; its bytes as they are on
+// the disk are kept the first time, when the file holds it.
+void markChanged(FileCopy& f, int record) {
+  const std::size_t at = static_cast<std::size_t>(record);
+  if (f.changed.size() <= at) f.changed.resize(at + 1);
+  if (f.changed[at]) return;
+  f.changed[at] = true;
+  const std::size_t length = static_cast<std::size_t>(f.recordLength);
+  const std::size_t start = (at - 1) * length;
+  if (start + length > f.sizeOnDisk) return;
+  f.beforeRecords.push_back(record);
+  const auto image = f.bytes.begin() + static_cast<std::ptrdiff_t>(start);
+  f.beforeBytes.insert(f.beforeBytes.end(), image, image + static_cast<std::ptrdiff_t>(length));
+}
+
+// One write costs more than a few bytes more in it: the unchanged records
+// between two changed runs, when they are few and the disk holds them, are
+// written again with their neighbours. They count as changed, with their
+// before-images journalled like any other (2), so a rollback puts back what
+// they already hold.
+constexpr std::size_t kBridgedGapBytes = 256;
+
+void bridgeShortGaps(FileCopy& f) {
+  const std::size_t length = static_cast<std::size_t>(f.recordLength);
+  int previousLast = 0;
+  forChangedRuns(f, [&](int first, int last) {
+    const std::size_t gap = static_cast<std::size_t>(first - previousLast - 1) * length;
+    if (previousLast > 0 && gap <= kBridgedGapBytes && static_cast<std::size_t>(first - 1) * length <= f.sizeOnDisk) {
+      for (int n = previousLast + 1; n < first; ++n) markChanged(f, n);
+    }
+    previousLast = last;
+  });
+}
+
 JournalFile journalOf(const FileCopy& f) {
   JournalFile j;
   const std::size_t slash = f.path.rfind('/');
   j.name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
   j.recordLength = f.recordLength;
   j.lengthBefore = f.sizeOnDisk;
-  // Records new at the end have none: the length before undoes them.
-  for (const auto& [record, bytes] : f.before) j.records.push_back({record, bytes});
+  // Records new at the end have none: the length before undoes them. The
+  // journal lists them by record number.
+  const std::size_t length = static_cast<std::size_t>(f.recordLength);
+  std::vector<std::size_t> order(f.beforeRecords.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  if (!std::is_sorted(f.beforeRecords.begin(), f.beforeRecords.end())) {
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return f.beforeRecords[a] < f.beforeRecords[b]; });
+  }
+  j.records.reserve(order.size());
+  for (const std::size_t k : order) {
+    const auto image = f.beforeBytes.begin() + static_cast<std::ptrdiff_t>(k * length);
+    j.records.push_back({f.beforeRecords[k], Bytes(image, image + static_cast<std::ptrdiff_t>(length))});
+  }
   return j;
 }
 
@@ -252,11 +300,14 @@ void endTransaction(Transaction& t, bool committed) {
       // (6) The copy as it was read: the records changed put back, the records added cut off.
       const std::size_t length = static_cast<std::size_t>(f->recordLength);
       resizeZeroed(f->bytes, f->sizeOnDisk);
-      for (const auto& [record, bytes] : f->before) {
-        std::copy(bytes.begin(), bytes.end(), f->bytes.begin() + static_cast<std::ptrdiff_t>((record - 1) * length));
+      for (std::size_t k = 0; k < f->beforeRecords.size(); ++k) {
+        const auto image = f->beforeBytes.begin() + static_cast<std::ptrdiff_t>(k * length);
+        std::copy(image, image + static_cast<std::ptrdiff_t>(length),
+                  f->bytes.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(f->beforeRecords[k] - 1) * length));
       }
     }
-    f->before.clear();
+    f->beforeRecords.clear();
+    f->beforeBytes.clear();
     f->changed.clear();
     f->inTransaction = false;
   }
@@ -280,6 +331,7 @@ void commit(Transaction& t, const MarketLock& writing) {
   std::vector<JournalFile> journal;
   for (const auto& f : t.files) {
     if (f->changed.empty()) continue;
+    bridgeShortGaps(*f);
     changed.push_back(f.get());
     journal.push_back(journalOf(*f));
   }
@@ -352,15 +404,7 @@ void putIntoCopy(FileCopy& copy, int record, RecordView bytes) {
   const std::size_t start = static_cast<std::size_t>(record - 1) * length;
   if (copy.inTransaction) {
     // (2) The record's bytes as they are on the disk, kept the first time the transaction changes it.
-    if (start + length <= copy.sizeOnDisk) {
-      const auto [image, first] = copy.before.try_emplace(record);
-      if (first) {
-        image->second.assign(copy.bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                             copy.bytes.begin() + static_cast<std::ptrdiff_t>(start + length));
-      }
-    }
-    if (copy.changed.size() <= static_cast<std::size_t>(record)) copy.changed.resize(static_cast<std::size_t>(record) + 1);
-    copy.changed[static_cast<std::size_t>(record)] = true;
+    markChanged(copy, record);
   }
   if (copy.bytes.size() < start + length) resizeZeroed(copy.bytes, start + length);
   std::copy(bytes.begin(), bytes.end(), copy.bytes.begin() + static_cast<std::ptrdiff_t>(start));

@@ -4,16 +4,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include "market/broker_messages.h"
 #include "market/market_journal.h"
 #include "market/market_transaction.h"
+#include "tests/support/file_call_log.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
+#include "tests/support/power_cut.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_market.h"
 
@@ -201,6 +205,63 @@ TEST_F(Transactions, ACountOneAheadOfItsFileOpensAndItsLastRecordIsFree) {
     writePosition(inside, 3, builtPosition(3, 3, 100, 20.0f));
   });
   EXPECT_EQ(std::filesystem::file_size(kOwnersFileName), 3u * kOwnerRecordLength);
+}
+
+// Records changed a few apart are written in one go with the unchanged ones
+// between (as the disk holds them); a wider gap keeps its own writes. Cut at
+// any moment, such a commit opens as the market before or after it.
+TEST_F(Transactions, ShortGapsBetweenChangedRecordsAreWrittenWithTheirNeighbours) {
+  MarketDescription d;
+  d.companies = {builtCompany("ACME", "Acme Anvils", 12.5F)};
+  for (int k = 0; k < 20; ++k) d.traders.push_back(builtTrader("TRADER " + std::to_string(k)));
+  struct Case {
+    std::vector<int> changed;
+    std::vector<std::pair<int, int>> writes;  // first and last record of each write to the trader file
+  };
+  const Case cases[] = {
+      {{3}, {{3, 3}}},
+      {{3, 8}, {{3, 8}}},                   // 4 records between: 192 bytes
+      {{3, 9}, {{3, 9}}},                   // 5: 240 bytes
+      {{3, 10}, {{3, 3}, {10, 10}}},        // 6: 288 bytes, too many
+      {{9, 3, 4, 16}, {{3, 9}, {16, 16}}},  // any order; 4 and 6 between
+      {{2, 21}, {{2, 2}, {21, 21}}},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (int n : c.changed) name += std::to_string(n) + " ";
+    SCOPED_TRACE("changed: " + name);
+    buildMarket(folder.path, d);
+    const FolderImage start = readFolderImage(folder.path);
+    const std::vector<std::string> before = files();
+    FileCallLog log;
+    startRecordingFileCalls(log);
+    Market m = openMarket();
+    changeMarket(m, [&](Market& inside) {
+      for (int n : c.changed) {
+        TraderRecord t = readTrader(inside, n);
+        t.cash += 1;
+        writeTrader(inside, n, t);
+      }
+    });
+    stopRecordingFileCalls();
+    std::map<int, std::string> pathOf;
+    std::vector<std::pair<int, int>> writes;
+    for (const FileCall& call : log) {
+      if (call.kind == FileCallKind::open) pathOf[call.fd] = call.path;
+      if (call.kind == FileCallKind::duplicate) pathOf[call.fd2] = pathOf[call.fd];
+      if (call.kind != FileCallKind::write || !pathOf[call.fd].ends_with(kTradersFileName)) continue;
+      const int first = static_cast<int>(call.offset / kTraderRecordLength) + 1;
+      writes.emplace_back(first, first + static_cast<int>(call.bytes.size() / kTraderRecordLength) - 1);
+    }
+    EXPECT_EQ(writes, c.writes);
+    for (int n = 2; n <= 21; ++n) {
+      const bool changed = std::find(c.changed.begin(), c.changed.end(), n) != c.changed.end();
+      EXPECT_EQ(readTrader(m, n).cash, changed ? 10001.0F : 10000.0F) << n;
+    }
+    const PowerCuts cuts = powerCuts(log, start);
+    EXPECT_TRUE(badPowerCutStates(cuts).empty());
+    EXPECT_EQ(changedFiles(before), "1 ");
+  }
 }
 
 }  // namespace market_transaction_test
