@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 
@@ -16,8 +17,13 @@ namespace {
 
 constexpr char kMagic[8] = {'Q', 'X', 'J', 'O', 'U', 'R', 'N', 'L'};
 constexpr std::uint32_t kVersion = 1;
-// A journal at rest keeps its length unless a big change (a maintenance run) left it longer.
+// A journal at rest keeps its length, cut back to this after a big change (a
+// maintenance run).
 constexpr std::size_t kLengthKeptAtRest = 64 * 1024;
+// A shorter file is filled out to one block of the file system once: a door's
+// journal then overwrites bytes the file already has, and its syncs need not
+// wait for the file system to record a new length.
+constexpr std::size_t kLengthFilledOut = 4096;
 
 // The files a journal may name, with their record lengths: nothing else is ever written back.
 struct KnownFile {
@@ -137,17 +143,19 @@ std::vector<JournalFile> decodeJournalBody(const Bytes& b, std::size_t bodyLengt
 }
 
 void writeJournal(const std::vector<JournalFile>& files, const std::string& folder) {
-  const Bytes b = unsealedEnvelope(kMagic, kVersion, encodeBody(files));
+  Bytes b = unsealedEnvelope(kMagic, kVersion, encodeBody(files));
+  const Bytes seal = envelopeSeal(b);
   const std::string path = journalPath(folder);
   OpenFd fd(openJournalForWriting(folder));
   try {
+    // Zeros after the body mean nothing (see the header).
+    if (b.size() < kLengthFilledOut && openFileSize(fd.fd, path) < kLengthFilledOut) b.resize(kLengthFilledOut, 0);
     writeBytesAt(fd.fd, b.data(), b.size(), 0, path);
     syncFile(fd.fd, path);
     // Sealed only once the body is on the disk (invariant 2 of
     // market_store.cpp): a journal without its seal belongs to a
     // transaction that never wrote a data record, and a sealed one whose body
     // does not match its seal was damaged afterwards.
-    const Bytes seal = envelopeSeal(b);
     writeBytesAt(fd.fd, seal.data(), seal.size(), static_cast<off_t>(kEnvelopeSealOffset), path);
     syncFile(fd.fd, path);
   } catch (...) {
@@ -166,7 +174,7 @@ void putJournalToRest(const std::string& folder) {
   OpenFd fd(openFile(path, O_RDWR));
   zeroHeader(fd.fd, path);
   // Zeroed and synced, the rest is of no account: losing this cut costs nothing.
-  if (openFileSize(fd.fd, path) > kLengthKeptAtRest) truncateFile(fd.fd, 0, path);
+  if (openFileSize(fd.fd, path) > kLengthKeptAtRest) truncateFile(fd.fd, static_cast<off_t>(kLengthKeptAtRest), path);
 }
 
 bool journalExists(const std::string& folder) {
@@ -197,9 +205,12 @@ bool rollBackJournal(const std::string& folder) {
     if (errno == ENOENT) return false;
     throwErrnoFailure(errno, path);
   }
-  Bytes b;
+  Bytes b(kEnvelopeHeaderLength);
   {
     OpenFd fd(opened);
+    // A header of zeros (at rest, the usual case) needs no more reading.
+    b.resize(readBytesAt(fd.fd, b.data(), b.size(), 0, path));
+    if (std::all_of(b.begin(), b.end(), [](std::uint8_t c) { return c == 0; })) return false;
     b = readWholeFileBytes(fd.fd, path);
   }
   const OpenedEnvelope e = openEnvelope(b, kMagic, kVersion, true);

@@ -6,7 +6,8 @@
 // opening is a transaction cut short, and putting its bytes back undoes it.
 //
 // The file stays in the folder between transactions, at rest: its header
-// zeroed (so no transaction pays for making it and syncing the folder). A
+// zeroed (so no transaction pays for making it and syncing the folder), and
+// at least 4 KiB long, so a small journal is written over bytes it already has. A
 // sealed envelope (market/sealed_envelope.h), version 1; the body: the file
 // count (uint16) and per file its name (uint8 length + text), record length
 // (uint32), length before (uint64), record count (uint32) and per record its

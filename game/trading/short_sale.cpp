@@ -39,11 +39,10 @@ PromptEntry offerShortSale(GameState& g) {
       continue;
     }
     CompanyRecord company = readCompany(g.market, companyRecord);
-    PositionTable positions = readPositionTable(g.market, g.traderRecord);
-    int shortRecord = firstShortRecord(positions, g.traderRecord, companyRecord);
+    int shortRecord = firstShortRecord(readPositionTable(g.market, g.traderRecord), g.traderRecord, companyRecord);
     if (shortRecord != 0) {
       printPart(s, "You are short ");
-      printPart(s, numberText(static_cast<float>(positions[shortRecord].shares)), kDoorRed);
+      printPart(s, numberText(static_cast<float>(readPosition(g.market, shortRecord).shares)), kDoorRed);
       printPart(s, " shares of ");
       printPart(s, company.symbol(), kDoorYellow);
       printLine(s, " stock.");

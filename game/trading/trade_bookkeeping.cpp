@@ -1,7 +1,5 @@
 #include "game/trading/trade_bookkeeping.h"
 
-#include <algorithm>
-
 #include "door/terminal.h"
 #include "game/dialogue/trade_confirmation.h"
 #include "market/market_transaction.h"
@@ -45,10 +43,8 @@ void afterTrade(GameState& g, int companyRecord, CompanyRecord& company) {
 }  // namespace
 
 PositionTable readPositionTable(const Market& m, int trader) {
-  PositionTable t(static_cast<std::size_t>(std::max<int>(ownerHighest(m) + 1, 2)));
-  for (int record : traderPositionRecords(m, trader)) {
-    t[static_cast<std::size_t>(record)] = readPosition(m, record);
-  }
+  PositionTable t;
+  for (int record : traderPositionRecords(m, trader)) t.push_back({record, readPosition(m, record)});
   return t;
 }
 

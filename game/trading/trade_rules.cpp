@@ -83,9 +83,9 @@ namespace {
 
 template <typename Wanted>
 int firstRecord(const PositionTable& t, int trader, int company, Wanted wanted) {
-  for (std::size_t r = 2; r < t.size(); ++r) {
-    const SharePosition& p = t[r];
-    if (p.trader == trader && p.company == company && wanted(p.shares)) return static_cast<int>(r);
+  for (const NumberedPosition& n : t) {
+    const SharePosition& p = n.position;
+    if (p.trader == trader && p.company == company && wanted(p.shares)) return n.record;
   }
   return 0;
 }

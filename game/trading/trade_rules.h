@@ -24,9 +24,14 @@ QuantityVerdict checkSaleQuantity(float answer, int sharesHeld);
 QuantityVerdict checkShortSaleQuantity(float answer, long long limit);
 QuantityVerdict checkCoverQuantity(float answer, int sharesShort);
 
-// Position records by record number: element r is record r of the owners
-// file; elements 0 and 1 stay unused.
-using PositionTable = std::vector<SharePosition>;
+// One record of the owners file and what it holds.
+struct NumberedPosition {
+  int record = 0;
+  SharePosition position;
+};
+
+// Position records in record order: a trader's own, or any the caller lists.
+using PositionTable = std::vector<NumberedPosition>;
 
 // The first record of `trader` in `company` with shares < 0, > 0, or 0 when none.
 int firstShortRecord(const PositionTable& t, int trader, int company);

@@ -128,9 +128,10 @@ TEST(TradeRules, SaleShortSaleAndCoverQuantityChecks) {
       [](float a) { return checkCoverQuantity(a, -200); });
 }
 
+// Records 2, 3, ... of the owners file.
 PositionTable table(std::vector<SharePosition> records) {
-  PositionTable t(2);
-  t.insert(t.end(), records.begin(), records.end());
+  PositionTable t;
+  for (const SharePosition& p : records) t.push_back({static_cast<int>(t.size()) + 2, p});
   return t;
 }
 

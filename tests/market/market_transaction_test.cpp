@@ -14,6 +14,7 @@
 #include "market/broker_messages.h"
 #include "market/market_journal.h"
 #include "market/market_transaction.h"
+#include "market/sealed_envelope.h"
 #include "tests/support/file_call_log.h"
 #include "tests/support/market_builder.h"
 #include "tests/support/market_snapshot.h"
@@ -158,8 +159,10 @@ TEST_F(Transactions, ADamagedOrForeignJournalIsNeverApplied) {
   std::ifstream in(kMarketJournalFileName, std::ios::binary);
   Bytes sealed((std::istreambuf_iterator<char>(in)), {});
   in.close();
+  // The body's last byte (the file goes on past it with zeros that mean nothing).
+  const std::size_t bodyEnd = kEnvelopeHeaderLength + (sealed[kEnvelopeSealOffset] | sealed[kEnvelopeSealOffset + 1] << 8);
   Bytes flipped = sealed;
-  flipped.back() ^= 1;
+  flipped[bodyEnd - 1] ^= 1;
   Bytes otherFile = sealed;
   const std::string elsewhere = "/etc/passwdX";  // as long as the name it replaces
   std::copy(elsewhere.begin(), elsewhere.end(), otherFile.begin() + 23);
