@@ -69,21 +69,32 @@ struct BodyReader {
   }
 };
 
-Bytes encodeBody(const std::vector<JournalFile>& files) {
+// Header and body in one buffer of the length they need: a maintenance run's
+// journal holds megabytes of before-images, copied once.
+Bytes unsealedJournal(const std::vector<JournalImages>& files) {
+  std::size_t length = kEnvelopeHeaderLength + 2;
+  for (const JournalImages& f : files) {
+    length += 1 + f.name.size() + 4 + 8 + 4 + f.records.size() * (4 + static_cast<std::size_t>(f.recordLength));
+  }
   Bytes b;
+  b.reserve(length);
+  b.resize(kEnvelopeHeaderLength);
+  putUnsealedHeader(b, kMagic, kVersion);
   b.push_back(static_cast<std::uint8_t>(files.size()));
   b.push_back(static_cast<std::uint8_t>(files.size() >> 8));
-  for (const JournalFile& f : files) {
+  for (const JournalImages& f : files) {
+    assert(f.records.size() == f.images.size());
     b.push_back(static_cast<std::uint8_t>(f.name.size()));
     b.insert(b.end(), f.name.begin(), f.name.end());
     put32(b, static_cast<std::uint32_t>(f.recordLength));
     put64(b, f.lengthBefore);
     put32(b, static_cast<std::uint32_t>(f.records.size()));
-    for (const JournalRecord& r : f.records) {
-      put32(b, static_cast<std::uint32_t>(r.record));
-      b.insert(b.end(), r.before.begin(), r.before.end());
+    for (std::size_t k = 0; k < f.records.size(); ++k) {
+      put32(b, static_cast<std::uint32_t>(f.records[k]));
+      b.insert(b.end(), f.images[k], f.images[k] + f.recordLength);
     }
   }
+  assert(b.size() == length);
   return b;
 }
 
@@ -107,7 +118,26 @@ void zeroHeader(int fd, const std::string& path) {
 
 }  // namespace
 
-Bytes encodeJournal(const std::vector<JournalFile>& files) { return sealedEnvelope(kMagic, kVersion, encodeBody(files)); }
+std::vector<JournalImages> imagesOf(const std::vector<JournalFile>& files) {
+  std::vector<JournalImages> views;
+  for (const JournalFile& f : files) {
+    JournalImages v{f.name, f.recordLength, f.lengthBefore, {}, {}};
+    for (const JournalRecord& r : f.records) {
+      assert(r.before.size() == static_cast<std::size_t>(f.recordLength));
+      v.records.push_back(r.record);
+      v.images.push_back(r.before.data());
+    }
+    views.push_back(std::move(v));
+  }
+  return views;
+}
+
+Bytes encodeJournal(const std::vector<JournalImages>& files) {
+  Bytes b = unsealedJournal(files);
+  const Bytes seal = envelopeSeal(b);
+  std::copy(seal.begin(), seal.end(), b.begin() + static_cast<std::ptrdiff_t>(kEnvelopeSealOffset));
+  return b;
+}
 
 std::vector<JournalFile> decodeJournalBody(const Bytes& b, std::size_t bodyLength, const std::string& path) {
   BodyReader r{b, kEnvelopeHeaderLength, kEnvelopeHeaderLength + bodyLength, path};
@@ -142,8 +172,8 @@ std::vector<JournalFile> decodeJournalBody(const Bytes& b, std::size_t bodyLengt
   return files;
 }
 
-void writeJournal(const std::vector<JournalFile>& files, const std::string& folder) {
-  Bytes b = unsealedEnvelope(kMagic, kVersion, encodeBody(files));
+void writeJournal(const std::vector<JournalImages>& files, const std::string& folder) {
+  Bytes b = unsealedJournal(files);
   const Bytes seal = envelopeSeal(b);
   const std::string path = journalPath(folder);
   OpenFd fd(openJournalForWriting(folder));
@@ -190,9 +220,10 @@ bool journalExists(const std::string& folder) {
   return false;
 }
 
-void restoreFile(int fd, const JournalFile& file, const std::string& path) {
-  for (const JournalRecord& r : file.records) {
-    writeBytesAt(fd, r.before.data(), r.before.size(), static_cast<off_t>(r.record - 1) * file.recordLength, path);
+void restoreFile(int fd, const JournalImages& file, const std::string& path) {
+  for (std::size_t k = 0; k < file.records.size(); ++k) {
+    writeBytesAt(fd, file.images[k], static_cast<std::size_t>(file.recordLength),
+                 static_cast<off_t>(file.records[k] - 1) * file.recordLength, path);
   }
   truncateFile(fd, static_cast<off_t>(file.lengthBefore), path);
   syncFile(fd, path);
@@ -227,8 +258,8 @@ bool rollBackJournal(const std::string& folder) {
     case EnvelopeState::sealed:
       break;
   }
-  const std::vector<JournalFile> files = decodeJournalBody(b, e.bodyLength, path);
-  for (const JournalFile& f : files) {
+  const std::vector<JournalFile> decoded = decodeJournalBody(b, e.bodyLength, path);
+  for (const JournalImages& f : imagesOf(decoded)) {
     const std::string dataPath = findFileIgnoringCase(f.name, folder);
     OpenFd data(openFile(dataPath, O_RDWR));
     restoreFile(data.fd, f, dataPath);

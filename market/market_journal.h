@@ -35,15 +35,29 @@ struct JournalFile {
   std::vector<JournalRecord> records;
 };
 
+// A file's part of a journal with its records' bytes held elsewhere (the
+// store's before-images, or a JournalFile): what is written and what is put
+// back, with no copy of each record.
+struct JournalImages {
+  std::string name;
+  int recordLength = 0;
+  std::uint64_t lengthBefore = 0;
+  std::vector<int> records;                 // in the order written
+  std::vector<const std::uint8_t*> images;  // each recordLength bytes, as records
+};
+
+// Views of `files`, valid while they are.
+std::vector<JournalImages> imagesOf(const std::vector<JournalFile>& files);
+
 // The journal's whole sealed bytes, as they are on the disk once written.
-Bytes encodeJournal(const std::vector<JournalFile>& files);
+Bytes encodeJournal(const std::vector<JournalImages>& files);
 // The files a sealed journal's body names; Failure of the kind damaged, naming
 // `path`, for anything out of place.
 std::vector<JournalFile> decodeJournalBody(const Bytes& journal, std::size_t bodyLength, const std::string& path);
 
 // Writes the body, syncs it, then the seal, and syncs again: on the disk and
 // sealed when it returns. Throws Failure (a full disk: 61); the journal is then at rest.
-void writeJournal(const std::vector<JournalFile>& files, const std::string& folder = ".");
+void writeJournal(const std::vector<JournalImages>& files, const std::string& folder = ".");
 // The commit point: the header zeroed and synced. Throws Failure.
 void putJournalToRest(const std::string& folder = ".");
 // True when the journal holds something: a change cut short (or a header
@@ -59,4 +73,4 @@ bool rollBackJournal(const std::string& folder = ".");
 
 // Writes the records' bytes back into a data file, cuts it to its length
 // before and syncs it.
-void restoreFile(int fd, const JournalFile& file, const std::string& path);
+void restoreFile(int fd, const JournalImages& file, const std::string& path);

@@ -270,24 +270,32 @@ void bridgeShortGaps(FileCopy& f) {
   });
 }
 
-JournalFile journalOf(const FileCopy& f) {
-  JournalFile j;
+// The journal's part for one file: views of its before-images, by record
+// number. Records new at the end have none: the length before undoes them.
+JournalImages journalOf(const FileCopy& f) {
+  JournalImages j;
   const std::size_t slash = f.path.rfind('/');
   j.name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
   j.recordLength = f.recordLength;
   j.lengthBefore = f.sizeOnDisk;
-  // Records new at the end have none: the length before undoes them. The
-  // journal lists them by record number.
   const std::size_t length = static_cast<std::size_t>(f.recordLength);
-  std::vector<std::size_t> order(f.beforeRecords.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-  if (!std::is_sorted(f.beforeRecords.begin(), f.beforeRecords.end())) {
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return f.beforeRecords[a] < f.beforeRecords[b]; });
+  const std::size_t count = f.beforeRecords.size();
+  const auto imageOf = [&](std::size_t k) { return f.beforeBytes.data() + k * length; };
+  j.records.reserve(count);
+  j.images.reserve(count);
+  if (std::is_sorted(f.beforeRecords.begin(), f.beforeRecords.end())) {
+    j.records = f.beforeRecords;
+    for (std::size_t k = 0; k < count; ++k) j.images.push_back(imageOf(k));
+    return j;
   }
-  j.records.reserve(order.size());
-  for (const std::size_t k : order) {
-    const auto image = f.beforeBytes.begin() + static_cast<std::ptrdiff_t>(k * length);
-    j.records.push_back({f.beforeRecords[k], Bytes(image, image + static_cast<std::ptrdiff_t>(length))});
+  // Changed out of order (maintenance, by rank): placed by record number in
+  // one pass, as each record is marked changed once.
+  std::vector<std::uint32_t> slot(f.changed.size(), 0);
+  for (std::size_t k = 0; k < count; ++k) slot[static_cast<std::size_t>(f.beforeRecords[k])] = static_cast<std::uint32_t>(k + 1);
+  for (std::size_t n = 1; n < slot.size(); ++n) {
+    if (slot[n] == 0) continue;
+    j.records.push_back(static_cast<int>(n));
+    j.images.push_back(imageOf(slot[n] - 1));
   }
   return j;
 }
@@ -316,7 +324,7 @@ void endTransaction(Transaction& t, bool committed) {
 // The journal's bytes written back after a failed data write or sync. (7) If
 // even that fails, the journal stays sealed for the next program, and this one
 // rolls back before anything else.
-void restoreAfterFailure(const std::vector<FileCopy*>& changed, const std::vector<JournalFile>& journal) {
+void restoreAfterFailure(const std::vector<FileCopy*>& changed, const std::vector<JournalImages>& journal) {
   try {
     for (std::size_t k = 0; k < changed.size(); ++k) restoreFile(changed[k]->fd, journal[k], changed[k]->path);
     putJournalToRest();
@@ -328,7 +336,7 @@ void restoreAfterFailure(const std::vector<FileCopy*>& changed, const std::vecto
 
 void commit(Transaction& t, const MarketLock& writing) {
   std::vector<FileCopy*> changed;
-  std::vector<JournalFile> journal;
+  std::vector<JournalImages> journal;
   for (const auto& f : t.files) {
     if (f->changed.empty()) continue;
     bridgeShortGaps(*f);

@@ -18,10 +18,16 @@ std::uint32_t get32(const Bytes& b, std::size_t at) {
 
 }  // namespace
 
+void putUnsealedHeader(Bytes& envelope, const char (&magic)[8], std::uint32_t version) {
+  std::memcpy(envelope.data(), magic, 8);
+  put32(envelope, 8, version);
+  put32(envelope, kEnvelopeSealOffset, 0);
+  put32(envelope, kEnvelopeSealOffset + 4, 0);
+}
+
 Bytes unsealedEnvelope(const char (&magic)[8], std::uint32_t version, const Bytes& body) {
   Bytes b(kEnvelopeHeaderLength + body.size(), 0);
-  std::memcpy(b.data(), magic, 8);
-  put32(b, 8, version);
+  putUnsealedHeader(b, magic, version);
   std::copy(body.begin(), body.end(), b.begin() + static_cast<std::ptrdiff_t>(kEnvelopeHeaderLength));
   return b;
 }

@@ -20,6 +20,9 @@ constexpr std::size_t kEnvelopeSealLength = 8;
 
 // The header with the seal still zero, followed by the body.
 Bytes unsealedEnvelope(const char (&magic)[8], std::uint32_t version, const Bytes& body);
+// The same header put into the first 20 bytes of `envelope`, its body already
+// after them (a big body is then built in place rather than copied).
+void putUnsealedHeader(Bytes& envelope, const char (&magic)[8], std::uint32_t version);
 // The seal of `envelope` (as made by unsealedEnvelope): its 8 bytes.
 Bytes envelopeSeal(const Bytes& envelope);
 // The whole file, sealed.

@@ -217,7 +217,7 @@ TEST_F(KeptCopies, CommitsAndRollbacksCountGenerations) {
          EXPECT_EQ(pread(fd, record.data(), record.size(), 2 * kTraderRecordLength), kTraderRecordLength);
          close(fd);
          traders.records.push_back({3, record});
-         writeJournal({traders});
+         writeJournal(imagesOf({traders}));
          EXPECT_TRUE(recoverMarket());
        }},
   };

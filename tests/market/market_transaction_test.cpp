@@ -137,7 +137,7 @@ TEST_F(Transactions, AJournalLeftBehindIsRolledBackWhenTheMarketOpens) {
                                          {{3, *readRecordBytes(m.traderFile, 3)}}},
                                         {kOwnersFileName, kOwnerRecordLength, std::filesystem::file_size(kOwnersFileName),
                                          {{1, *readRecordBytes(m.ownerFile, 1)}}}};
-    writeJournal(journal);
+    writeJournal(imagesOf(journal));
     TraderRecord t = readTrader(m, 3);
     t.cash = 1;
     writeTrader(m, 3, t);
@@ -154,8 +154,8 @@ TEST_F(Transactions, AJournalLeftBehindIsRolledBackWhenTheMarketOpens) {
 
 TEST_F(Transactions, ADamagedOrForeignJournalIsNeverApplied) {
   Market m = openMarket();
-  writeJournal({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
-                 {{3, Bytes(kTraderRecordLength, 'x')}}}});
+  writeJournal(imagesOf({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
+                          {{3, Bytes(kTraderRecordLength, 'x')}}}}));
   std::ifstream in(kMarketJournalFileName, std::ios::binary);
   Bytes sealed((std::istreambuf_iterator<char>(in)), {});
   in.close();

@@ -71,8 +71,8 @@ TEST_F(NewsFolder, TheRingIsReadAsItWasBeforeAStoppedChange) {
   buildMarket(folder.path, d);
   RecordFile news = openRecordFile(kNewsFileName, kLogLineRecordLength, OpenMode::existing);
   // A change stopped between its data writes: its journal holds the two records as they were.
-  writeJournal({{kNewsFileName, kLogLineRecordLength, std::filesystem::file_size(kNewsFileName),
-                 {{1, *readRecordBytes(news, 1)}, {3, *readRecordBytes(news, 3)}}}});
+  writeJournal(imagesOf({{kNewsFileName, kLogLineRecordLength, std::filesystem::file_size(kNewsFileName),
+                          {{1, *readRecordBytes(news, 1)}, {3, *readRecordBytes(news, 3)}}}}));
   writeRecordBytes(news, 1, encodeLineFileHeader(3));
   writeRecordBytes(news, 3, encodeLine("half written"));
   const std::vector<std::string> lines = readNewsLines();

@@ -82,8 +82,8 @@ TEST_F(PowerCut, ACommitSyncsTheJournalTwiceEachChangedFileOnceAndNoFolder) {
 
 TEST_F(PowerCut, AJournalCutOffBeforeItsSealIsPutToRestAndADamagedSealedOneIsRefused) {
   const auto before = files();
-  const Bytes sealed = encodeJournal({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
-                                       {{3, Bytes(kTraderRecordLength, 'x')}}}});
+  const Bytes sealed = encodeJournal(imagesOf({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
+                                                {{3, Bytes(kTraderRecordLength, 'x')}}}}));
   Bytes firstSectorZeros = sealed;
   std::fill(firstSectorZeros.begin(), firstSectorZeros.begin() + std::min<std::size_t>(512, sealed.size()), 0);
   Bytes unsealed = sealed;
@@ -119,8 +119,8 @@ TEST_F(PowerCut, AJournalFollowedByAnOlderOnesBytesRollsBack) {
   Bytes journal;
   {
     Market m = openMarket();
-    journal = encodeJournal({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
-                              {{3, *readRecordBytes(m.traderFile, 3)}}}});
+    journal = encodeJournal(imagesOf({{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName),
+                                       {{3, *readRecordBytes(m.traderFile, 3)}}}}));
     TraderRecord t = readTrader(m, 3);
     t.cash = 1;
     writeTrader(m, 3, t);

@@ -246,7 +246,7 @@ TEST_F(SetupSwitch, SetupRollsBackTheOldMarketsJournalSoItsBackupIsWholeAndTheNe
   const std::string stocks = folder.path + "/QXSTOCKS.dat";
   JournalFile j{"QXSTOCKS.dat", kStockRecordLength, old[0].size(), {}};
   j.records.push_back({3, Bytes(old[0].begin() + 2 * kStockRecordLength, old[0].begin() + 3 * kStockRecordLength)});
-  writeJournal({j}, folder.path);
+  writeJournal(imagesOf({j}), folder.path);
   std::string changed = old[0];
   changed[2 * kStockRecordLength] = 'Z';
   writeBytes(stocks, changed);
