@@ -85,6 +85,10 @@ Bytes encodeRecord(const CompanyRecord& r) { return encodeCompanyRecord(r); }
 Bytes encodeRecord(const TraderRecord& r) { return encodeTraderRecord(r); }
 Bytes encodeRecord(const SharePosition& r) { return encodeSharePosition(r); }
 Bytes encodeRecord(const OptionPosition& r) { return encodeOptionPosition(r); }
+void encodeRecordInto(const CompanyRecord& r, Bytes& b) { b = encodeCompanyRecord(r); }
+void encodeRecordInto(const TraderRecord& r, Bytes& b) { encodeTraderRecordInto(r, b); }
+void encodeRecordInto(const SharePosition& r, Bytes& b) { encodeSharePositionInto(r, b); }
+void encodeRecordInto(const OptionPosition& r, Bytes& b) { encodeOptionPositionInto(r, b); }
 
 // A free record as a file holds it.
 template <typename Record>
@@ -171,8 +175,12 @@ void writeRecord(Market& m, const Decoded<Record>& d, int n, const Record& r) {
 template <typename Record>
 void encodeChanged(const Decoded<Record>& d, bool toFile) {
   DecodedPlaces& p = d.places;
+  Bytes encoded;
   const auto encodeAt = [&](std::size_t k) {
-    if (toFile) writeRecordBytes(d.file, p.numbers[k], encodeRecord(d.records[k]));
+    if (toFile) {
+      encodeRecordInto(d.records[k], encoded);
+      writeRecordBytes(d.file, p.numbers[k], encoded);
+    }
     p.states[k] = RecordState::decoded;
   };
   // Many changed among records decoded in record order (maintenance): one pass

@@ -236,16 +236,21 @@ void forChangedRuns(const FileCopy& f, EachRun each) {
   }
 }
 
+constexpr std::size_t kRecordsBeforeWholeRoom = 64;
+
 // (2) Record `record` changed by the transaction; its bytes as they are on
 // the disk are kept the first time, when the file holds it.
 void markChanged(FileCopy& f, int record) {
   const std::size_t at = static_cast<std::size_t>(record);
+  const std::size_t length = static_cast<std::size_t>(f.recordLength);
   if (f.changed.size() <= at) f.changed.resize(at + 1);
   if (f.changed[at]) return;
   f.changed[at] = true;
-  const std::size_t length = static_cast<std::size_t>(f.recordLength);
   const std::size_t start = (at - 1) * length;
   if (start + length > f.sizeOnDisk) return;
+  // A change of many records (maintenance) takes room for them all once,
+  // rather than growing and copying the images again and again.
+  if (f.beforeRecords.size() == kRecordsBeforeWholeRoom) f.beforeBytes.reserve(f.sizeOnDisk);
   f.beforeRecords.push_back(record);
   const auto image = f.bytes.begin() + static_cast<std::ptrdiff_t>(start);
   f.beforeBytes.insert(f.beforeBytes.end(), image, image + static_cast<std::ptrdiff_t>(length));

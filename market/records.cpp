@@ -142,7 +142,13 @@ TraderFileHeader decodeTraderFileHeader(RecordView b) {
 }
 
 Bytes encodeTraderRecord(const TraderRecord& r) {
-  Bytes b(kTraderRecordLength, 0);
+  Bytes b;
+  encodeTraderRecordInto(r, b);
+  return b;
+}
+
+void encodeTraderRecordInto(const TraderRecord& r, Bytes& b) {
+  b.assign(kTraderRecordLength, 0);
   putText(b, kTraderNameOffset, kTraderNameLength, r.name);
   putInt16Le(b, kTraderLastOnDayOffset, r.lastOnDay);
   putSingleLe(b, kTraderCashOffset, r.cash);
@@ -151,7 +157,6 @@ Bytes encodeTraderRecord(const TraderRecord& r) {
   putInt16Le(b, kTraderJoinedDayOffset, r.joinedDay);
   putInt16Le(b, kTraderMarginCallsOffset, r.marginCalls);
   putInt16Le(b, kTraderNextRankedOffset, r.nextRanked);
-  return b;
 }
 
 TraderRecord decodeTraderRecord(RecordView b) {
@@ -190,13 +195,18 @@ CountHeader decodeCountHeader(RecordView b) {
 }
 
 Bytes encodeSharePosition(const SharePosition& r) {
-  Bytes b(kOwnerRecordLength, 0);
+  Bytes b;
+  encodeSharePositionInto(r, b);
+  return b;
+}
+
+void encodeSharePositionInto(const SharePosition& r, Bytes& b) {
+  b.assign(kOwnerRecordLength, 0);
   putInt16Le(b, kOwnerTraderOffset, r.trader);
   putInt16Le(b, kOwnerCompanyOffset, r.company);
   putInt16Le(b, kOwnerSharesOffset, r.shares);
   putInt16Le(b, kOwnerTradeDayOffset, r.tradeDay);
   putSingleLe(b, kOwnerAveragePriceOffset, r.averagePrice);
-  return b;
 }
 
 SharePosition decodeSharePosition(RecordView b) {
@@ -211,7 +221,13 @@ SharePosition decodeSharePosition(RecordView b) {
 }
 
 Bytes encodeOptionPosition(const OptionPosition& r) {
-  Bytes b(kOptionRecordLength, 0);
+  Bytes b;
+  encodeOptionPositionInto(r, b);
+  return b;
+}
+
+void encodeOptionPositionInto(const OptionPosition& r, Bytes& b) {
+  b.assign(kOptionRecordLength, 0);
   putInt16Le(b, kOptionTraderOffset, r.trader);
   putInt16Le(b, kOptionCompanyOffset, r.company);
   putInt16Le(b, kOptionQuantityOffset, r.quantity);
@@ -219,7 +235,6 @@ Bytes encodeOptionPosition(const OptionPosition& r) {
   putInt16Le(b, kOptionStrikeOffset, r.strike);
   putText(b, kOptionKindOffset, kOptionKindLength, r.kind);
   putSingleLe(b, kOptionPremiumOffset, r.premiumPaid);
-  return b;
 }
 
 OptionPosition decodeOptionPosition(RecordView b) {

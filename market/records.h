@@ -156,6 +156,11 @@ Bytes encodeOptionPosition(const OptionPosition& r);
 OptionPosition decodeOptionPosition(RecordView b);
 Bytes encodeBrokerMessage(const BrokerMessage& r);
 BrokerMessage decodeBrokerMessage(RecordView b);
+// The same encodings into `b`, its room reused: maintenance encodes every
+// record of the big files, and one buffer serves them all.
+void encodeTraderRecordInto(const TraderRecord& r, Bytes& b);
+void encodeSharePositionInto(const SharePosition& r, Bytes& b);
+void encodeOptionPositionInto(const OptionPosition& r, Bytes& b);
 // Record 1 of the line files: the int16 then 70 blanks; the other records: text(72).
 Bytes encodeLineFileHeader(std::int16_t value);
 std::int16_t decodeLineFileHeader(RecordView b);
