@@ -13,10 +13,14 @@
 // key and answer with a prompt. Its times are what any door meets before it does its
 // own work: the start of a process, the pseudo-terminal, and the files read in
 // a process that has just woken up (slower than the floor read in a loop here).
+// Each door is also started with --version, which ends before any work: the
+// cost of its start and exit alone, with the same preloaded clock.
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -159,7 +163,8 @@ constexpr const char* kFigures[] = {"log-on to the prompt",    "  start to openi
                                     "  welcome to prompt",     "P", "I", "X", "  X: key to symbol prompt",
                                     "  X: symbol to report",   "one whole purchase",
                                     "  B: key to symbol prompt", "  B: symbol to quantity",
-                                    "  B: quantity to prompt", "S (to the symbol prompt)", "R (to the first page)"};
+                                    "  B: quantity to prompt", "S (to the symbol prompt)", "R (to the first page)",
+                                    "start and end alone (--version)"};
 
 // Starts `program` on a caller's line at the market's date and times its log-on:
 // the program's start to the opening screen's pause, then the two answers to
@@ -181,6 +186,33 @@ PtyRun logOnTimed(const std::string& program, const std::vector<std::string>& ar
   times["  screen to welcome"].push_back(welcome);
   times["  welcome to prompt"].push_back(status);
   return run;
+}
+
+// What the program's start costs before it does any work: started with the
+// same preloaded clock, it prints its version and ends; timed to its exit.
+void timeStartAlone(const std::string& program, std::map<std::string, std::vector<double>>& times) {
+  std::vector<std::string> settings;
+  for (char** e = environ; *e != nullptr; ++e) settings.emplace_back(*e);
+  for (const char* s : {"FAKETIME=@2027-03-16 10:00:00", "FAKETIME_DONT_RESET=1", "DONT_FAKE_MONOTONIC=1"}) {
+    settings.emplace_back(s);
+  }
+  settings.push_back(std::string("LD_PRELOAD=") + kFakeTimeLibrary);
+  std::vector<char*> envp;
+  for (std::string& s : settings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string path = program;
+  std::string version = "--version";
+  char* argv[] = {path.data(), version.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const auto started = Clock::now();
+  pid_t pid = -1;
+  if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) std::abort();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  times["start and end alone (--version)"].push_back(msSince(started));
+  posix_spawn_file_actions_destroy(&actions);
 }
 
 // One call of `door` at the files' limits; each figure is the door's own time
@@ -244,6 +276,7 @@ int main(int argc, char** argv) {
     for (std::size_t d = 0; d < doors.size(); ++d) {
       for (int k = 0; k < 5; ++k) floors.push_back(readWhole());
       timeOneCall(doors[d], times[d]);
+      timeStartAlone(doors[d], times[d]);
     }
     timeStandIn(self, standIn);
   }

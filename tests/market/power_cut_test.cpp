@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,36 @@ TEST_F(PowerCut, ACommitSyncsTheJournalTwiceEachChangedFileOnceAndNoFolder) {
   // Body and seal, the trader and the owner files, the journal put to rest.
   EXPECT_EQ(syncs, 5);
   EXPECT_EQ(folderSyncs, 0);
+}
+
+TEST_F(PowerCut, TheJournalKeepsItsLengthSoADoorsCommitOnlyWritesOverIt) {
+  Market m = openMarket();
+  changeMarket(m, sellSome);  // the journal made, and filled out to one block
+  EXPECT_EQ(std::filesystem::file_size(kMarketJournalFileName), 4096u);
+  FileCallLog log;
+  startRecordingFileCalls(log);
+  changeMarket(m, tradeAndTell);
+  stopRecordingFileCalls();
+  std::set<int> journalFds;
+  for (const FileCall& c : log) {
+    if (c.kind == FileCallKind::open && c.path == kMarketJournalFileName) journalFds.insert(c.fd);
+    if (!journalFds.count(c.fd)) continue;
+    EXPECT_NE(c.kind, FileCallKind::truncate);
+    if (c.kind == FileCallKind::write) {
+      EXPECT_LE(c.offset + static_cast<std::int64_t>(c.bytes.size()), 4096);
+    }
+  }
+  EXPECT_FALSE(journalFds.empty());
+  EXPECT_EQ(std::filesystem::file_size(kMarketJournalFileName), 4096u);
+
+  // A journal longer than 64 KiB (a maintenance run's) is cut back to that at rest.
+  JournalFile big{kTradersFileName, kTraderRecordLength, std::filesystem::file_size(kTradersFileName), {}};
+  for (int k = 0; k < 1500; ++k) big.records.push_back({2, Bytes(kTraderRecordLength, 'x')});
+  writeJournal(imagesOf({big}));
+  EXPECT_GT(std::filesystem::file_size(kMarketJournalFileName), 65536u);
+  putJournalToRest();
+  EXPECT_EQ(std::filesystem::file_size(kMarketJournalFileName), 65536u);
+  EXPECT_FALSE(journalExists());
 }
 
 TEST_F(PowerCut, AJournalCutOffBeforeItsSealIsPutToRestAndADamagedSealedOneIsRefused) {
