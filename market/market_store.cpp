@@ -286,13 +286,13 @@ JournalImages journalOf(const FileCopy& f) {
   const std::size_t length = static_cast<std::size_t>(f.recordLength);
   const std::size_t count = f.beforeRecords.size();
   const auto imageOf = [&](std::size_t k) { return f.beforeBytes.data() + k * length; };
-  j.records.reserve(count);
   j.images.reserve(count);
   if (std::is_sorted(f.beforeRecords.begin(), f.beforeRecords.end())) {
     j.records = f.beforeRecords;
     for (std::size_t k = 0; k < count; ++k) j.images.push_back(imageOf(k));
     return j;
   }
+  j.records.reserve(count);
   // Changed out of order (maintenance, by rank): placed by record number in
   // one pass, as each record is marked changed once.
   std::vector<std::uint32_t> slot(f.changed.size(), 0);
