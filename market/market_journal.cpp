@@ -134,8 +134,7 @@ std::vector<JournalImages> imagesOf(const std::vector<JournalFile>& files) {
 
 Bytes encodeJournal(const std::vector<JournalImages>& files) {
   Bytes b = unsealedJournal(files);
-  const Bytes seal = envelopeSeal(b);
-  std::copy(seal.begin(), seal.end(), b.begin() + static_cast<std::ptrdiff_t>(kEnvelopeSealOffset));
+  putSeal(b);
   return b;
 }
 

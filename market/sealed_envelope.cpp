@@ -25,13 +25,6 @@ void putUnsealedHeader(Bytes& envelope, const char (&magic)[8], std::uint32_t ve
   put32(envelope, kEnvelopeSealOffset + 4, 0);
 }
 
-Bytes unsealedEnvelope(const char (&magic)[8], std::uint32_t version, const Bytes& body) {
-  Bytes b(kEnvelopeHeaderLength + body.size(), 0);
-  putUnsealedHeader(b, magic, version);
-  std::copy(body.begin(), body.end(), b.begin() + static_cast<std::ptrdiff_t>(kEnvelopeHeaderLength));
-  return b;
-}
-
 Bytes envelopeSeal(const Bytes& envelope) {
   Bytes seal(kEnvelopeSealLength, 0);
   const std::size_t length = envelope.size() - kEnvelopeHeaderLength;
@@ -40,10 +33,16 @@ Bytes envelopeSeal(const Bytes& envelope) {
   return seal;
 }
 
+void putSeal(Bytes& envelope) {
+  const Bytes seal = envelopeSeal(envelope);
+  std::copy(seal.begin(), seal.end(), envelope.begin() + static_cast<std::ptrdiff_t>(kEnvelopeSealOffset));
+}
+
 Bytes sealedEnvelope(const char (&magic)[8], std::uint32_t version, const Bytes& body) {
-  Bytes b = unsealedEnvelope(magic, version, body);
-  const Bytes seal = envelopeSeal(b);
-  std::copy(seal.begin(), seal.end(), b.begin() + static_cast<std::ptrdiff_t>(kEnvelopeSealOffset));
+  Bytes b(kEnvelopeHeaderLength + body.size(), 0);
+  putUnsealedHeader(b, magic, version);
+  std::copy(body.begin(), body.end(), b.begin() + static_cast<std::ptrdiff_t>(kEnvelopeHeaderLength));
+  putSeal(b);
   return b;
 }
 

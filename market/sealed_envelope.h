@@ -18,13 +18,13 @@ constexpr std::size_t kEnvelopeHeaderLength = 20;
 constexpr std::size_t kEnvelopeSealOffset = 12;
 constexpr std::size_t kEnvelopeSealLength = 8;
 
-// The header with the seal still zero, followed by the body.
-Bytes unsealedEnvelope(const char (&magic)[8], std::uint32_t version, const Bytes& body);
-// The same header put into the first 20 bytes of `envelope`, its body already
-// after them (a big body is then built in place rather than copied).
+// The header, its seal still zero, put into the first 20 bytes of
+// `envelope`, its body after them (a big body is built in place, not copied).
 void putUnsealedHeader(Bytes& envelope, const char (&magic)[8], std::uint32_t version);
-// The seal of `envelope` (as made by unsealedEnvelope): its 8 bytes.
+// The seal of such an envelope: its 8 bytes.
 Bytes envelopeSeal(const Bytes& envelope);
+// The same seal put into its place in the header.
+void putSeal(Bytes& envelope);
 // The whole file, sealed.
 Bytes sealedEnvelope(const char (&magic)[8], std::uint32_t version, const Bytes& body);
 
